@@ -1,0 +1,22 @@
+#include "files/programfolder.h"
+
+#include <algorithm>
+
+namespace nubric {
+
+std::vector<std::string> listProgramFiles(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (name.find("nubr") != std::string::npos && it->is_regular_file(typeError))
+            names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace nubric

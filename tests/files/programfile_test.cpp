@@ -1,0 +1,178 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "files/programfile.h"
+#include "files/programfolder.h"
+#include "files/wholefile.h"
+
+using namespace nubric;
+using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kIndent(14, ' ');
+
+const Command& cmd(std::string_view button)
+{
+    return *findCommand(button);
+}
+
+// A fresh folder per test, removed afterwards.
+class ProgramFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder = fs::temp_directory_path()
+            / ("nubric-files-" + std::to_string(::getpid()) + "-"
+               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    fs::path path(const std::string& name) const { return m_folder / name; }
+
+    void write(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+
+    std::string read(const std::string& name) const
+    {
+        std::string bytes;
+        EXPECT_FALSE(readWholeFile(path(name), bytes));
+        return bytes;
+    }
+
+    fs::path m_folder;
+};
+
+}  // namespace
+
+TEST(ProgramPath, AppendsTheExtensionUnlessItIsThereExactly)
+{
+    EXPECT_EQ(programPath("Test1"), "Test1.nubr");
+    EXPECT_EQ(programPath("Test1.nubr"), "Test1.nubr");
+    EXPECT_EQ(programPath("Test1.NUBR"), "Test1.NUBR.nubr");
+    EXPECT_EQ(programPath("/tmp/x"), "/tmp/x.nubr");
+    EXPECT_EQ(programPath(""), ".nubr");
+}
+
+TEST(ProgramFileLines, TakesEachTextLineWhole)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"CR LF", "0x0205  B = 5\r\n" + kIndent + "L1:\r\n", {"0x0205  B = 5", kIndent + "L1:"}},
+        {"LF alone", "0x0205  B = 5\n  L1:\n", {"0x0205  B = 5", kIndent + "L1:"}},
+        {"CR alone", "0x0205  B = 5\rL1:", {"0x0205  B = 5", kIndent + "L1:"}},
+        {"the A = line's LF CR", "0x0101  A = 1\n\r\r\n0x4900  End \r\n",
+         {"0x0101  A = 1", "0x4900  End "}},
+        {"a comma stays in its line", kIndent + "REM wait, then blink\r\n0x0102  A = 1,2\n\r\r\n",
+         {kIndent + "REM wait, then blink", "0x0102  A = 1,2"}},
+        {"placeholder and empty lines are dropped", "         \r\n\r\n\r\n0x4A00  Nop \r\n",
+         {"0x4A00  Nop "}},
+        {"a line beginning with 0 is kept as it is", "0bc\r\n", {"0bc"}},
+        {"trailing blanks survive", "0x4A00  Nop   \r\n", {"0x4A00  Nop   "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(programFileLines(c.text), c.lines);
+    }
+}
+
+TEST_F(ProgramFileTest, SaveThenOpenGivesBackEveryLine)
+{
+    Editor editor;
+    editor.instruction(cmd("Command17"), "1");      // Goto L1, before the label exists
+    editor.instruction(cmd("Command1"), "10");       // A = 10, ending in LF CR
+    editor.label("0");
+    editor.remark("wait, then blink");
+    editor.instruction(cmd("Command11"), "100");     // the micro sign
+    editor.select(1);
+    editor.insert();                                 // a placeholder, not restored
+
+    ASSERT_TRUE(saveProgram(path("Test1.nubr"), editor.list()).ok);
+    EXPECT_EQ(read("Test1.nubr"),
+              "0x2002  Goto L1:\r\n         \r\n0x010A  A = 10\n\r\r\n" + kIndent + "L1:\r\n"
+                  + kIndent + "REM wait, then blink\r\n0x1864  Delay \xB5s = 100\r\n");
+
+    Editor opened;
+    opened.instruction(cmd("Command54"), "");
+    const OpenResult result = openProgram(path("Test1.nubr"), opened);
+    ASSERT_TRUE(result.ok) << result.reason;
+    EXPECT_EQ(result.text5, " 1");
+    EXPECT_EQ(opened.list().lines(),
+              (Lines{"0x2002  Goto L1:", "0x010A  A = 10", kIndent + "L1:",
+                     kIndent + "REM wait, then blink", "0x1864  Delay \xB5s = 100"}));
+    EXPECT_EQ(opened.instrCount(), 5);  // every stored line counts
+    EXPECT_EQ(opened.writePos(), 5);
+}
+
+TEST_F(ProgramFileTest, OpenRebuildsJumpAddresses)
+{
+    write("jumps.nubr", "0x2000  Goto L2:\r\n0x4A00  Nop \r\n  L2:\r\n0x2000  Goto L2:\r\n");
+    Editor editor;
+    ASSERT_TRUE(openProgram(path("jumps.nubr"), editor).ok);
+    EXPECT_EQ(editor.list().line(0), "0x2002  Goto L2:");
+    EXPECT_EQ(editor.list().line(3), "0x2002  Goto L2:");
+}
+
+TEST_F(ProgramFileTest, FailedOpenLeavesTheEditorAsItWas)
+{
+    fs::create_directory(path("folder.nubr"));
+    const std::pair<std::string, std::string> cases[] = {
+        {"missing.nubr", "No such file or directory"},
+        {"folder.nubr", "Is a directory"},
+    };
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        Editor editor;
+        editor.instruction(cmd("Command2"), "5");
+        editor.label("0");
+        editor.select(0);
+        const OpenResult result = openProgram(path(name), editor);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.reason, reason);
+        EXPECT_EQ(editor.list().lines(), (Lines{"0x0205  B = 5", kIndent + "L1:"}));
+        EXPECT_EQ(editor.selection(), 0u);
+        EXPECT_EQ(editor.instrCount(), 1);
+        EXPECT_EQ(editor.labelNo(), 1);
+    }
+}
+
+TEST_F(ProgramFileTest, FailedSaveKeepsTheOldFileAndSaysWhy)
+{
+    write("Test1.nubr", "old\r\n");
+    fs::create_directory(path("folder.nubr"));
+    Editor editor;
+    editor.instruction(cmd("Command54"), "");
+
+    const SaveResult intoMissingFolder = saveProgram(path("no/such/Test1.nubr"), editor.list());
+    EXPECT_FALSE(intoMissingFolder.ok);
+    EXPECT_EQ(intoMissingFolder.reason, "No such file or directory");
+    const SaveResult ontoFolder = saveProgram(path("folder.nubr"), editor.list());
+    EXPECT_FALSE(ontoFolder.ok);
+    EXPECT_EQ(ontoFolder.reason, "Is a directory");
+
+    EXPECT_EQ(read("Test1.nubr"), "old\r\n");
+    EXPECT_EQ(listProgramFiles(m_folder), Lines{"Test1.nubr"});  // no temporary left behind
+}
+
+TEST_F(ProgramFileTest, ListsFilesNamedNubrInNameOrder)
+{
+    for (const char* name : {"b.nubr", "a.nubr", "old.nubr.bak", "notes.txt", "nubric.ini"})
+        write(name, "");
+    fs::create_directory(path("dir.nubr"));
+    EXPECT_EQ(listProgramFiles(m_folder),
+              (Lines{"a.nubr", "b.nubr", "nubric.ini", "old.nubr.bak"}));
+    EXPECT_EQ(listProgramFiles(path("missing")), Lines{});
+}
