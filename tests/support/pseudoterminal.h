@@ -1,0 +1,38 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace nubric::test {
+
+// A pseudo-terminal pair standing in for the board: the code under test opens
+// slavePath() like any serial device, the test reads and writes the master end.
+// Both ends start raw, so every byte passes unchanged.
+class PseudoTerminal {
+public:
+    PseudoTerminal();
+    ~PseudoTerminal();
+    PseudoTerminal(const PseudoTerminal&) = delete;
+    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+    const std::string& slavePath() const { return m_slavePath; }
+
+    // Bytes "from the board".
+    void write(std::string_view bytes);
+    // Every byte the device side has sent: reads until nothing more has come
+    // for the quiet time (or the device side closed and all is read).
+    std::string readAll(std::chrono::milliseconds quiet = std::chrono::milliseconds(50));
+    // The board vanishes: the device side is hung up and its path disappears.
+    void closeMaster();
+
+private:
+    int m_master = -1;
+    std::string m_slavePath;
+};
+
+// Makes sure a Qt core application exists, as in the real program; a no-op
+// when one (or a widget application) does already.
+void ensureCoreApplication();
+
+}  // namespace nubric::test
