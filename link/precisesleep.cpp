@@ -16,8 +16,27 @@ constexpr unsigned long kTimerSlackNanoseconds = 1000;
 // Far beyond any pause the tool asks for; keeps the conversion to whole
 // nanoseconds inside the range of its integer.
 constexpr double kMaxSleepMilliseconds = 3'600'000.0;
-constexpr long kNanosecondsPerSecond = 1'000'000'000;
 constexpr double kNanosecondsPerMillisecond = 1'000'000.0;
+constexpr long long kNanosecondsPerSecond = 1'000'000'000;
+// A sleeping thread wakes a tenth of a millisecond or more late on a busy
+// machine; the last stretch is waited out awake instead. 255 pauses of 2 ms
+// in one download would otherwise add up to a noticeable delay.
+constexpr long long kAwakeNanoseconds = 250'000;
+
+long long monotonicNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * kNanosecondsPerSecond + now.tv_nsec;
+}
+
+timespec toTimespec(long long nanoseconds)
+{
+    timespec time{};
+    time.tv_sec = static_cast<time_t>(nanoseconds / kNanosecondsPerSecond);
+    time.tv_nsec = static_cast<long>(nanoseconds % kNanosecondsPerSecond);
+    return time;
+}
 
 }  // namespace
 
@@ -33,18 +52,13 @@ void preciseSleep(double milliseconds)
     if (!(milliseconds > 0.0))  // also NaN
         return;
     const double capped = std::fmin(milliseconds, kMaxSleepMilliseconds);
-    const auto nanoseconds = static_cast<long long>(std::llround(capped * kNanosecondsPerMillisecond));
+    const long long deadline = monotonicNow() + std::llround(capped * kNanosecondsPerMillisecond);
 
-    timespec deadline{};
-    clock_gettime(CLOCK_MONOTONIC, &deadline);
-    deadline.tv_sec += static_cast<time_t>(nanoseconds / kNanosecondsPerSecond);
-    deadline.tv_nsec += static_cast<long>(nanoseconds % kNanosecondsPerSecond);
-    if (deadline.tv_nsec >= kNanosecondsPerSecond) {
-        deadline.tv_nsec -= kNanosecondsPerSecond;
-        ++deadline.tv_sec;
+    // An absolute wake-up time: a signal cannot stretch the pause by restarting it.
+    const timespec wake = toTimespec(deadline - kAwakeNanoseconds);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
     }
-    // An absolute deadline: a signal cannot stretch the pause by restarting it.
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    while (monotonicNow() < deadline) {
     }
 }
 
