@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <termios.h>
 
+#include "common/textlines.h"
 #include "link/portaccess.h"
 #include "link/precisesleep.h"
 #include "link/serialsettings.h"
@@ -71,7 +72,10 @@ int QtSerialPort::OPENCOM(std::string_view settings)
 
     const std::optional<SerialSettings> wanted = parseSerialSettings(settings);
     if (!wanted) {
-        m_reason = "not a serial port setting: " + std::string(settings);
+        const std::string_view name = trimBlanks(settings.substr(0, settings.rfind(':')));
+        m_reason = devicePathOf(name) ? "not a serial port setting: " + std::string(settings)
+                                      : "no port named " + std::string(name)
+                + ": Nubric.ini gives a port number or a device path such as /dev/ttyUSB0";
         return 0;
     }
     if (std::optional<std::string> problem = portAccessProblem(wanted->device)) {

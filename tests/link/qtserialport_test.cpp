@@ -120,13 +120,15 @@ TEST_F(QtSerialPortTest, AFailedOpenSaysWhy)
     QtSerialPort holder;
     ASSERT_NE(holder.OPENCOM(settingsFor(board.slavePath())), 0) << holder.failureReason();
 
+    const std::string kHint = ": Nubric.ini gives a port number or a device path such as /dev/ttyUSB0";
     struct Case {
         std::string settings;
         std::string reason;
     };
     const Case cases[] = {
-        {"COM: 9600, N, 8, 2", "not a serial port setting: COM: 9600, N, 8, 2"},
-        {"COMabc: 9600, N, 8, 2", "not a serial port setting: COMabc: 9600, N, 8, 2"},
+        {"COM: 9600, N, 8, 2", "no port named COM" + kHint},
+        {"COMttyUSB0: 9600, N, 8, 2", "no port named COMttyUSB0" + kHint},
+        {"COM3: 9600, N, 8, 1.5", "not a serial port setting: COM3: 9600, N, 8, 1.5"},
         {settingsFor("/dev/nubric-no-such-tty"), "no such port: /dev/nubric-no-such-tty"},
         {settingsFor(plainFile), "not a serial device: " + plainFile},
         {settingsFor(board.slavePath()), "held by another program: " + board.slavePath()},
