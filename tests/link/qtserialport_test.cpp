@@ -175,10 +175,11 @@ TEST_F(QtSerialPortTest, AVanishedDeviceIsClosedAndReportedOnce)
         EXPECT_FALSE(port.takeLost());
         EXPECT_EQ(port.INBUFFER(), 0);
         EXPECT_FALSE(port.takeLost());
-
-        EXPECT_EQ(port.OPENCOM(settingsFor(vanishing.slavePath())), 0);
-        EXPECT_EQ(port.failureReason(), "no such port: " + vanishing.slavePath());
     }
+    // The port object serves the next device as before.
+    ASSERT_NE(port.OPENCOM(settingsFor(board.slavePath())), 0) << port.failureReason();
+    port.SENDSTRING("1");
+    EXPECT_EQ(board.readAll(), "1");
 }
 
 TEST_F(QtSerialPortTest, AVanishedDeviceClosesWhileTheEventLoopRuns)

@@ -116,12 +116,14 @@ TEST_F(SessionTest, ABoardThatVanishesEndsTheTerminal)
     EXPECT_FALSE(terminal.polling());
     EXPECT_FALSE(port.isOpen());
 
-    // The next click tries again; the device is gone for good, so it fails
-    // and polls on like any failed open.
+    // The next click opens the port again: here the board comes back on
+    // another device. (The vanished one's name may already serve someone else.)
+    test::PseudoTerminal board2;
+    dir.write("Nubric.ini", board2.slavePath());
     terminal.start();
-    EXPECT_EQ(box.text(), "COM ERROR");
-    EXPECT_EQ(box.reason(), "no such port: " + board.slavePath());
+    EXPECT_TRUE(port.isOpen()) << box.reason();
     EXPECT_TRUE(terminal.active());
     EXPECT_TRUE(terminal.polling());
-    terminal.tick();
+    board2.write("9\r");
+    EXPECT_TRUE(tickUntil("9  "));
 }

@@ -39,21 +39,21 @@ PseudoTerminal::PseudoTerminal()
 
     // Raw from the start: a cooked slave would echo the test's bytes back and
     // turn CR into LF before the code under test ever opens it.
-    const int slave = open(m_slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (slave < 0) {
+    m_slave = open(m_slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (m_slave < 0) {
         close(m_master);
         fail("open slave");
     }
     termios raw{};
-    tcgetattr(slave, &raw);
+    tcgetattr(m_slave, &raw);
     cfmakeraw(&raw);
-    tcsetattr(slave, TCSANOW, &raw);
-    close(slave);
+    tcsetattr(m_slave, TCSANOW, &raw);
 }
 
 PseudoTerminal::~PseudoTerminal()
 {
     closeMaster();
+    close(m_slave);
 }
 
 void PseudoTerminal::write(std::string_view bytes)

@@ -8,7 +8,9 @@ namespace nubric::test {
 
 // A pseudo-terminal pair standing in for the board: the code under test opens
 // slavePath() like any serial device, the test reads and writes the master end.
-// Both ends start raw, so every byte passes unchanged.
+// Both ends start raw, so every byte passes unchanged. Close the port under
+// test before this goes: until then its number is not given to another
+// pseudo-terminal, whose opening a lock left behind would spoil.
 class PseudoTerminal {
 public:
     PseudoTerminal();
@@ -28,6 +30,8 @@ public:
 
 private:
     int m_master = -1;
+    // Held to the end, so that the number stays ours after closeMaster().
+    int m_slave = -1;
     std::string m_slavePath;
 };
 
