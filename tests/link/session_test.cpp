@@ -54,6 +54,7 @@ protected:
 };
 
 const std::string kLabelIndent(14, ' ');
+constexpr std::size_t kCodeWords = 255;
 
 }  // namespace
 
@@ -68,6 +69,21 @@ TEST_F(SessionTest, DownloadSendsTheStreamByteForByte)
     download.run('e', editorWith({"0x3100  A = A Shl 1 ", "0x2800  x", "0x0101", "0x0102", "0x4900"}));
     EXPECT_EQ(board.readAll(), "e 5 12544 10240 257 258 18688");
     EXPECT_EQ(box.text(), "    e 5 12544 10240 257 258 18688");
+}
+
+TEST_F(SessionTest, ABoardThatVanishesMidDownloadStopsIt)
+{
+    std::vector<std::string> lines(kCodeWords, "0x4900  End ");
+    std::thread vanish([&] {
+        board.read(5, 10s);  // "p 255"
+        board.closeMaster();
+    });
+    download.run('p', editorWith(lines));
+    vanish.join();
+    EXPECT_EQ(box.text(), "COM ERROR");
+    EXPECT_EQ(box.reason(), "device disconnected");
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(terminal.active());
 }
 
 TEST_F(SessionTest, TerminalShowsTheBoardAndAnswersTypedNumbers)

@@ -1,5 +1,6 @@
 #include "support/pseudoterminal.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -80,12 +81,36 @@ std::string PseudoTerminal::readAll(std::chrono::milliseconds quiet)
         if (ready <= 0 || (watch.revents & POLLIN) == 0)
             return received;
         std::array<char, 4096> chunk{};
-        const ssize_t count = read(m_master, chunk.data(), chunk.size());
+        const ssize_t count = ::read(m_master, chunk.data(), chunk.size());
         // EIO: the device side is closed and everything it sent is read.
         if (count <= 0)
             return received;
         received.append(chunk.data(), static_cast<std::size_t>(count));
     }
+}
+
+std::string PseudoTerminal::read(std::size_t count, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::string received;
+    while (received.size() < count) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd watch{m_master, POLLIN, 0};
+        const int ready = poll(&watch, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0 || (watch.revents & POLLIN) == 0)
+            break;
+        std::array<char, 4096> chunk{};
+        const ssize_t got = ::read(m_master, chunk.data(), std::min(chunk.size(), count - received.size()));
+        if (got <= 0)
+            break;
+        received.append(chunk.data(), static_cast<std::size_t>(got));
+    }
+    return received;
 }
 
 void PseudoTerminal::closeMaster()

@@ -25,6 +25,9 @@ public:
     // Every byte the device side has sent: reads until nothing more has come
     // for the quiet time (or the device side closed and all is read).
     std::string readAll(std::chrono::milliseconds quiet = std::chrono::milliseconds(50));
+    // The first bytes the device side sends: returns once count bytes have
+    // come, or what has come when the time is up.
+    std::string read(std::size_t count, std::chrono::milliseconds timeout);
     // The board vanishes: the device side is hung up and its path disappears.
     void closeMaster();
 
