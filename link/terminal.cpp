@@ -53,6 +53,7 @@ void Terminal::tick()
 
 void Terminal::receive(int byte)
 {
+    bool brokeLine = false;
     if (byte >= '0' && byte <= '9') {
         m_box.append(std::string(1, static_cast<char>(byte)));
         ++m_column;
@@ -64,6 +65,7 @@ void Terminal::receive(int byte)
             m_column = 0;
             ++m_wrapCount;
             m_box.append("\r\n");
+            brokeLine = true;
         }
         if (m_wrapCount > kWrapsBeforePause) {
             m_port.DELAY(kWrapPauseMilliseconds);
@@ -75,8 +77,12 @@ void Terminal::receive(int byte)
     std::string text = m_box.text();
     if (text.size() > kBoxLimit) {
         text.resize(kBoxLimit);
-        m_box.setText(std::move(text));
+        m_box.setText(text);
     }
+    // The terminal's own line break is no Enter of the user: without this, the
+    // board's digits since the last answer would go back to it as an answer.
+    if (brokeLine)
+        m_sentLen = text.size();
 }
 
 void Terminal::answer()

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,8 @@ TEST_F(TerminalTest, StartOpensThePortOnceAndRestartsKeepIt)
 
     type("5\r\n");
     ticks(1);
-    fromBoard(std::string(84, '1') + "\r");  // one line break
     ASSERT_EQ(terminal.sentLen(), 3u);
+    fromBoard(std::string(84, '1') + "\r");  // one line break
     ASSERT_EQ(terminal.wrapCount(), 1);
     ASSERT_EQ(terminal.column(), 0);
     fromBoard("1");
@@ -202,6 +203,30 @@ TEST_F(TerminalTest, PausesAndClearsAtTheThirdLineBreak)
     EXPECT_EQ(box.text(), "");
     EXPECT_EQ(terminal.wrapCount(), 0);
     EXPECT_EQ(terminal.column(), 0);
+}
+
+TEST_F(TerminalTest, ItsOwnLineBreakIsNoAnswer)
+{
+    // A board that prints and asks in turn, answered at once each time: the
+    // column grows while every answer's tail stays short.
+    terminal.start();
+    for (int round = 0; round < 9; ++round) {
+        fromBoard("1234567\r");
+        type("7\r\n");
+        ticks(1);
+    }
+    ASSERT_EQ(terminal.column(), 81);
+    const std::string answered = port.sent();
+    ASSERT_EQ(std::count(answered.begin(), answered.end(), '\r'), 9);
+
+    fromBoard("12\r4\r");  // Column 88: the terminal breaks the line
+    ASSERT_EQ(terminal.wrapCount(), 1);
+    ticks(1);
+    EXPECT_EQ(port.sent(), answered);
+
+    type("9\r\n");
+    ticks(1);
+    EXPECT_EQ(port.sent(), answered + " 9\r");
 }
 
 TEST_F(TerminalTest, KeepsTheFirst1000CharactersOnTicksThatReceive)
