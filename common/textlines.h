@@ -13,4 +13,7 @@ std::vector<std::string_view> textLines(std::string_view text);
 // The text without its leading blanks.
 std::string_view skipBlanks(std::string_view text);
 
+// The text without blanks and tabs at either end, as a hand-edited setting is meant.
+std::string_view trimBlanks(std::string_view text);
+
 }  // namespace nubric

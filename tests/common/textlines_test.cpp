@@ -38,3 +38,11 @@ TEST(SkipBlanks, DropsOnlyLeadingBlanks)
     EXPECT_EQ(skipBlanks("         "), "");
     EXPECT_EQ(skipBlanks(""), "");
 }
+
+TEST(TrimBlanks, DropsBlanksAndTabsAtBothEnds)
+{
+    EXPECT_EQ(trimBlanks(" \t3 \t"), "3");
+    EXPECT_EQ(trimBlanks("/dev/tty USB0 "), "/dev/tty USB0");
+    EXPECT_EQ(trimBlanks(" \t "), "");
+    EXPECT_EQ(trimBlanks(""), "");
+}

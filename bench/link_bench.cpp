@@ -1,0 +1,101 @@
+// How close the download and DELAY come to the pauses the board asks for.
+// Run: build/bench/link_bench
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "common/hextext.h"
+#include "link/download.h"
+#include "link/qtserialport.h"
+#include "link/stringtextbox.h"
+#include "link/terminal.h"
+#include "support/pseudoterminal.h"
+#include "support/tempdir.h"
+
+using namespace nubric;
+
+namespace {
+
+constexpr int kCodeWords = 255;
+// The pauses alone: DELAY(100) before the open, DELAY(2) before every code word.
+constexpr double kPausesSeconds = (100.0 + kCodeWords * 2.0) / 1000.0;
+
+Editor programOf(int codeWords)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < codeWords; ++i) {
+        const std::string digits = hexText(static_cast<std::uint64_t>(0x0100 + i));
+        lines.push_back("0x" + std::string(4 - digits.size(), '0') + digits + "  A = x");
+    }
+    Editor editor;
+    editor.load(std::move(lines));
+    return editor;
+}
+
+double percentile(std::vector<double> values, double fraction)
+{
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
+    return values[index];
+}
+
+// A download of 255 code words against a pseudo-terminal, as a ratio to the
+// pauses it must make (target at most 1.1).
+void downloadOf255CodeWords(benchmark::State& state)
+{
+    test::ensureCoreApplication();
+    test::PseudoTerminal board;
+    test::TempDir dir;
+    const std::filesystem::path settings = dir.write("Nubric.ini", board.slavePath());
+    QtSerialPort port;
+    port.TIMEINIT();
+    StringTextBox box;
+    Terminal terminal(port, box, settings);
+    Download download(port, terminal, box, settings);
+    const Editor editor = programOf(kCodeWords);
+
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        download.run('p', editor);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        const std::string stream = board.readAll();
+        if (!stream.starts_with("p 255 256 257")) {
+            state.SkipWithError(("download failed: " + box.text() + " " + box.reason()).c_str());
+            break;
+        }
+        state.ResumeTiming();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    if (runs > 0)
+        state.counters["ratio"] = seconds / runs / kPausesSeconds;
+}
+BENCHMARK(downloadOf255CodeWords)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// How far DELAY(2) overshoots, in microseconds: median and 99th percentile.
+void delayOf2Milliseconds(benchmark::State& state)
+{
+    QtSerialPort port;
+    port.TIMEINIT();
+    std::vector<double> overshoot;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        port.DELAY(2);
+        const auto slept = std::chrono::steady_clock::now() - start;
+        overshoot.push_back(std::chrono::duration<double, std::micro>(slept).count() - 2000.0);
+    }
+    if (overshoot.empty())
+        return;
+    state.counters["median_us"] = percentile(overshoot, 0.5);
+    state.counters["p99_us"] = percentile(overshoot, 0.99);
+}
+BENCHMARK(delayOf2Milliseconds)->Iterations(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

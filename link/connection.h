@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "link/serialport.h"
+#include "link/textbox.h"
+
+namespace nubric {
+
+// The one message of the box when a port does not open.
+inline constexpr std::string_view kComError = "COM ERROR";
+// The board needs this pause before every opening of its port.
+inline constexpr double kOpenDelayMilliseconds = 100;
+
+// The connect sequence the terminal and the download share: reads the port
+// from the settings file, waits, opens the port. On failure the box shows
+// "COM ERROR" and the reason beside it; on success the reason is cleared.
+// The modem lines are the caller's business.
+bool connectPort(SerialPort& port, TextBox& box, const std::filesystem::path& settingsFile);
+
+}  // namespace nubric

@@ -1,0 +1,115 @@
+#include "link/terminal.h"
+
+#include <string_view>
+
+#include "common/numtext.h"
+#include "editor/zahl.h"
+#include "link/connection.h"
+
+namespace nubric {
+
+Terminal::Terminal(SerialPort& port, TextBox& box, std::filesystem::path settingsFile)
+    : m_port(port), m_box(box), m_settingsFile(std::move(settingsFile))
+{
+}
+
+void Terminal::start()
+{
+    m_box.setText({});
+    if (!m_active) {
+        m_active = true;
+        connectPort(m_port, m_box, m_settingsFile);
+        // Set after a failed open too: on a closed port they do nothing.
+        m_port.DTR(1);
+        m_port.RTS(1);
+    }
+    m_column = 0;
+    m_sentLen = 0;
+    m_polling = true;
+    m_idleTicks = kIdleParked;
+}
+
+void Terminal::tick()
+{
+    if (!m_active || dropLostPort())
+        return;
+
+    ++m_idleTicks;
+    if (m_idleTicks == kIdleClearTicks) {
+        m_idleTicks = kIdleParked;
+        start();
+    }
+    if (m_idleTicks > kIdleParked)
+        m_idleTicks = kIdleParked;
+
+    if (m_port.INBUFFER() > 0)
+        receive(m_port.READBYTE());
+    if (dropLostPort())
+        return;
+
+    answer();
+    dropLostPort();
+}
+
+void Terminal::receive(int byte)
+{
+    bool brokeLine = false;
+    if (byte >= '0' && byte <= '9') {
+        m_box.append(std::string(1, static_cast<char>(byte)));
+        ++m_column;
+        m_idleTicks = 0;
+    } else if (byte == kEndOfNumber) {
+        m_box.append("  ");
+        m_column += 2;
+        if (m_column > kWrapColumn) {
+            m_column = 0;
+            ++m_wrapCount;
+            m_box.append("\r\n");
+            brokeLine = true;
+        }
+        if (m_wrapCount > kWrapsBeforePause) {
+            m_port.DELAY(kWrapPauseMilliseconds);
+            m_wrapCount = 0;
+            start();
+        }
+    }
+    // Anything else the board sends is not shown; the cut follows every received byte.
+    std::string text = m_box.text();
+    if (text.size() > kBoxLimit) {
+        text.resize(kBoxLimit);
+        m_box.setText(text);
+    }
+    // The terminal's own line break is no Enter of the user: without this, the
+    // board's digits since the last answer would go back to it as an answer.
+    if (brokeLine)
+        m_sentLen = text.size();
+}
+
+void Terminal::answer()
+{
+    const std::string text = m_box.text();
+    m_textLen = text.size();
+    if (m_textLen <= 2 || m_textLen <= m_sentLen || text.back() != '\n')
+        return;
+    const std::string_view tail = std::string_view(text).substr(m_sentLen);
+    if (tail.size() >= kAnswerLimit)
+        return;
+    // The typed number without its CR LF; a tail shorter than that reads as empty.
+    const std::string_view typed = tail.substr(0, tail.size() >= 2 ? tail.size() - 2 : 0);
+    m_port.SENDSTRING(numText(Zahl(typed)));
+    m_port.SENDBYTE(kEndOfNumber);
+    m_sentLen = m_textLen;
+}
+
+bool Terminal::dropLostPort()
+{
+    if (!m_port.takeLost())
+        return false;
+    m_active = false;
+    m_polling = false;
+    m_box.setText(std::string(kComError));
+    m_box.showReason(m_port.failureReason());
+    return true;
+}
+
+}  // namespace nubric

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "link/serialport.h"
+#include "link/textbox.h"
+
+namespace nubric {
+
+// The terminal to the board in the box the user clicks: digits the board
+// prints appear in it, and a number the user types there, followed by Enter,
+// goes back to the board. Driven by start() on the click and tick() on every
+// timer tick; polling() tells whether the timer must run. Counts treat the
+// box's line ends as CR LF, two characters.
+class Terminal {
+public:
+    // Board output: digits, each number closed by this byte; also ends every answer.
+    static constexpr int kEndOfNumber = 13;
+    static constexpr long long kIdleClearTicks = 100;
+    static constexpr long long kIdleParked = 1000;
+    static constexpr long long kWrapColumn = 85;
+    static constexpr long long kWrapsBeforePause = 2;
+    static constexpr double kWrapPauseMilliseconds = 300;
+    static constexpr std::size_t kBoxLimit = 1000;
+    // A typed answer with its CR LF must stay shorter than this to be sent.
+    static constexpr std::size_t kAnswerLimit = 18;
+
+    Terminal(SerialPort& port, TextBox& box, std::filesystem::path settingsFile);
+
+    // The click into the box: empties it, opens the port unless the terminal
+    // holds it already ("COM ERROR" when that fails, polling all the same),
+    // and switches the polling on.
+    void start();
+    // One timer tick: shows at most one received byte and answers a finished typed line.
+    void tick();
+
+    bool polling() const { return m_polling; }
+    void stopPolling() { m_polling = false; }
+    // Whether the terminal counts the port as its own (TermActive).
+    bool active() const { return m_active; }
+    // The download closed the port: the next start opens it again.
+    void release() { m_active = false; }
+
+    long long column() const { return m_column; }
+    long long wrapCount() const { return m_wrapCount; }
+    std::size_t sentLen() const { return m_sentLen; }
+    std::size_t textLen() const { return m_textLen; }
+    long long idleTicks() const { return m_idleTicks; }
+
+private:
+    void receive(int byte);
+    void answer();
+    bool dropLostPort();
+
+    SerialPort& m_port;
+    TextBox& m_box;
+    std::filesystem::path m_settingsFile;
+    bool m_active = false;
+    bool m_polling = false;
+    // Wider than the board tool's 16 bits: a board printing digits for hours
+    // must not overflow the column.
+    long long m_column = 0;
+    long long m_wrapCount = 0;
+    std::size_t m_sentLen = 0;
+    std::size_t m_textLen = 0;
+    long long m_idleTicks = 0;
+};
+
+}  // namespace nubric

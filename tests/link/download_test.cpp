@@ -1,0 +1,168 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "link/download.h"
+#include "link/recordingserialport.h"
+#include "link/stringtextbox.h"
+#include "support/tempdir.h"
+
+using namespace nubric;
+using Calls = std::vector<std::string>;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+const std::string kLabelIndent(14, ' ');
+const std::string kPlaceholder(9, ' ');
+
+Editor editorWith(Lines lines)
+{
+    Editor editor;
+    editor.load(std::move(lines));
+    return editor;
+}
+
+class DownloadTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    std::filesystem::path settings = dir.write("Nubric.ini", "3\r\n");
+    RecordingSerialPort port;
+    StringTextBox box;
+    Terminal terminal{port, box, settings};
+    Download download{port, terminal, box, settings};
+};
+
+}  // namespace
+
+TEST(LineCode, CharactersThreeToSixInHexadecimal)
+{
+    struct Case {
+        std::string line;
+        int code;
+    };
+    const Case cases[] = {
+        {"0x0101  A = 1", 0x0101},
+        {"0x4900  End ", 0x4900},
+        {"0xFFFF", 0xFFFF},
+        {"0xabcd  loaded in lower case", 0xABCD},
+        {"0bc", 0xBC},  // short, and hexadecimal all the same
+        {"0", 0},
+        {"", 0},
+        {kPlaceholder, 0},
+        {kLabelIndent + "L7:", 0},
+        {kLabelIndent + "REM x", 0},
+        {"0zz", 0},        // the part of a remark after a comma
+        {"0x12", 0},       // "0x12" is not four hexadecimal digits
+        {"0x 1 2", 0},
+        {"0x-123", 0},
+        {"0x00FF\xB5", 0xFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(lineCode(c.line), c.code);
+    }
+}
+
+TEST_F(DownloadTest, SendsTheLetterTheCountAndEveryCodeWord)
+{
+    terminal.start();
+    port.clearRecord();
+    download.run('p', editorWith({"0x0101  A = 1", "0x4900  End ", kLabelIndent + "L1:"}));
+    EXPECT_EQ(port.sent(), "p 2 257 18688");
+    EXPECT_EQ(box.text(), "    p 2 257 18688");
+    EXPECT_EQ(port.actions(),
+              (Calls{"DELAY 100", "OPENCOM COM3: 9600, N, 8, 2", "DTR 1", "RTS 1", "SENDSTRING p 2",
+                     "DELAY 2", "SENDSTRING  257", "DELAY 2", "SENDSTRING  18688", "CLOSECOM"}));
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(terminal.active());
+    EXPECT_FALSE(terminal.polling());
+}
+
+TEST_F(DownloadTest, StreamAndLogForEveryKindOfList)
+{
+    struct Case {
+        const char* name;
+        char letter;
+        Lines lines;
+        const char* sent;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"EEPROM", 'e',
+         {"0x3100  A = A Shl 1 ", "0x2800  x", kLabelIndent + "REM r", "0x0101", "0x0102",
+          "0x4900  End "},
+         "e 5 12544 10240 257 258 18688", "    e 5 12544 10240 257 258 18688"},
+        {"a single instruction line is sent", 'p', {"0x4900  End "}, "p 1 18688", "    p 1 18688"},
+        {"the empty start-up line alone sends nothing", 'p', {""}, "", "    p 0"},
+        {"a lone remark sends nothing", 'p', {kLabelIndent + "REM r"}, "", "    p 0"},
+        {"two lines without code send the count", 'p', {"", kPlaceholder}, "p 0", "    p 0"},
+        {"only lines with a code count", 'p',
+         {"0x0101  A = 1", "0zz", kPlaceholder, kLabelIndent + "L1:", "", "0bc"},
+         "p 2 257 188", "    p 2 257 188"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        port.clearRecord();
+        download.run(c.letter, editorWith(c.lines));
+        EXPECT_EQ(port.sent(), c.sent);
+        EXPECT_EQ(box.text(), c.log);
+        EXPECT_EQ(port.actions().back(), "CLOSECOM");
+    }
+}
+
+TEST_F(DownloadTest, AnEmptyListOpensAndClosesAndLogsTheCount)
+{
+    Editor editor;
+    editor.newProgram();
+    download.run('p', editor);
+    EXPECT_EQ(box.text(), "0");
+    EXPECT_EQ(port.sent(), "");
+    EXPECT_EQ(port.actions(),
+              (Calls{"DELAY 100", "OPENCOM COM3: 9600, N, 8, 2", "DTR 1", "RTS 1", "CLOSECOM"}));
+}
+
+TEST_F(DownloadTest, APortThatDoesNotOpenShowsComError)
+{
+    terminal.start();
+    port.failOpens("held by another program: /dev/ttyS2");
+    port.clearRecord();
+    download.run('p', editorWith({"0x0101  A = 1", "0x4900  End "}));
+    EXPECT_EQ(box.text(), "COM ERROR");
+    EXPECT_EQ(box.reason(), "held by another program: /dev/ttyS2");
+    EXPECT_EQ(port.sent(), "");
+    EXPECT_EQ(port.actions(), (Calls{"DELAY 100", "OPENCOM COM3: 9600, N, 8, 2", "CLOSECOM"}));
+    EXPECT_FALSE(terminal.active());
+    EXPECT_FALSE(terminal.polling());
+}
+
+TEST_F(DownloadTest, AJumpBeyondAddress255SendsNothing)
+{
+    Lines lines(300, "0x4A00  Nop ");
+    lines.push_back(kLabelIndent + "L1:");
+    lines.push_back("0x2000  Goto L1:");
+    terminal.start();
+    port.clearRecord();
+    download.run('e', editorWith(lines));
+    EXPECT_EQ(port.actions(), Calls{"CLOSECOM"});
+    EXPECT_EQ(port.sent(), "");
+    EXPECT_EQ(box.text(), "JUMP ERROR: line 302 jumps to L1: at address 300, beyond 255");
+    EXPECT_FALSE(box.reason().empty());
+    EXPECT_FALSE(terminal.active());
+    EXPECT_FALSE(terminal.polling());
+}
+
+TEST_F(DownloadTest, TheTerminalReopensThePortAfterADownload)
+{
+    terminal.start();
+    download.run('p', editorWith({"0x0101  A = 1", "0x4900  End "}));
+    port.clearRecord();
+    terminal.tick();
+    EXPECT_EQ(port.calls(), Calls{});  // the timer is off and the tick idle
+
+    terminal.start();
+    EXPECT_EQ(port.actions(), (Calls{"DELAY 100", "OPENCOM COM3: 9600, N, 8, 2", "DTR 1", "RTS 1"}));
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_TRUE(terminal.polling());
+}

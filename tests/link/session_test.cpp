@@ -1,0 +1,145 @@
+// The terminal and the download against a real device: a pseudo-terminal
+// whose master end plays the board.
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "link/download.h"
+#include "link/qtserialport.h"
+#include "link/stringtextbox.h"
+#include "link/terminal.h"
+#include "support/pseudoterminal.h"
+#include "support/tempdir.h"
+
+using namespace nubric;
+using namespace std::chrono_literals;
+
+namespace {
+
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::ensureCoreApplication();
+        port.TIMEINIT();
+    }
+
+    // Ticks as the timer would until the box shows the text; false if it never does.
+    bool tickUntil(std::string_view text)
+    {
+        for (int round = 0; round < 2000 && box.text() != text; ++round) {
+            terminal.tick();
+            std::this_thread::sleep_for(1ms);
+        }
+        return box.text() == text;
+    }
+
+    Editor editorWith(std::vector<std::string> lines)
+    {
+        Editor editor;
+        editor.load(std::move(lines));
+        return editor;
+    }
+
+    test::PseudoTerminal board;
+    test::TempDir dir;
+    std::filesystem::path settings = dir.write("Nubric.ini", board.slavePath() + "\r\n");
+    QtSerialPort port;
+    StringTextBox box;
+    Terminal terminal{port, box, settings};
+    Download download{port, terminal, box, settings};
+};
+
+const std::string kLabelIndent(14, ' ');
+constexpr std::size_t kCodeWords = 255;
+
+}  // namespace
+
+TEST_F(SessionTest, DownloadSendsTheStreamByteForByte)
+{
+    download.run('p', editorWith({"0x0101  A = 1", kLabelIndent + "L1:", "0x4900  End "}));
+    EXPECT_EQ(board.readAll(), "p 2 257 18688");
+    EXPECT_EQ(box.text(), "    p 2 257 18688");
+    EXPECT_EQ(box.reason(), "");
+    EXPECT_FALSE(port.isOpen());
+
+    download.run('e', editorWith({"0x3100  A = A Shl 1 ", "0x2800  x", "0x0101", "0x0102", "0x4900"}));
+    EXPECT_EQ(board.readAll(), "e 5 12544 10240 257 258 18688");
+    EXPECT_EQ(box.text(), "    e 5 12544 10240 257 258 18688");
+}
+
+TEST_F(SessionTest, ABoardThatVanishesMidDownloadStopsIt)
+{
+    std::vector<std::string> lines(kCodeWords, "0x4900  End ");
+    std::thread vanish([&] {
+        board.read(5, 10s);  // "p 255"
+        board.closeMaster();
+    });
+    download.run('p', editorWith(lines));
+    vanish.join();
+    EXPECT_EQ(box.text(), "COM ERROR");
+    EXPECT_EQ(box.reason(), "device disconnected");
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(terminal.active());
+}
+
+TEST_F(SessionTest, TerminalShowsTheBoardAndAnswersTypedNumbers)
+{
+    terminal.start();
+    ASSERT_TRUE(port.isOpen()) << box.reason();
+    board.write("123\r");
+    EXPECT_TRUE(tickUntil("123  "));
+    EXPECT_EQ(terminal.column(), 5);
+    EXPECT_TRUE(tickUntil(""));  // cleared when the board has been quiet
+
+    box.append("5\r\n");
+    terminal.tick();
+    EXPECT_EQ(board.readAll(), " 5\r");
+    EXPECT_EQ(terminal.sentLen(), 3u);
+    box.append("0x1F\r\n");
+    terminal.tick();
+    EXPECT_EQ(board.readAll(), " 31\r");
+}
+
+TEST_F(SessionTest, DownloadTakesThePortAndTheNextStartReopensIt)
+{
+    terminal.start();
+    ASSERT_TRUE(port.isOpen()) << box.reason();
+    download.run('p', editorWith({"0x4900  End "}));
+    EXPECT_EQ(board.readAll(), "p 1 18688");
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(terminal.active());
+    EXPECT_FALSE(terminal.polling());
+
+    terminal.start();
+    EXPECT_TRUE(port.isOpen());
+    board.write("4\r");
+    EXPECT_TRUE(tickUntil("4  "));
+}
+
+TEST_F(SessionTest, ABoardThatVanishesEndsTheTerminal)
+{
+    terminal.start();
+    ASSERT_TRUE(port.isOpen()) << box.reason();
+    board.closeMaster();
+    terminal.tick();
+    EXPECT_EQ(box.text(), "COM ERROR");
+    EXPECT_EQ(box.reason(), "device disconnected");
+    EXPECT_FALSE(terminal.active());
+    EXPECT_FALSE(terminal.polling());
+    EXPECT_FALSE(port.isOpen());
+
+    // The next click opens the port again: here the board comes back on
+    // another device. (The vanished one's name may already serve someone else.)
+    test::PseudoTerminal board2;
+    dir.write("Nubric.ini", board2.slavePath());
+    terminal.start();
+    EXPECT_TRUE(port.isOpen()) << box.reason();
+    EXPECT_TRUE(terminal.active());
+    EXPECT_TRUE(terminal.polling());
+    board2.write("9\r");
+    EXPECT_TRUE(tickUntil("9  "));
+}

@@ -1,0 +1,292 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "link/recordingserialport.h"
+#include "link/stringtextbox.h"
+#include "link/terminal.h"
+#include "support/tempdir.h"
+
+using namespace nubric;
+using Calls = std::vector<std::string>;
+
+namespace {
+
+class TerminalTest : public ::testing::Test {
+protected:
+    void ticks(std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            terminal.tick();
+    }
+    // The board sends these bytes; the terminal shows one per tick.
+    void fromBoard(std::string_view bytes)
+    {
+        port.queueFromBoard(bytes);
+        ticks(bytes.size());
+    }
+    // The user types at the end of the box; Enter is CR LF.
+    void type(std::string_view text) { box.append(text); }
+
+    test::TempDir dir;
+    RecordingSerialPort port;
+    StringTextBox box;
+    Terminal terminal{port, box, dir.write("Nubric.ini", "3\r\n")};
+};
+
+}  // namespace
+
+TEST_F(TerminalTest, StartOpensThePortOnceAndRestartsKeepIt)
+{
+    EXPECT_FALSE(terminal.polling());
+    box.setText(" \r\n");
+    terminal.start();
+    EXPECT_EQ(port.actions(), (Calls{"DELAY 100", "OPENCOM COM3: 9600, N, 8, 2", "DTR 1", "RTS 1"}));
+    EXPECT_TRUE(terminal.active());
+    EXPECT_TRUE(terminal.polling());
+    EXPECT_EQ(terminal.idleTicks(), 1000);
+    EXPECT_EQ(box.text(), "");
+
+    type("5\r\n");
+    ticks(1);
+    ASSERT_EQ(terminal.sentLen(), 3u);
+    fromBoard(std::string(84, '1') + "\r");  // one line break
+    ASSERT_EQ(terminal.wrapCount(), 1);
+    ASSERT_EQ(terminal.column(), 0);
+    fromBoard("1");
+
+    port.clearRecord();
+    terminal.start();
+    EXPECT_EQ(port.actions(), Calls{});
+    EXPECT_EQ(box.text(), "");
+    EXPECT_EQ(terminal.column(), 0);
+    EXPECT_EQ(terminal.sentLen(), 0u);
+    EXPECT_EQ(terminal.wrapCount(), 1);
+}
+
+TEST_F(TerminalTest, ShowsDigitsAndEndsOfNumbersOnly)
+{
+    terminal.start();
+    fromBoard("123\r");
+    EXPECT_EQ(box.text(), "123  ");
+    EXPECT_EQ(terminal.column(), 5);
+
+    // Every byte value once, the digits last so that no idle clearing comes
+    // between: only the digits and 13 show.
+    std::string everyByte;
+    for (int byte = '9' + 1; byte < '9' + 1 + 256; ++byte)
+        everyByte.push_back(static_cast<char>(byte & 0xFF));
+    terminal.start();
+    fromBoard(everyByte);
+    EXPECT_EQ(box.text(), "  0123456789");
+    EXPECT_EQ(terminal.column(), 12);
+}
+
+TEST_F(TerminalTest, TakesOneByteAPerTick)
+{
+    terminal.start();
+    port.queueFromBoard("12");
+    ticks(1);
+    EXPECT_EQ(box.text(), "1");
+    ticks(1);
+    EXPECT_EQ(box.text(), "12");
+}
+
+TEST_F(TerminalTest, AnswersATypedLineWithItsValueAndByte13)
+{
+    struct Case {
+        const char* typed;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"5\r\n", " 5\r"},        {"0x1F\r\n", " 31\r"}, {"255\r\n", " 255\r"},
+        {"256\r\n", " 0\r"},      {"1010\r\n", " 10\r"}, {"FF\r\n", " 255\r"},
+        {"-1\r\n", " 255\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        port.clearRecord();
+        terminal.start();
+        type(c.typed);
+        ticks(2);
+        EXPECT_EQ(port.sent(), c.sent);
+        EXPECT_EQ(terminal.sentLen(), std::string(c.typed).size());
+        EXPECT_EQ(terminal.textLen(), std::string(c.typed).size());
+    }
+
+    // Later answers are measured from the last one.
+    port.clearRecord();
+    terminal.start();
+    type("5\r\n");
+    ticks(1);
+    type("0x1F\r\n");
+    ticks(1);
+    EXPECT_EQ(port.sent(), " 5\r 31\r");
+    EXPECT_EQ(terminal.sentLen(), 9u);
+}
+
+TEST_F(TerminalTest, LeavesUnfinishedOrTooShortTextsAlone)
+{
+    terminal.start();
+    for (const char* text : {"5", "\r\n", "12\r", "1\r\n2"}) {
+        SCOPED_TRACE(text);
+        box.setText(text);
+        ticks(1);
+        EXPECT_EQ(port.sent(), "");
+    }
+    // A tail shorter than its CR LF reads as nothing typed.
+    box.setText("ab\r\n");
+    ticks(1);
+    type("\n");
+    ticks(1);
+    EXPECT_EQ(port.sent(), " 171\r 0\r");
+}
+
+TEST_F(TerminalTest, ATooLongAnswerIsNotSentUntilARestart)
+{
+    terminal.start();
+    type("1234567890123456\r\n");  // a tail of 18
+    ticks(1);
+    EXPECT_EQ(port.sent(), "");
+    EXPECT_EQ(terminal.sentLen(), 0u);
+    type("5\r\n");
+    ticks(1);
+    EXPECT_EQ(port.sent(), "");
+
+    terminal.start();
+    type("123456789012345\r\n");  // a tail of 17
+    ticks(1);
+    EXPECT_EQ(port.sent(), " 0\r");
+}
+
+TEST_F(TerminalTest, ClearsTheBox100TicksAfterTheLastDigit)
+{
+    terminal.start();
+    fromBoard("7\r");
+    ticks(98);
+    EXPECT_EQ(box.text(), "7  ");
+    ticks(1);
+    EXPECT_EQ(box.text(), "");
+    EXPECT_EQ(terminal.idleTicks(), 1000);
+
+    // Without a digit the box is never cleared, and the count stays parked.
+    type("typed");
+    fromBoard("\r");
+    ticks(3000);
+    EXPECT_EQ(box.text(), "typed  ");
+    EXPECT_EQ(terminal.idleTicks(), 1000);
+}
+
+TEST_F(TerminalTest, PausesAndClearsAtTheThirdLineBreak)
+{
+    const std::string line = std::string(84, '9') + "\r";  // Column 86: a break
+    terminal.start();
+    fromBoard(line);
+    EXPECT_EQ(box.text(), std::string(84, '9') + "  \r\n");
+    EXPECT_EQ(terminal.column(), 0);
+    EXPECT_EQ(terminal.wrapCount(), 1);
+
+    // Restarts, by click or when idle, keep the count.
+    terminal.start();
+    fromBoard("1\r");
+    ticks(100);
+    ASSERT_EQ(box.text(), "");
+    fromBoard(line);
+    EXPECT_EQ(terminal.wrapCount(), 2);
+    EXPECT_EQ(port.delayed(), 100);
+
+    fromBoard(line);
+    EXPECT_EQ(port.delayed(), 400);
+    EXPECT_EQ(port.actions().back(), "DELAY 300");
+    EXPECT_EQ(box.text(), "");
+    EXPECT_EQ(terminal.wrapCount(), 0);
+    EXPECT_EQ(terminal.column(), 0);
+}
+
+TEST_F(TerminalTest, ItsOwnLineBreakIsNoAnswer)
+{
+    // A board that prints and asks in turn, answered at once each time: the
+    // column grows while every answer's tail stays short.
+    terminal.start();
+    for (int round = 0; round < 9; ++round) {
+        fromBoard("1234567\r");
+        type("7\r\n");
+        ticks(1);
+    }
+    ASSERT_EQ(terminal.column(), 81);
+    const std::string answered = port.sent();
+    ASSERT_EQ(std::count(answered.begin(), answered.end(), '\r'), 9);
+
+    fromBoard("12\r4\r");  // Column 88: the terminal breaks the line
+    ASSERT_EQ(terminal.wrapCount(), 1);
+    ticks(1);
+    EXPECT_EQ(port.sent(), answered);
+
+    type("9\r\n");
+    ticks(1);
+    EXPECT_EQ(port.sent(), answered + " 9\r");
+}
+
+TEST_F(TerminalTest, KeepsTheFirst1000CharactersOnTicksThatReceive)
+{
+    terminal.start();
+    box.setText(std::string(999, 'x'));
+    fromBoard("12");
+    EXPECT_EQ(box.text(), std::string(999, 'x') + "1");
+    EXPECT_EQ(terminal.column(), 2);
+    EXPECT_EQ(terminal.idleTicks(), 0);
+
+    box.setText(std::string(1500, 'x'));
+    ticks(3);
+    EXPECT_EQ(box.text().size(), 1500u);  // typed text is not cut
+    fromBoard("A");
+    EXPECT_EQ(box.text(), std::string(1000, 'x'));
+}
+
+TEST_F(TerminalTest, AFailedOpenShowsComErrorAndStillPolls)
+{
+    port.failOpens("no such port: /dev/ttyS2");
+    terminal.start();
+    EXPECT_EQ(box.text(), "COM ERROR");
+    EXPECT_EQ(box.reason(), "no such port: /dev/ttyS2");
+    EXPECT_EQ(port.actions(), (Calls{"DELAY 100", "OPENCOM COM3: 9600, N, 8, 2", "DTR 1", "RTS 1"}));
+    EXPECT_TRUE(terminal.active());
+    EXPECT_TRUE(terminal.polling());
+
+    port.queueFromBoard("1");
+    ticks(5);
+    EXPECT_EQ(box.text(), "COM ERROR");
+    EXPECT_EQ(port.sent(), "");
+}
+
+TEST_F(TerminalTest, ALostDeviceEndsTheTerminalUntilTheNextStart)
+{
+    terminal.start();
+    fromBoard("42");
+    port.loseDevice();
+    ticks(1);
+    EXPECT_EQ(box.text(), "COM ERROR");
+    EXPECT_EQ(box.reason(), "device disconnected");
+    EXPECT_FALSE(terminal.active());
+    EXPECT_FALSE(terminal.polling());
+
+    port.clearRecord();
+    ticks(10);
+    EXPECT_EQ(port.calls(), Calls{});
+
+    terminal.start();
+    EXPECT_EQ(port.actions(), (Calls{"DELAY 100", "OPENCOM COM3: 9600, N, 8, 2", "DTR 1", "RTS 1"}));
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(box.reason(), "");
+}
+
+TEST_F(TerminalTest, DoesNothingBeforeItStarts)
+{
+    port.queueFromBoard("1");
+    type("5\r\n");
+    ticks(5);
+    EXPECT_EQ(port.calls(), Calls{});
+    EXPECT_EQ(box.text(), "5\r\n");
+}
