@@ -1,0 +1,48 @@
+// Opening a program file: the cost should grow about linearly with its length.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "files/programfile.h"
+
+using namespace nubric;
+
+namespace {
+
+// A program of the given length: labels, jumps back to them, plain instructions.
+std::filesystem::path writeProgram(long lines)
+{
+    ProgramList list;
+    for (long i = 0; i < lines; ++i) {
+        switch (i % 4) {
+        case 0: list.append("              L" + std::to_string(1 + (i / 4) % 90) + ":"); break;
+        case 1: list.append("0x0101  A = 1\n\r"); break;
+        case 2: list.append("0x4A00  Nop "); break;
+        default: list.append("0x2000  Goto L" + std::to_string(1 + (i / 4) % 90) + ":"); break;
+        }
+    }
+    const auto path = std::filesystem::temp_directory_path()
+        / ("nubric-open-bench-" + std::to_string(::getpid()) + "-" + std::to_string(lines) + ".nubr");
+    if (!saveProgram(path, list).ok)
+        throw std::runtime_error("cannot write " + path.string());
+    return path;
+}
+
+void BM_OpenProgram(benchmark::State& state)
+{
+    const auto path = writeProgram(state.range(0));
+    for (auto _ : state) {
+        Editor editor;
+        const OpenResult result = openProgram(path, editor);
+        benchmark::DoNotOptimize(result.ok);
+    }
+    state.SetComplexityN(state.range(0));
+    std::filesystem::remove(path);
+}
+
+}  // namespace
+
+BENCHMARK(BM_OpenProgram)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);

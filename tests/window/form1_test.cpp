@@ -1,0 +1,366 @@
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "link/recordingserialport.h"
+#include "support/pseudoterminal.h"
+#include "support/tempdir.h"
+#include "window/form1.h"
+
+using namespace nubric;
+using nubric::test::PseudoTerminal;
+using nubric::test::TempDir;
+
+namespace {
+
+const QString kIndent(14, QChar(' '));
+
+// Each test runs in a working folder of its own, as the tool does in the user's.
+class Form1Test : public ::testing::Test {
+protected:
+    Form1Test() : m_oldFolder(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(m_folder.path());
+    }
+    ~Form1Test() override
+    {
+        m_form.reset();
+        std::filesystem::current_path(m_oldFolder);
+    }
+
+    // Opens the window on a recording port (or the real one).
+    Form1& open(bool realPort = false)
+    {
+        if (realPort) {
+            m_form = std::make_unique<Form1>();
+        } else {
+            auto port = std::make_unique<RecordingSerialPort>();
+            m_port = port.get();
+            m_form = std::make_unique<Form1>(std::move(port));
+        }
+        m_form->show();
+        return *m_form;
+    }
+
+    template <class T>
+    T* child(const char* name)
+    {
+        T* widget = m_form->findChild<T*>(QString::fromLatin1(name));
+        if (widget == nullptr)
+            ADD_FAILURE() << "no control " << name;
+        return widget;
+    }
+
+    void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+
+    void type(const char* box, const QString& text) { child<QLineEdit>(box)->setText(text); }
+
+    void clickRow(const char* list, int row)
+    {
+        QListWidget* widget = child<QListWidget>(list);
+        const QRect rect = widget->visualItemRect(widget->item(row));
+        QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    QStringList rows(const char* list = "List1")
+    {
+        QStringList texts;
+        QListWidget* widget = child<QListWidget>(list);
+        for (int i = 0; i < widget->count(); ++i)
+            texts << widget->item(i)->text();
+        return texts;
+    }
+
+    QString text8() { return child<QPlainTextEdit>("Text8")->toPlainText(); }
+
+    TempDir m_folder;
+    std::filesystem::path m_oldFolder;
+    std::unique_ptr<Form1> m_form;
+    RecordingSerialPort* m_port = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Form1Test, LayoutFollowsTheDesignGrid)
+{
+    Form1& form = open();
+    EXPECT_EQ(form.size(), QSize(774, 446));
+    EXPECT_EQ(form.palette().color(QPalette::Window), QColor(192, 255, 255));
+
+    struct Expected {
+        const char* name;
+        int left, top, width, height;  // twips
+    };
+    const Expected places[] = {
+        {"Picture1", 120, 120, 1935, 1815}, {"File1", 120, 2160, 1935, 4380},
+        {"List1", 2160, 120, 2055, 5910},   {"Command61", 2160, 6240, 615, 255},
+        {"Command9", 2880, 6240, 615, 255}, {"Command10", 3600, 6240, 615, 255},
+        {"Command1", 4440, 360, 1215, 255}, {"Command4", 8760, 360, 1215, 255},
+        {"Text1", 10440, 360, 855, 285},    {"Text6", 10440, 2160, 855, 285},
+        {"Command32", 10200, 2520, 1215, 255}, {"Command59", 10200, 4320, 1215, 255},
+        {"Command18", 4440, 1800, 1215, 255}, {"Command20", 8760, 2160, 1215, 255},
+        {"Command64", 7320, 4680, 1215, 255}, {"Command55", 8760, 4680, 1215, 255},
+        {"Text7", 10200, 4680, 1215, 285},  {"Text9", 4440, 5280, 1335, 285},
+        {"Command63", 5880, 5280, 1215, 255}, {"Command60", 7320, 5280, 1215, 255},
+        {"Command62", 8760, 5280, 1335, 255}, {"Command65", 10320, 5280, 1095, 255},
+        {"Text8", 4440, 5760, 6975, 735},
+    };
+    for (const Expected& place : places) {
+        SCOPED_TRACE(place.name);
+        QWidget* widget = child<QWidget>(place.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->geometry(),
+                  QRect(place.left / 15, place.top / 15, place.width / 15, place.height / 15));
+    }
+
+    for (int n = 1; n <= 65; ++n)
+        EXPECT_NE(child<QPushButton>(("Command" + std::to_string(n)).c_str()), nullptr) << n;
+    for (const Command& command : commandTable()) {
+        EXPECT_EQ(child<QPushButton>(std::string(command.button).c_str())->text(),
+                  QString::fromLatin1(command.caption.data(), static_cast<qsizetype>(command.caption.size())));
+    }
+    const std::pair<const char*, const char*> captions[] = {
+        {"Command61", "New"}, {"Command9", "Delete"}, {"Command10", "Insert"}, {"Command63", "Open"},
+        {"Command60", "Run"}, {"Command62", "Save"},  {"Command65", "EEPROM"},
+    };
+    for (const auto& [name, caption] : captions)
+        EXPECT_EQ(child<QPushButton>(name)->text(), caption);
+
+    const std::pair<const char*, const char*> boxes[] = {
+        {"Text1", "1"}, {"Text2", "255"}, {"Text3", "1"}, {"Text4", "100"},
+        {"Text5", "0"}, {"Text6", "1"},   {"Text7", "Name"}, {"Text9", "Test1"},
+    };
+    for (const auto& [name, text] : boxes)
+        EXPECT_EQ(child<QLineEdit>(name)->text(), text) << name;
+
+    EXPECT_EQ(text8(), " \n");
+    EXPECT_EQ(child<QPlainTextEdit>("Text8")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QTimer* timer = child<QTimer>("Timer1");
+    EXPECT_EQ(timer->interval(), 10);
+    EXPECT_FALSE(timer->isActive());
+}
+
+TEST_F(Form1Test, EveryCaptionFitsItsButton)
+{
+    Form1& form = open();
+    for (QPushButton* button : form.findChildren<QPushButton*>()) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), room.width())
+            << button->objectName().toStdString() << " \"" << button->text().toStdString() << "\"";
+        EXPECT_LE(button->fontMetrics().height(), button->height()) << button->objectName().toStdString();
+    }
+}
+
+TEST_F(Form1Test, StartUpTakesTheCaptionFromTheSettingsFile)
+{
+    struct Case {
+        const char* name;
+        const char* settings;  // nullptr: no settings file
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"port number", "3\r\n", "Nubric 1.1  COM3"},
+        {"blanks before the number", "   2,x\r\n", "Nubric 1.1  COM2"},
+        {"device path", "/dev/ttyUSB0\n", "Nubric 1.1  /dev/ttyUSB0"},
+        {"no settings file", nullptr, "Nubric 1.1  COM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("Nubric.ini");
+        if (c.settings != nullptr)
+            m_folder.write("Nubric.ini", c.settings);
+        Form1& form = open();
+        EXPECT_EQ(form.windowTitle(), c.caption);
+        EXPECT_EQ(rows(), QStringList{QString()});
+        EXPECT_EQ(m_port->actions(), std::vector<std::string>{"TIMEINIT"});  // the port stays closed
+    }
+}
+
+TEST_F(Form1Test, ProgramBuiltByClicks)
+{
+    Form1& form = open();
+    type("Text1", "1");
+    click("Command1");  // A = 1 replaces the empty start-up row
+    EXPECT_EQ(rows(), QStringList{"0x0101  A = 1"});
+    EXPECT_EQ(form.editor().list().line(0), "0x0101  A = 1\n\r");  // the line keeps its LF CR
+
+    click("Command18");  // Label L
+    EXPECT_EQ(child<QLineEdit>("Text5")->text(), "1");
+    EXPECT_EQ(child<QLineEdit>("Text6")->text(), "1");
+    click("Command27");  // A = A + 1
+    click("Command57");  // Print A
+    click("Command23");  // If A>B Goto L1, label number from Text6
+    type("Text4", "250");
+    click("Command12");  // Delay ms = 250
+    EXPECT_EQ(rows(), (QStringList{"0x0101  A = 1", kIndent + "L1:", "0x2800  A = A + 1 ",
+                                   "0x4200  Print A ", "0x2301  If A>B Goto L1:",
+                                   "0x19FA  Delay ms = 250"}));
+
+    // Insert before the first row, then store: the label and its jump move.
+    clickRow("List1", 0);
+    EXPECT_EQ(form.editor().selection(), 0u);
+    click("Command10");
+    EXPECT_EQ(rows().at(0), QString(9, QChar(' ')));
+    type("Text1", "7");
+    click("Command2");  // B = 7 fills the placeholder
+    EXPECT_EQ(rows().at(0), "0x0207  B = 7");
+    EXPECT_EQ(rows().at(5), "0x2302  If A>B Goto L1:");
+    EXPECT_EQ(rows().size(), 7);
+
+    // A row chosen with the keys is the selection the commands see.
+    QListWidget* list = child<QListWidget>("List1");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(form.editor().selection(), 1u);
+    click("Command9");  // Delete "A = 1"
+    EXPECT_EQ(rows().size(), 6);
+    EXPECT_EQ(rows().at(4), "0x2301  If A>B Goto L1:");
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+
+    // Overwrite a selected row.
+    clickRow("List1", 5);
+    click("Command54");
+    EXPECT_EQ(rows().at(5), "0x4900  End ");
+    EXPECT_EQ(rows().size(), 6);
+
+    click("Command61");  // New
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_EQ(child<QLineEdit>("Text5")->text(), " 0");
+    EXPECT_EQ(child<QLineEdit>("Text6")->text(), " 1");
+    click("Command55");  // Rem
+    EXPECT_EQ(rows(), QStringList{kIndent + "REM Name"});
+}
+
+TEST_F(Form1Test, SaveThenOpenBringsTheProgramBack)
+{
+    open();
+    type("Text1", "5");
+    click("Command2");
+    click("Command18");
+    type("Text7", "wait, then blink");
+    click("Command55");
+    click("Command17");
+    const QStringList program = rows();
+
+    type("Text9", "prog");
+    click("Command62");  // Save
+    EXPECT_TRUE(std::filesystem::exists("prog.nubr"));
+    EXPECT_EQ(rows("File1"), QStringList{"prog.nubr"});
+
+    click("Command61");
+    type("Text9", "other");
+    clickRow("File1", 0);
+    EXPECT_EQ(child<QLineEdit>("Text9")->text(), "prog.nubr");
+    click("Command63");  // Open
+    EXPECT_EQ(rows(), program);
+    EXPECT_EQ(child<QLineEdit>("Text5")->text(), " 1");
+    EXPECT_EQ(m_form->findChild<QMessageBox*>(), nullptr);
+}
+
+TEST_F(Form1Test, FileProblemsAreShownAndTheProgramIsKept)
+{
+    open();
+    click("Command54");
+    const QStringList program = rows();
+
+    type("Text9", "missing");
+    click("Command63");
+    auto* box = m_form->findChild<QMessageBox*>(QStringLiteral("FileProblem"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->text().contains("missing.nubr")) << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains("No such file or directory")) << box->text().toStdString();
+    EXPECT_EQ(rows(), program);
+    box->close();
+    QCoreApplication::processEvents();
+
+    type("Text9", "no/such/folder/prog");
+    click("Command62");
+    box = m_form->findChild<QMessageBox*>(QStringLiteral("FileProblem"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains("save")) << box->text().toStdString();
+    EXPECT_EQ(rows(), program);
+}
+
+TEST_F(Form1Test, RunSendsTheProgramToTheBoard)
+{
+    PseudoTerminal board;
+    m_folder.write("Nubric.ini", board.slavePath() + "\r\n");
+    open(true);
+    click("Command1");   // A = 1: 0x0101
+    click("Command18");  // a label line, not sent
+    click("Command54");  // End: 0x4900
+    click("Command60");  // Run
+    EXPECT_EQ(board.readAll(), "p 2 257 18688");
+    EXPECT_EQ(text8(), "    p 2 257 18688");
+    EXPECT_FALSE(child<QTimer>("Timer1")->isActive());
+
+    click("Command65");  // EEPROM
+    EXPECT_EQ(board.readAll(), "e 2 257 18688");
+}
+
+TEST_F(Form1Test, TerminalAnswersTypedNumbersAndShowsBoardOutput)
+{
+    m_folder.write("Nubric.ini", "3\r\n");
+    open();
+    QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
+    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(child<QTimer>("Timer1")->isActive());
+    EXPECT_EQ(text8(), "");
+
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("5"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_port->sent() == " 5\r"; }, 2000)) << m_port->sent();
+
+    m_port->queueFromBoard("12\r");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text8() == "5\n12  "; }, 2000))
+        << text8().toStdString();
+}
+
+TEST_F(Form1Test, AFailedConnectSaysWhyBesideComError)
+{
+    m_folder.write("Nubric.ini", "3\r\n");
+    open();
+    m_port->failOpens("no such port: /dev/ttyS2");
+    QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
+    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    EXPECT_EQ(text8(), "COM ERROR");
+    EXPECT_TRUE(box->toolTip().contains("no such port")) << box->toolTip().toStdString();
+    EXPECT_TRUE(child<QTimer>("Timer1")->isActive());  // the terminal still polls
+}
+
+TEST_F(Form1Test, LogoComesFromNubiBmpOrIsDrawnHere)
+{
+    {
+        Form1& form = open();
+        (void)form;
+        const QPixmap logo = child<QLabel>("Picture1")->pixmap();
+        EXPECT_FALSE(logo.isNull());
+        EXPECT_EQ(logo.size(), child<QLabel>("Picture1")->contentsRect().size());
+    }
+    QImage bitmap(50, 40, QImage::Format_RGB32);
+    bitmap.fill(Qt::red);
+    ASSERT_TRUE(bitmap.save("Nubi.bmp", "BMP"));
+    open();
+    const QPixmap logo = child<QLabel>("Picture1")->pixmap();
+    EXPECT_EQ(logo.size(), QSize(50, 40));
+    EXPECT_EQ(logo.toImage().pixelColor(10, 10), QColor(Qt::red));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace nubric {
+
+// Designer units: 15 twips make one device-independent pixel.
+constexpr int kTwipsPerPixel = 15;
+
+// Left, top, width, height in twips.
+struct Place {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+constexpr Place kClientArea{0, 0, 11610, 6690};
+
+// Where the control of that object name sits, or nothing for a name without one.
+std::optional<Place> placeOf(std::string_view name);
+
+}  // namespace nubric

@@ -1,0 +1,69 @@
+#include "window/terminalbox.h"
+
+#include <QScrollBar>
+#include <QTextCursor>
+#include <iostream>
+
+namespace nubric {
+
+namespace {
+
+// The widget ends its lines with LF alone; a CR without LF has no place in it.
+QString toWidget(std::string_view text)
+{
+    QString converted;
+    converted.reserve(static_cast<qsizetype>(text.size()));
+    for (char c : text) {
+        if (c != '\r')
+            converted.append(QChar(static_cast<unsigned char>(c)));
+    }
+    return converted;
+}
+
+}  // namespace
+
+std::string TerminalBox::text() const
+{
+    const QByteArray latin1 = m_widget.toPlainText().toLatin1();
+    std::string text;
+    text.reserve(static_cast<std::size_t>(latin1.size()) + 16);
+    for (char c : latin1) {
+        if (c == '\n')
+            text += '\r';
+        text += c;
+    }
+    return text;
+}
+
+void TerminalBox::setText(std::string text)
+{
+    m_widget.setPlainText(toWidget(text));
+    keepCursorAtEnd();
+}
+
+void TerminalBox::append(std::string_view text)
+{
+    QTextCursor cursor(m_widget.document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(toWidget(text));
+    keepCursorAtEnd();
+}
+
+void TerminalBox::showReason(std::string_view reason)
+{
+    const QString tip = QString::fromLocal8Bit(reason.data(), static_cast<qsizetype>(reason.size()));
+    m_widget.setToolTip(tip);
+    if (!reason.empty())
+        std::cerr << "nubric: " << reason << std::endl;
+}
+
+void TerminalBox::keepCursorAtEnd()
+{
+    // Typed answers go after what the board printed.
+    QTextCursor cursor = m_widget.textCursor();
+    cursor.movePosition(QTextCursor::End);
+    m_widget.setTextCursor(cursor);
+    m_widget.verticalScrollBar()->setValue(m_widget.verticalScrollBar()->maximum());
+}
+
+}  // namespace nubric

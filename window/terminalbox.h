@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+#include "link/textbox.h"
+
+namespace nubric {
+
+// The terminal box Text8 as the link sees it: single-byte text with CR LF
+// line ends, whatever the widget keeps inside. The reason beside "COM ERROR"
+// becomes the box's tooltip and goes to standard error.
+class TerminalBox final : public TextBox {
+public:
+    explicit TerminalBox(QPlainTextEdit& widget) : m_widget(widget) {}
+
+    std::string text() const override;
+    void setText(std::string text) override;
+    void append(std::string_view text) override;
+    void showReason(std::string_view reason) override;
+
+private:
+    void keepCursorAtEnd();
+
+    QPlainTextEdit& m_widget;
+};
+
+}  // namespace nubric
