@@ -3,7 +3,7 @@ NUBRIC_PACKAGES=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-serialport-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core desktop-file-utils
 )
 
 install_missing_packages() {

@@ -1,0 +1,37 @@
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "editor/labelresolution.h"
+#include "files/programfile.h"
+#include "files/programfolder.h"
+#include "files/wholefile.h"
+
+using namespace nubric;
+
+// The example programs are what a new user opens first: they must be exactly
+// what the tool itself writes, with every jump in reach.
+TEST(Examples, AreWhatTheToolWrites)
+{
+    const std::filesystem::path folder = NUBRIC_EXAMPLES_DIR;
+    const auto names = listProgramFiles(folder);
+    ASSERT_GE(names.size(), 3u);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        std::string original;
+        ASSERT_FALSE(readWholeFile(folder / name, original));
+        Editor editor;
+        ASSERT_TRUE(openProgram(folder / name, editor).ok);
+        // Written by the tool: only the "A = " lines' LF CR is not read back.
+        std::vector<std::string> lines = editor.list().lines();
+        for (std::string& line : lines) {
+            if (line.starts_with("0x01"))
+                line += "\n\r";
+        }
+        EXPECT_EQ(programFileText(lines), original);
+        EXPECT_FALSE(editor.farJump());
+        for (const std::string& line : editor.list().lines())
+            EXPECT_TRUE(isInstructionLine(line) || line.starts_with(std::string(14, ' '))) << line;
+    }
+}
