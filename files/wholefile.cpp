@@ -11,6 +11,8 @@ namespace nubric {
 
 namespace {
 
+constexpr std::string_view kNotRegular = "Not a regular file";
+
 std::string systemError(int error)
 {
     return std::strerror(error);
@@ -75,6 +77,9 @@ std::optional<std::string> writeFileAtomically(const std::filesystem::path& path
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode))
         return systemError(EISDIR);
+    // Renaming over a device or a pipe would replace it with a plain file.
+    if (exists && !S_ISREG(old.st_mode))
+        return std::string(kNotRegular);
 
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
@@ -127,7 +132,7 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, std:
     if (S_ISDIR(info.st_mode))
         return systemError(EISDIR);
     if (!S_ISREG(info.st_mode))
-        return std::string("Not a regular file");
+        return std::string(kNotRegular);
 
     std::string content;
     char buffer[65536];

@@ -92,3 +92,12 @@ TEST_F(WholeFileTest, ReadRefusesWhatIsNotARegularFile)
     EXPECT_EQ(readWholeFile(fifo, bytes), "Not a regular file");
     EXPECT_EQ(bytes, "kept");
 }
+
+TEST_F(WholeFileTest, WriteNeverReplacesWhatIsNotARegularFile)
+{
+    const fs::path fifo = m_folder / "fifo.nubr";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(writeFileAtomically(fifo, "x"), "Not a regular file");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(writeFileAtomically(m_folder, "x"), "Is a directory");
+}
