@@ -5,8 +5,10 @@
 
 #include "link/connection.h"
 #include "link/portsettings.h"
+#include "link/qtserialport.h"
 #include "link/recordingserialport.h"
 #include "link/stringtextbox.h"
+#include "support/pseudoterminal.h"
 #include "support/tempdir.h"
 
 using namespace nubric;
@@ -117,5 +119,24 @@ TEST(Connection, FailureShowsComErrorWithTheReasonBeside)
         EXPECT_FALSE(connectPort(port, box, dir.path() / "none" / "Nubric.ini"));
         EXPECT_EQ(box.text(), "COM ERROR");
         EXPECT_TRUE(box.reason().starts_with("settings file missing")) << box.reason();
+    }
+}
+
+TEST(Connection, GarbageSettingsFailPlainlyOnTheRealPort)
+{
+    test::ensureCoreApplication();
+    test::TempDir dir;
+    const std::string garbage[] = {
+        std::string("\0\xFF\xFE\x01 garbage", 12), "99999999999999999999", "0", "-3",
+        "/etc/passwd", "/dev/null", "COM3: 9600, N, 8, 2", std::string(5000, 'x'),
+    };
+    for (const std::string& content : garbage) {
+        SCOPED_TRACE(content.substr(0, 40));
+        QtSerialPort port;
+        StringTextBox box;
+        EXPECT_FALSE(connectPort(port, box, dir.write(kSettingsFileName, content)));
+        EXPECT_FALSE(port.isOpen());
+        EXPECT_EQ(box.text(), "COM ERROR");
+        EXPECT_FALSE(box.reason().empty());
     }
 }

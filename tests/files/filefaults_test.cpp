@@ -1,0 +1,150 @@
+// What the file system can do to a save or an open: a folder the user may not
+// write, a full disk, files that are no program at all.
+#include <filesystem>
+#include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "files/programfile.h"
+#include "files/programfolder.h"
+#include "files/wholefile.h"
+#include "support/tempdir.h"
+
+using namespace nubric;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+ProgramList programOf(std::size_t lines)
+{
+    ProgramList list;
+    for (std::size_t i = 0; i < lines; ++i)
+        list.append("0x4A00  Nop ");
+    return list;
+}
+
+std::string contentOf(const fs::path& path)
+{
+    std::string bytes;
+    EXPECT_FALSE(readWholeFile(path, bytes));
+    return bytes;
+}
+
+// Saves in a child process that runs as nobody when the tests run as root
+// (root may write anywhere); returns the reason the save gave.
+std::string saveAsAnOrdinaryUser(const fs::path& path, const ProgramList& list)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return "pipe failed";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(2);
+        const SaveResult result = saveProgram(path, list);
+        const std::string reason = result.ok ? "saved" : result.reason;
+        const ssize_t written = ::write(channel[1], reason.data(), reason.size());
+        ::_exit(written == static_cast<ssize_t>(reason.size()) ? 0 : 3);
+    }
+    ::close(channel[1]);
+    std::string reason;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        reason.append(buffer, static_cast<std::size_t>(got));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return reason;
+}
+
+}  // namespace
+
+TEST(FileFaults, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile)
+{
+    test::TempDir dir;
+    const fs::path folder = dir.path() / "readonly";
+    fs::create_directory(folder);
+    const fs::path old = folder / "Test1.nubr";
+    ASSERT_FALSE(writeFileAtomically(old, "old\r\n"));
+    ::chmod(dir.path().c_str(), 0755);
+    ::chmod(old.c_str(), 0666);
+    ::chmod(folder.c_str(), 0555);
+
+    EXPECT_EQ(saveAsAnOrdinaryUser(old, programOf(3)), "Permission denied");
+    EXPECT_EQ(contentOf(old), "old\r\n");
+    EXPECT_EQ(listProgramFiles(folder), std::vector<std::string>{"Test1.nubr"});
+    ::chmod(folder.c_str(), 0755);
+}
+
+TEST(FileFaults, SaveOntoAFullDiskFailsAndKeepsTheOldFile)
+{
+    test::TempDir dir;
+    const fs::path disk = dir.path() / "disk";
+    fs::create_directory(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small disk here (needs root)";
+    struct Unmount {
+        const fs::path& at;
+        ~Unmount() { ::umount(at.c_str()); }
+    } unmount{disk};
+
+    const fs::path old = disk / "Test1.nubr";
+    ASSERT_FALSE(writeFileAtomically(old, "old\r\n"));
+    // Fill what is left, so that the next save runs out of room part-way.
+    std::string filler(4096, 'x');
+    for (int i = 0; !writeFileAtomically(disk / ("fill" + std::to_string(i)), filler); ++i) {
+    }
+    const SaveResult result = saveProgram(old, programOf(20000));
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.reason, "No space left on device");
+    EXPECT_EQ(contentOf(old), "old\r\n");
+    EXPECT_EQ(listProgramFiles(disk), std::vector<std::string>{"Test1.nubr"});  // no temporary left
+}
+
+TEST(FileFaults, OpenTakesAnyBytesWithoutHarm)
+{
+    test::TempDir dir;
+    std::string binary;
+    for (int round = 0; round < 64; ++round) {
+        for (int byte = 0; byte < 256; ++byte)
+            binary.push_back(static_cast<char>((byte * 37 + round) & 0xFF));
+    }
+    const std::string longLine = "0x4A00  Nop " + std::string(1 << 20, 'x');
+    const std::string longRemark = std::string(1 << 20, 'r');
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"binary", binary},
+        {"a 1 MB instruction line", longLine + "\r\n0x4900  End \r\n"},
+        {"a 1 MB remark without line end", longRemark},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor editor;
+        const OpenResult result = openProgram(dir.write("p.nubr", c.content), editor);
+        ASSERT_TRUE(result.ok) << result.reason;
+        for (const std::string& line : editor.list().lines()) {
+            EXPECT_FALSE(line.empty());
+            EXPECT_TRUE(line.front() == '0' || line.starts_with(std::string(14, ' ')));
+            EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
+        }
+        // Saving what was opened and opening it again changes nothing.
+        ASSERT_TRUE(saveProgram(dir.path() / "again.nubr", editor.list()).ok);
+        Editor again;
+        ASSERT_TRUE(openProgram(dir.path() / "again.nubr", again).ok);
+        EXPECT_EQ(again.list().lines(), editor.list().lines());
+    }
+
+    Editor editor;
+    ASSERT_TRUE(openProgram(dir.write("long.nubr", longLine + "\r\n"), editor).ok);
+    EXPECT_EQ(editor.list().lines(), std::vector<std::string>{longLine});
+}
