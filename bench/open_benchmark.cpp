@@ -39,6 +39,9 @@ void BM_OpenProgram(benchmark::State& state)
         benchmark::DoNotOptimize(result.ok);
     }
     state.SetComplexityN(state.range(0));
+    // Time per line: about the same at every length when the cost grows linearly.
+    state.counters["per_line"] = benchmark::Counter(static_cast<double>(state.range(0)),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     std::filesystem::remove(path);
 }
 
