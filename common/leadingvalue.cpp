@@ -5,22 +5,13 @@
 #include <cmath>
 #include <string>
 
+#include "common/hextext.h"
+
 namespace nubric {
 
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-int hexDigitValue(char c)
-{
-    if (isDigit(c))
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 // Past this the next digit could overflow a double; the value only has to
 // stay defined and huge, so accumulation stops there.

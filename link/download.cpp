@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/hextext.h"
 #include "common/numtext.h"
 #include "link/connection.h"
 
@@ -12,17 +13,6 @@ namespace {
 constexpr std::size_t kCodeStart = 2;
 constexpr std::size_t kCodeDigits = 4;
 constexpr std::string_view kLogIndent = "    ";
-
-int hexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 std::string farJumpLine(const FarJump& jump)
 {

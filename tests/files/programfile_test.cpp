@@ -1,5 +1,4 @@
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +7,7 @@
 #include "files/programfile.h"
 #include "files/programfolder.h"
 #include "files/wholefile.h"
+#include "support/tempdir.h"
 
 using namespace nubric;
 using Lines = std::vector<std::string>;
@@ -25,22 +25,9 @@ const Command& cmd(std::string_view button)
 // A fresh folder per test, removed afterwards.
 class ProgramFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_folder = fs::temp_directory_path()
-            / ("nubric-files-" + std::to_string(::getpid()) + "-"
-               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
+    fs::path path(const std::string& name) const { return m_dir.path() / name; }
 
-    fs::path path(const std::string& name) const { return m_folder / name; }
-
-    void write(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(path(name), std::ios::binary) << bytes;
-    }
+    void write(const std::string& name, const std::string& bytes) const { m_dir.write(name, bytes); }
 
     std::string read(const std::string& name) const
     {
@@ -49,7 +36,8 @@ protected:
         return bytes;
     }
 
-    fs::path m_folder;
+    test::TempDir m_dir;
+    const fs::path& m_folder = m_dir.path();
 };
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -8,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "files/wholefile.h"
+#include "support/tempdir.h"
 
 using namespace nubric;
 namespace fs = std::filesystem;
@@ -16,16 +16,6 @@ namespace {
 
 class WholeFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_folder = fs::temp_directory_path()
-            / ("nubric-wholefile-" + std::to_string(::getpid()) + "-"
-               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
     std::string read(const fs::path& path)
     {
         std::string bytes;
@@ -33,7 +23,8 @@ protected:
         return bytes;
     }
 
-    fs::path m_folder;
+    test::TempDir m_dir;
+    const fs::path& m_folder = m_dir.path();
 };
 
 }  // namespace
