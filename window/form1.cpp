@@ -24,7 +24,6 @@ const QColor kBackground(192, 255, 255);
 constexpr int kFontPixels = 11;
 constexpr int kTimerMilliseconds = 10;
 const QString kLogoFile = QStringLiteral("Nubi.bmp");
-const QString kDesignCaption = QStringLiteral("Nubric 1.2");
 
 QString fromBytes(std::string_view text)
 {
@@ -78,7 +77,6 @@ Form1::Form1(std::unique_ptr<SerialPort> port, QWidget* parent)
     : QWidget(parent), m_port(port ? std::move(port) : std::make_unique<QtSerialPort>())
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(kDesignCaption);
     QPalette background = palette();
     background.setColor(QPalette::Window, kBackground);
     setPalette(background);
