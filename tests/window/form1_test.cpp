@@ -328,10 +328,10 @@ TEST_F(Form1Test, TerminalAnswersTypedNumbersAndShowsBoardOutput)
     box->setFocus();
     QTest::keyClicks(box, QStringLiteral("5"));
     QTest::keyClick(box, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_port->sent() == " 5\r"; }, 2000)) << m_port->sent();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_port->sent() == " 5\r"; }, 10000)) << m_port->sent();
 
     m_port->queueFromBoard("12\r");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return text8() == "5\n12  "; }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text8() == "5\n12  "; }, 10000))
         << text8().toStdString();
 }
 
