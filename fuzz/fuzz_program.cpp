@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +94,23 @@ std::string listing(const Editor& editor)
     for (const std::string& line : editor.list().lines())
         out += "\n    " + shown(line);
     return out;
+}
+
+// The label a line defines, by the rule written out here rather than taken
+// from the editor: not an instruction line, and ending in a blank, "L" and two
+// more characters (the label is the digit after the "L", 0 for another
+// character), or in "L", two digits and ":".
+std::optional<int> labelDefinedBy(std::string_view line)
+{
+    if (line.starts_with("0x"))
+        return std::nullopt;
+    const std::string_view last = line.substr(line.size() > 4 ? line.size() - 4 : 0);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (last.starts_with(" L"))
+        return last.size() == 4 && digit(last[2]) ? last[2] - '0' : 0;
+    if (last.size() == 4 && last[0] == 'L' && digit(last[1]) && digit(last[2]) && last[3] == ':')
+        return (last[1] - '0') * 10 + (last[2] - '0');
+    return std::nullopt;
 }
 
 // What holds after every command.
@@ -184,42 +202,67 @@ void checkDownload(char letter, const Editor& editor)
 void checkSaveAndOpen(const Editor& editor)
 {
     const std::vector<std::string>& lines = editor.list().lines();
-    std::vector<std::string> expected;
+    std::vector<std::string> saved;
     for (const std::string& line : lines)
-        if (auto saved = savedForm(line))
-            expected.push_back(std::move(*saved));
+        if (auto form = savedForm(line))
+            saved.push_back(std::move(*form));
 
     const std::string text = programFileText(lines);
     const std::vector<std::string> reread = programFileLines(text);
-    FUZZ_CHECK(reread == expected, "saved " + shown(text) + listing(editor));
+    FUZZ_CHECK(reread == saved, "saved " + shown(text) + listing(editor));
 
-    // A fresh editor knows only the labels the file defines, so jump addresses
-    // may differ from an editor that still remembers deleted labels.
+    // The editor may remember labels it deleted; a fresh one knows only those
+    // the program defines, and a jump to any other comes back with address 00.
+    std::set<std::size_t> defined;
+    for (const std::string& line : lines)
+        if (const auto label = labelDefinedBy(line))
+            defined.insert(static_cast<std::size_t>(*label));
+
     Editor reopened;
     reopened.load(reread);
     checkState(reopened, "reopened");
-    FUZZ_CHECK(reopened.list().count() == expected.size(), listing(reopened));
-    for (std::size_t i = 0; i < expected.size(); ++i) {
+    FUZZ_CHECK(reopened.list().count() == saved.size(), listing(editor) + "\n  reopened:" + listing(reopened));
+    bool equivalent = true;  // same lines, and nothing remembered that the program lacks
+    for (std::size_t i = 0; i < saved.size(); ++i) {
         std::string back = reopened.list().line(i);
-        std::string before = expected[i];
-        if (isJumpLine(before)) {
-            back.replace(4, 2, "..");
-            before.replace(4, 2, "..");
+        std::string expected = saved[i];
+        if (isJumpLine(expected)) {
+            const double number = labelNumber(expected);
+            const auto slot = LabelTable::slot(number);
+            if (expected.size() < 9) {
+                // The label number overlaps the address digits, so that each
+                // resolution may read another one: only the rest must hold.
+                back.replace(4, 2, "..");
+                expected.replace(4, 2, "..");
+                equivalent = false;
+            } else if (!slot || !defined.contains(*slot)) {
+                expected.replace(4, 2, "00");
+                equivalent = equivalent && editor.labels().address(number) == 0;
+            }
         }
-        FUZZ_CHECK(back == before, "line " + std::to_string(i) + listing(reopened));
+        FUZZ_CHECK(back == expected, "line " + std::to_string(i) + " " + shown(back) + listing(editor)
+                       + "\n  reopened:" + listing(reopened));
     }
 
     const Sent original = download('p', editor);
     const Sent again = download('p', reopened);
+    const auto context = [&] {
+        return "streams " + shown(original.stream) + " and " + shown(again.stream) + listing(editor)
+            + "\n  reopened:" + listing(reopened);
+    };
+    if (equivalent)
+        FUZZ_CHECK(original.refused == again.refused, context());
     if (original.refused || again.refused)
         return;
-    const auto context = [&] { return "streams " + shown(original.stream) + " and " + shown(again.stream)
-        + listing(editor) + "\n  reopened:" + listing(reopened); };
     const std::vector<long long> a = streamNumbers(original, 'p', context);
     const std::vector<long long> b = streamNumbers(again, 'p', context);
     // No code word: the board hears "p 0" or nothing, by the number of lines.
     if (a.size() <= 1 && b.size() <= 1)
         return;
+    if (equivalent) {
+        FUZZ_CHECK(original.stream == again.stream, context());
+        return;
+    }
     FUZZ_CHECK(a.size() == b.size(), context());
     for (std::size_t k = 1; k < a.size(); ++k) {
         const bool jump = a[k] >> 8 >= 0x20 && a[k] >> 8 <= 0x26;
