@@ -12,6 +12,10 @@
 //   7 t    the user types t and Enter
 // A text t is a length byte (modulo 64) and that many bytes; CR or LF typed
 // is Enter, which the box keeps as CR LF.
+//
+// Beside the box the harness keeps who wrote each of its characters, the user
+// or the terminal, so that it can tell an Enter typed from a line break the
+// terminal made: only the first may be answered.
 
 #include <cstddef>
 #include <cstdint>
@@ -125,6 +129,7 @@ public:
         m_port.clearRecord();
         m_terminal.tick();
         const std::string after = m_box.text();
+        terminalWrote(before, after);
         const auto context = [&] { return "tick: box " + shown(before) + " became " + shown(after)
             + ", sent " + shown(m_port.sent()); };
 
@@ -142,7 +147,9 @@ public:
             FUZZ_CHECK(after.size() <= before.size(), context());
         checkAnswer(m_port.sent(), context);
         if (!m_port.sent().empty())
-            FUZZ_CHECK(after.ends_with("\r\n") && m_terminal.sentLen() == after.size(), context());
+            FUZZ_CHECK(after.ends_with("\r\n") && m_writers.ends_with("uu")
+                           && m_terminal.sentLen() == after.size(),
+                       context() + ", written by " + m_writers);
 
         FUZZ_CHECK(m_terminal.wrapCount() >= 0 && m_terminal.wrapCount() <= Terminal::kWrapsBeforePause,
                    context());
@@ -151,10 +158,23 @@ public:
         forgetOpened();
     }
 
+    // The user types at the end of the box, or replaces all of it.
+    void type(const std::string& text)
+    {
+        m_box.append(text);
+        m_writers.append(text.size(), 'u');
+    }
+    void retype(const std::string& text)
+    {
+        m_box.setText(text);
+        m_writers.assign(text.size(), 'u');
+    }
+
     void click()
     {
         m_port.clearRecord();
         m_terminal.start();
+        m_writers.assign(m_box.text().size(), 't');
         FUZZ_CHECK(m_terminal.active() && m_terminal.polling() && m_terminal.sentLen() == 0,
                    "start");
         FUZZ_CHECK(m_box.text().empty() || m_box.text() == "COM ERROR", "start: " + shown(m_box.text()));
@@ -184,6 +204,7 @@ public:
         }();
         m_port.clearRecord();
         Download(m_port, m_terminal, m_box, settingsFile()).run('p', program);
+        m_writers.assign(m_box.text().size(), 't');
         const auto context = [&] { return "download sent " + shown(m_port.sent()) + ", box " + shown(m_box.text()); };
         FUZZ_CHECK(!m_terminal.active() && !m_terminal.polling() && !m_port.isOpen(), context());
         if (m_failing)
@@ -194,9 +215,19 @@ public:
     }
 
     RecordingSerialPort& port() { return m_port; }
-    StringTextBox& box() { return m_box; }
 
 private:
+    // A tick adds to the end of the box, cuts it short, or starts it afresh.
+    void terminalWrote(const std::string& before, const std::string& after)
+    {
+        if (after.starts_with(before))
+            m_writers.append(after.size() - before.size(), 't');
+        else if (before.starts_with(after))
+            m_writers.resize(after.size());
+        else
+            m_writers.assign(after.size(), 't');
+    }
+
     // Opening the port again clears a loss not yet seen.
     void forgetOpened()
     {
@@ -208,6 +239,7 @@ private:
     RecordingSerialPort m_port;
     StringTextBox m_box;
     Terminal m_terminal;
+    std::string m_writers;  // 'u' or 't' for each character of the box
     bool m_lostPending = false;
     bool m_failing = false;
 };
@@ -238,10 +270,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 4:
-            session.box().append(input.typed());
+            session.type(input.typed());
             break;
         case 5:
-            session.box().setText(input.typed());
+            session.retype(input.typed());
             break;
         case 6:
             switch (input.byte() % 4) {
@@ -260,7 +292,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             break;
         case 7:
-            session.box().append(input.typed() + "\r\n");
+            session.type(input.typed() + "\r\n");
             break;
         }
     }
