@@ -1,0 +1,300 @@
+// The terminal driven as the window drives it: ticks while its polling is on,
+// bytes from the board, text the user types or edits in the box, clicks into
+// the box, a board that goes away, ports that will not open, and downloads
+// taking the port in between.
+//
+// Input: one byte per event (the byte modulo 8), some followed by arguments:
+//   0      one tick                 1 n    n ticks (0-255)
+//   2 t    the board sends t        3 t    the board prints t as digits, then 13
+//   4 t    the user types t         5 t    the user replaces the whole box text by t
+//   6 k    by k modulo 4: click into the box, lose the device, make opening
+//          fail or work again, download a two-instruction program
+//   7 t    the user types t and Enter
+// A text t is a length byte (modulo 64) and that many bytes; CR or LF typed
+// is Enter, which the box keeps as CR LF.
+//
+// Beside the box the harness keeps who wrote each of its characters, the user
+// or the terminal, so that it can tell an Enter typed from a line break the
+// terminal made: only the first may be answered.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include <stdlib.h>
+
+#include "editor/editor.h"
+#include "fuzz/check.h"
+#include "link/download.h"
+#include "link/recordingserialport.h"
+#include "link/stringtextbox.h"
+#include "link/terminal.h"
+
+using namespace nubric;
+using nubric::fuzz::Context;
+using nubric::fuzz::shown;
+
+namespace {
+
+constexpr std::size_t kMaxText = 64;
+
+const std::filesystem::path& settingsFile()
+{
+    static const std::filesystem::path path = [] {
+        std::string folder = (std::filesystem::temp_directory_path() / "nubric-fuzz-XXXXXX").string();
+        if (::mkdtemp(folder.data()) == nullptr)
+            std::abort();
+        static std::string removeAtExit;
+        removeAtExit = folder;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(removeAtExit, ignored);
+        });
+        const std::filesystem::path file = std::filesystem::path(folder) / "Nubric.ini";
+        std::ofstream(file) << "1\r\n";
+        return file;
+    }();
+    return path;
+}
+
+class Input {
+public:
+    Input(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+
+    bool empty() const { return m_pos >= m_size; }
+    std::size_t byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
+    std::string bytes()
+    {
+        const std::size_t length = byte() % kMaxText;
+        std::string t;
+        for (std::size_t i = 0; i < length && !empty(); ++i)
+            t += static_cast<char>(m_data[m_pos++]);
+        return t;
+    }
+    // Typed text as the box holds it: every Enter is CR LF.
+    std::string typed()
+    {
+        std::string t;
+        for (const char c : bytes()) {
+            if (c == '\r' || c == '\n')
+                t += "\r\n";
+            else
+                t += c;
+        }
+        return t;
+    }
+
+private:
+    const std::uint8_t* m_data;
+    std::size_t m_size;
+    std::size_t m_pos = 0;
+};
+
+bool called(const RecordingSerialPort& port, std::string_view call)
+{
+    for (const std::string& c : port.calls())
+        if (c.starts_with(call))
+            return true;
+    return false;
+}
+
+// What goes to the board in one tick: nothing, or one answer: a blank, the
+// value 0-255 in decimal, byte 13.
+void checkAnswer(const std::string& sent, const Context& context)
+{
+    if (sent.empty())
+        return;
+    FUZZ_CHECK(sent.size() >= 3 && sent.front() == ' ' && sent.back() == '\r', context());
+    const std::string digits = sent.substr(1, sent.size() - 2);
+    FUZZ_CHECK(digits.size() <= 3 && digits.find_first_not_of("0123456789") == std::string::npos
+                   && (digits[0] != '0' || digits.size() == 1) && std::stoi(digits) <= 255,
+               context());
+}
+
+class Session {
+public:
+    Session() : m_terminal(m_port, m_box, settingsFile()) {}
+
+    void tick()
+    {
+        // The window's timer runs only while the terminal polls.
+        if (!m_terminal.polling())
+            return;
+        const std::string before = m_box.text();
+        const bool wasActive = m_terminal.active();
+        m_port.clearRecord();
+        m_terminal.tick();
+        const std::string after = m_box.text();
+        terminalWrote(before, after);
+        const auto context = [&] { return "tick: box " + shown(before) + " became " + shown(after)
+            + ", sent " + shown(m_port.sent()); };
+
+        if (wasActive && m_lostPending) {
+            FUZZ_CHECK(!m_terminal.active() && !m_terminal.polling() && after == "COM ERROR"
+                           && m_box.reason() == kReasonDisconnected && m_port.sent().empty(),
+                       context());
+            m_lostPending = false;
+            forgetOpened();
+            return;
+        }
+        if (called(m_port, "READBYTE"))
+            FUZZ_CHECK(after.size() <= Terminal::kBoxLimit, context());
+        else
+            FUZZ_CHECK(after.size() <= before.size(), context());
+        checkAnswer(m_port.sent(), context);
+        if (!m_port.sent().empty())
+            FUZZ_CHECK(after.ends_with("\r\n") && m_writers.ends_with("uu")
+                           && m_terminal.sentLen() == after.size(),
+                       context() + ", written by " + m_writers);
+
+        FUZZ_CHECK(m_terminal.wrapCount() >= 0 && m_terminal.wrapCount() <= Terminal::kWrapsBeforePause,
+                   context());
+        FUZZ_CHECK(m_terminal.idleTicks() >= 0 && m_terminal.idleTicks() <= Terminal::kIdleParked, context());
+        FUZZ_CHECK(m_terminal.column() >= 0, context());
+        forgetOpened();
+    }
+
+    // The user types at the end of the box, or replaces all of it.
+    void type(const std::string& text)
+    {
+        m_box.append(text);
+        m_writers.append(text.size(), 'u');
+    }
+    void retype(const std::string& text)
+    {
+        m_box.setText(text);
+        m_writers.assign(text.size(), 'u');
+    }
+
+    void click()
+    {
+        m_port.clearRecord();
+        m_terminal.start();
+        m_writers.assign(m_box.text().size(), 't');
+        FUZZ_CHECK(m_terminal.active() && m_terminal.polling() && m_terminal.sentLen() == 0,
+                   "start");
+        FUZZ_CHECK(m_box.text().empty() || m_box.text() == "COM ERROR", "start: " + shown(m_box.text()));
+        FUZZ_CHECK(m_port.sent().empty(), "start sent " + shown(m_port.sent()));
+        forgetOpened();
+    }
+
+    void loseDevice()
+    {
+        if (m_port.isOpen())
+            m_lostPending = true;
+        m_port.loseDevice();
+    }
+
+    void toggleFailure()
+    {
+        m_failing = !m_failing;
+        m_port.failOpens(m_failing ? "held by another program" : "");
+    }
+
+    void download()
+    {
+        static const Editor program = [] {
+            Editor editor;
+            editor.load({"0x0101  A = 1", "0x4900  End "});
+            return editor;
+        }();
+        m_port.clearRecord();
+        Download(m_port, m_terminal, m_box, settingsFile()).run('p', program);
+        m_writers.assign(m_box.text().size(), 't');
+        const auto context = [&] { return "download sent " + shown(m_port.sent()) + ", box " + shown(m_box.text()); };
+        FUZZ_CHECK(!m_terminal.active() && !m_terminal.polling() && !m_port.isOpen(), context());
+        if (m_failing)
+            FUZZ_CHECK(m_port.sent().empty() && m_box.text() == "COM ERROR", context());
+        else
+            FUZZ_CHECK(m_port.sent() == "p 2 257 18688" && m_box.text() == "    p 2 257 18688", context());
+        forgetOpened();
+    }
+
+    RecordingSerialPort& port() { return m_port; }
+
+private:
+    // A tick adds to the end of the box, cuts it short, or starts it afresh.
+    void terminalWrote(const std::string& before, const std::string& after)
+    {
+        if (after.starts_with(before))
+            m_writers.append(after.size() - before.size(), 't');
+        else if (before.starts_with(after))
+            m_writers.resize(after.size());
+        else
+            m_writers.assign(after.size(), 't');
+    }
+
+    // Opening the port again clears a loss not yet seen.
+    void forgetOpened()
+    {
+        if (called(m_port, "OPENCOM"))
+            m_lostPending = false;
+        m_port.clearRecord();
+    }
+
+    RecordingSerialPort m_port;
+    StringTextBox m_box;
+    Terminal m_terminal;
+    std::string m_writers;  // 'u' or 't' for each character of the box
+    bool m_lostPending = false;
+    bool m_failing = false;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    Session session;
+    Input input(data, size);
+    while (!input.empty()) {
+        switch (input.byte() % 8) {
+        case 0:
+            session.tick();
+            break;
+        case 1:
+            for (std::size_t n = input.byte(); n > 0; --n)
+                session.tick();
+            break;
+        case 2:
+            session.port().queueFromBoard(input.bytes());
+            break;
+        case 3: {
+            std::string number;
+            for (const char c : input.bytes())
+                number += static_cast<char>('0' + static_cast<unsigned char>(c) % 10);
+            session.port().queueFromBoard(number + '\r');
+            break;
+        }
+        case 4:
+            session.type(input.typed());
+            break;
+        case 5:
+            session.retype(input.typed());
+            break;
+        case 6:
+            switch (input.byte() % 4) {
+            case 0:
+                session.click();
+                break;
+            case 1:
+                session.loseDevice();
+                break;
+            case 2:
+                session.toggleFailure();
+                break;
+            case 3:
+                session.download();
+                break;
+            }
+            break;
+        case 7:
+            session.type(input.typed() + "\r\n");
+            break;
+        }
+    }
+    return 0;
+}
