@@ -28,63 +28,32 @@
 #include "editor/editor.h"
 #include "files/programfile.h"
 #include "fuzz/check.h"
+#include "fuzz/harness.h"
 #include "link/download.h"
 #include "link/recordingserialport.h"
 #include "link/stringtextbox.h"
 #include "link/terminal.h"
+#include "support/labelrule.h"
 
 using namespace nubric;
 using nubric::fuzz::Context;
+using nubric::fuzz::Input;
+using nubric::fuzz::settingsFile;
 using nubric::fuzz::shown;
+using nubric::test::labelDefinedBy;
 
 namespace {
 
 constexpr std::size_t kInstructions = 56;
 constexpr std::size_t kMaxText = 24;
 
-// A settings file naming a port the recording port accepts, in a folder of its own.
-const std::filesystem::path& settingsFile()
+// A box text as a one-line box can hold it.
+std::string boxText(Input& input)
 {
-    static const std::filesystem::path path = [] {
-        std::string folder = (std::filesystem::temp_directory_path() / "nubric-fuzz-XXXXXX").string();
-        if (::mkdtemp(folder.data()) == nullptr)
-            std::abort();
-        static std::string removeAtExit;
-        removeAtExit = folder;
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(removeAtExit, ignored);
-        });
-        const std::filesystem::path file = std::filesystem::path(folder) / "Nubric.ini";
-        std::ofstream(file) << "1\r\n";
-        return file;
-    }();
-    return path;
+    std::string text = input.bytes(kMaxText);
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+    return text;
 }
-
-class Input {
-public:
-    Input(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-
-    bool empty() const { return m_pos >= m_size; }
-    std::size_t byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
-    std::string text()
-    {
-        const std::size_t length = byte() % kMaxText;
-        std::string t;
-        for (std::size_t i = 0; i < length && !empty(); ++i) {
-            const char c = static_cast<char>(m_data[m_pos++]);
-            if (c != '\r' && c != '\n')
-                t += c;
-        }
-        return t;
-    }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_pos = 0;
-};
 
 bool isHexUpper(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
@@ -94,23 +63,6 @@ std::string listing(const Editor& editor)
     for (const std::string& line : editor.list().lines())
         out += "\n    " + shown(line);
     return out;
-}
-
-// The label a line defines, by the rule written out here rather than taken
-// from the editor: not an instruction line, and ending in a blank, "L" and two
-// more characters (the label is the digit after the "L", 0 for another
-// character), or in "L", two digits and ":".
-std::optional<int> labelDefinedBy(std::string_view line)
-{
-    if (line.starts_with("0x"))
-        return std::nullopt;
-    const std::string_view last = line.substr(line.size() > 4 ? line.size() - 4 : 0);
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (last.starts_with(" L"))
-        return last.size() == 4 && digit(last[2]) ? last[2] - '0' : 0;
-    if (last.size() == 4 && last[0] == 'L' && digit(last[1]) && digit(last[2]) && last[3] == ':')
-        return (last[1] - '0') * 10 + (last[2] - '0');
-    return std::nullopt;
 }
 
 // What holds after every command.
@@ -292,7 +244,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         switch (input.byte() % 8) {
         case 0: {
             const Command& command = table[input.byte() % kInstructions];
-            const std::string box = input.text();
+            const std::string box = boxText(input);
             step = std::string(command.button) + " " + shown(box);
             editor.instruction(command, box);
             break;
@@ -320,7 +272,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 5: {
-            const std::string box = input.text();
+            const std::string box = boxText(input);
             step = "Label " + shown(box);
             const long long before = editor.labelNo();
             if (const auto shownNumber = editor.label(box))
@@ -332,7 +284,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 6: {
-            const std::string box = input.text();
+            const std::string box = boxText(input);
             step = "Rem " + shown(box);
             editor.remark(box);
             break;

@@ -29,6 +29,7 @@
 
 #include "editor/editor.h"
 #include "fuzz/check.h"
+#include "fuzz/harness.h"
 #include "link/download.h"
 #include "link/recordingserialport.h"
 #include "link/stringtextbox.h"
@@ -36,63 +37,26 @@
 
 using namespace nubric;
 using nubric::fuzz::Context;
+using nubric::fuzz::Input;
+using nubric::fuzz::settingsFile;
 using nubric::fuzz::shown;
 
 namespace {
 
 constexpr std::size_t kMaxText = 64;
 
-const std::filesystem::path& settingsFile()
+// Typed text as the box holds it: every Enter is CR LF.
+std::string typed(Input& input)
 {
-    static const std::filesystem::path path = [] {
-        std::string folder = (std::filesystem::temp_directory_path() / "nubric-fuzz-XXXXXX").string();
-        if (::mkdtemp(folder.data()) == nullptr)
-            std::abort();
-        static std::string removeAtExit;
-        removeAtExit = folder;
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(removeAtExit, ignored);
-        });
-        const std::filesystem::path file = std::filesystem::path(folder) / "Nubric.ini";
-        std::ofstream(file) << "1\r\n";
-        return file;
-    }();
-    return path;
+    std::string t;
+    for (const char c : input.bytes(kMaxText)) {
+        if (c == '\r' || c == '\n')
+            t += "\r\n";
+        else
+            t += c;
+    }
+    return t;
 }
-
-class Input {
-public:
-    Input(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-
-    bool empty() const { return m_pos >= m_size; }
-    std::size_t byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
-    std::string bytes()
-    {
-        const std::size_t length = byte() % kMaxText;
-        std::string t;
-        for (std::size_t i = 0; i < length && !empty(); ++i)
-            t += static_cast<char>(m_data[m_pos++]);
-        return t;
-    }
-    // Typed text as the box holds it: every Enter is CR LF.
-    std::string typed()
-    {
-        std::string t;
-        for (const char c : bytes()) {
-            if (c == '\r' || c == '\n')
-                t += "\r\n";
-            else
-                t += c;
-        }
-        return t;
-    }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_pos = 0;
-};
 
 bool called(const RecordingSerialPort& port, std::string_view call)
 {
@@ -260,20 +224,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 session.tick();
             break;
         case 2:
-            session.port().queueFromBoard(input.bytes());
+            session.port().queueFromBoard(input.bytes(kMaxText));
             break;
         case 3: {
             std::string number;
-            for (const char c : input.bytes())
+            for (const char c : input.bytes(kMaxText))
                 number += static_cast<char>('0' + static_cast<unsigned char>(c) % 10);
             session.port().queueFromBoard(number + '\r');
             break;
         }
         case 4:
-            session.type(input.typed());
+            session.type(typed(input));
             break;
         case 5:
-            session.retype(input.typed());
+            session.retype(typed(input));
             break;
         case 6:
             switch (input.byte() % 4) {
@@ -292,7 +256,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             break;
         case 7:
-            session.type(input.typed() + "\r\n");
+            session.type(typed(input) + "\r\n");
             break;
         }
     }

@@ -18,10 +18,12 @@
 #include "link/recordingserialport.h"
 #include "link/stringtextbox.h"
 #include "link/terminal.h"
+#include "support/labelrule.h"
 #include "support/tempdir.h"
 
 using namespace nubric;
 using Lines = std::vector<std::string>;
+using nubric::test::labelDefinedBy;
 
 namespace {
 
@@ -132,23 +134,6 @@ std::string clickAround(Editor& editor, Clicks& clicks)
         done += "\n";
     }
     return done;
-}
-
-// The label a line defines, by the rule written out here rather than taken
-// from the editor: not an instruction line, and ending in a blank, "L" and two
-// more characters (the label is the digit after the "L", 0 for another
-// character), or in "L", two digits and ":".
-std::optional<int> labelDefinedBy(std::string_view line)
-{
-    if (line.starts_with("0x"))
-        return std::nullopt;
-    const std::string_view last = line.substr(line.size() > 4 ? line.size() - 4 : 0);
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (last.starts_with(" L"))
-        return last.size() == 4 && digit(last[2]) ? last[2] - '0' : 0;
-    if (last.size() == 4 && last[0] == 'L' && digit(last[1]) && digit(last[2]) && last[3] == ':')
-        return (last[1] - '0') * 10 + (last[2] - '0');
-    return std::nullopt;
 }
 
 struct Expected {
