@@ -28,8 +28,8 @@ Editor programOf(int codeWords)
 {
     std::vector<std::string> lines;
     for (int i = 0; i < codeWords; ++i) {
-        const std::string digits = hexText(static_cast<std::uint64_t>(0x0100 + i));
-        lines.push_back("0x" + std::string(4 - digits.size(), '0') + digits + "  A = x");
+        const std::string digits = hexText(static_cast<std::uint64_t>(0x0100 + i), 4);
+        lines.push_back("0x" + digits + "  A = x");
     }
     Editor editor;
     editor.load(std::move(lines));

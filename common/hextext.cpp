@@ -2,7 +2,7 @@
 
 namespace nubric {
 
-std::string hexText(std::uint64_t value)
+std::string hexText(std::uint64_t value, std::size_t width)
 {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text;
@@ -10,6 +10,8 @@ std::string hexText(std::uint64_t value)
         text.insert(text.begin(), kDigits[value % 16]);
         value /= 16;
     } while (value != 0);
+    if (text.size() < width)
+        text.insert(0, width - text.size(), '0');
     return text;
 }
 

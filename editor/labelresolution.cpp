@@ -19,8 +19,7 @@ std::string_view lastChars(std::string_view text, std::size_t n)
 std::string addressDigits(long long address)
 {
     // Only the low byte fits; findFarJump tells when that is not the whole address.
-    const std::string digits = hexText(static_cast<std::uint64_t>(address & 0xFF));
-    return digits.size() < 2 ? '0' + digits : digits;
+    return hexText(static_cast<std::uint64_t>(address & 0xFF), 2);
 }
 
 }  // namespace

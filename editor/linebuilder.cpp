@@ -14,8 +14,7 @@ constexpr std::uint8_t kLoadA = 0x01;  // "A = ", the one line that ends in LF C
 
 std::string codeWordText(unsigned codeWord)
 {
-    std::string digits = hexText(codeWord & 0xFFFF);
-    return "0x" + std::string(4 - digits.size(), '0') + digits;
+    return "0x" + hexText(codeWord & 0xFFFF, 4);
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
 #include "window/form1.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <algorithm>
 

@@ -25,6 +25,9 @@ TEST(HexText, UppercaseWithoutLeadingZeros)
     EXPECT_EQ(hexText(0x2001), "2001");
     EXPECT_EQ(hexText(0xBEEF), "BEEF");
     EXPECT_EQ(hexText(UINT64_MAX), "FFFFFFFFFFFFFFFF");
+    EXPECT_EQ(hexText(0xA, 2), "0A");
+    EXPECT_EQ(hexText(0x10A, 4), "010A");
+    EXPECT_EQ(hexText(0x12C, 2), "12C");  // a width never cuts digits
 }
 
 TEST(LeadingValue, ReadsTheNumberAtTheStart)
