@@ -24,13 +24,15 @@ void BM_ClickOnProgram(benchmark::State& state)
         }
     }
     Editor editor;
-    editor.load(std::move(program));
-    const Command& jump = *findCommand("Command17");
+    BoxTexts boxes;
+    editor.load(std::move(program), boxes);
+    const Command& jump = command(Op::Goto);
+    boxes.set(jump.box, "5");
     const std::size_t middle = lines / 2 + 1;
     for (auto _ : state) {
         // Overwriting keeps the program's length, so every click costs the same.
         editor.select(middle);
-        editor.instruction(jump, "5");
+        editor.click(jump, boxes);
         benchmark::DoNotOptimize(editor.list().line(middle).data());
     }
 }

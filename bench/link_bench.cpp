@@ -32,7 +32,8 @@ Editor programOf(int codeWords)
         lines.push_back("0x" + digits + "  A = x");
     }
     Editor editor;
-    editor.load(std::move(lines));
+    BoxTexts boxes;
+    editor.load(std::move(lines), boxes);
     return editor;
 }
 
@@ -52,7 +53,7 @@ void downloadOf255CodeWords(benchmark::State& state)
     test::TempDir dir;
     const std::filesystem::path settings = dir.write("Nubric.ini", board.slavePath());
     QtSerialPort port;
-    port.TIMEINIT();
+    port.initTiming();
     StringTextBox box;
     Terminal terminal(port, box, settings);
     Download download(port, terminal, box, settings);
@@ -61,7 +62,7 @@ void downloadOf255CodeWords(benchmark::State& state)
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        download.run('p', editor);
+        download.run(Destination::Run, editor);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         const std::string stream = board.readAll();
@@ -81,11 +82,11 @@ BENCHMARK(downloadOf255CodeWords)->Iterations(5)->Unit(benchmark::kMillisecond)-
 void delayOf2Milliseconds(benchmark::State& state)
 {
     QtSerialPort port;
-    port.TIMEINIT();
+    port.initTiming();
     std::vector<double> overshoot;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        port.DELAY(2);
+        port.delay(2);
         const auto slept = std::chrono::steady_clock::now() - start;
         overshoot.push_back(std::chrono::duration<double, std::micro>(slept).count() - 2000.0);
     }

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
+
+#include "editor/editor.h"
 
 #include "files/programfile.h"
 
@@ -14,18 +17,18 @@ namespace {
 // A program of the given length: labels, jumps back to them, plain instructions.
 std::filesystem::path writeProgram(long lines)
 {
-    ProgramList list;
+    std::vector<std::string> program;
     for (long i = 0; i < lines; ++i) {
         switch (i % 4) {
-        case 0: list.append("              L" + std::to_string(1 + (i / 4) % 90) + ":"); break;
-        case 1: list.append("0x0101  A = 1\n\r"); break;
-        case 2: list.append("0x4A00  Nop "); break;
-        default: list.append("0x2000  Goto L" + std::to_string(1 + (i / 4) % 90) + ":"); break;
+        case 0: program.push_back("              L" + std::to_string(1 + (i / 4) % 90) + ":"); break;
+        case 1: program.push_back("0x0101  A = 1\n\r"); break;
+        case 2: program.push_back("0x4A00  Nop "); break;
+        default: program.push_back("0x2000  Goto L" + std::to_string(1 + (i / 4) % 90) + ":"); break;
         }
     }
     const auto path = std::filesystem::temp_directory_path()
         / ("nubric-open-bench-" + std::to_string(::getpid()) + "-" + std::to_string(lines) + ".nubr");
-    if (!saveProgram(path, list).ok)
+    if (!saveProgram(path, program))
         throw std::runtime_error("cannot write " + path.string());
     return path;
 }
@@ -35,8 +38,11 @@ void BM_OpenProgram(benchmark::State& state)
     const auto path = writeProgram(state.range(0));
     for (auto _ : state) {
         Editor editor;
-        const OpenResult result = openProgram(path, editor);
-        benchmark::DoNotOptimize(result.ok);
+        BoxTexts boxes;
+        FileResult<std::vector<std::string>> read = readProgram(path);
+        if (read)
+            editor.load(std::move(read).value(), boxes);
+        benchmark::DoNotOptimize(editor.list().count());
     }
     state.SetComplexityN(state.range(0));
     // Time per line: about the same at every length when the cost grows linearly.

@@ -5,14 +5,14 @@
 #include <QApplication>
 #include <QTest>
 
-#include "window/form1.h"
+#include "window/mainwindow.h"
 
 namespace {
 
 void BM_StartUpToShownWindow(benchmark::State& state)
 {
     for (auto _ : state) {
-        nubric::Form1 form;
+        nubric::MainWindow form;
         form.show();
         if (!QTest::qWaitForWindowExposed(&form)) {
             state.SkipWithError("the window was never shown");

@@ -3,12 +3,12 @@
 #include "common/leadingvalue.h"
 #include "common/numtext.h"
 #include "editor/linebuilder.h"
+#include "editor/programline.h"
 
 namespace nubric {
 
 namespace {
 
-constexpr std::string_view kPlaceholder = "         ";  // nine blanks
 constexpr long long kFirstLabel = 1;
 constexpr long long kLastLabel = LabelTable::kLabelCount - 1;
 
@@ -35,12 +35,45 @@ void Editor::storeLine(std::string newLine)
     resolveLabels(m_list, m_labels);
 }
 
+void Editor::click(const Command& command, BoxTexts& boxes)
+{
+    switch (command.kind) {
+    case CommandKind::Label:
+        label(boxes);
+        break;
+    case CommandKind::Remark:
+        storeLine(remarkLine(boxes[command.box]));
+        --m_instrCount;  // a remark takes no room on the board
+        break;
+    case CommandKind::Constant:
+    case CommandKind::Jump:
+    case CommandKind::Fixed:
+        storeLine(instructionLine(command, boxes[command.box], m_labels));
+        break;
+    }
+}
+
+void Editor::label(BoxTexts& boxes)
+{
+    const double number = roundHalfEven(leadingValue(boxes[Box::Labels])) + 1;
+    if (!(number >= kFirstLabel && number <= kLastLabel))
+        return;
+    m_labelNo = static_cast<long long>(number);
+    // Two-digit labels keep this address; resolution settles the one-digit ones.
+    m_labels.setAddress(static_cast<double>(m_labelNo), m_instrCount);
+    storeLine(labelLine(m_labelNo));
+    --m_instrCount;
+    const std::string shown = std::to_string(m_labelNo);
+    boxes.set(Box::Labels, shown);
+    boxes.set(Box::Branches, shown);
+}
+
 void Editor::insert()
 {
     const auto selected = m_list.selection();
     if (!selected)
         return;
-    m_list.insertAt(*selected, std::string(kPlaceholder));
+    m_list.insertAt(*selected, std::string(kPlaceholderLine));
     m_list.select(std::nullopt);
     m_writePos = static_cast<long long>(*selected);
 }
@@ -59,50 +92,26 @@ void Editor::deleteLine()
     resolveLabels(m_list, m_labels);
 }
 
-LabelBoxes Editor::newProgram()
+void Editor::newProgram(BoxTexts& boxes)
 {
     m_list.clear();
     m_writePos = 0;
     m_instrCount = 0;
     m_labelNo = 0;
-    return {numText(0), numText(1)};
+    boxes.set(Box::Labels, numText(0));
+    boxes.set(Box::Branches, numText(1));
 }
 
-void Editor::instruction(const Command& command, std::string_view boxText)
+void Editor::load(std::vector<std::string> lines, BoxTexts& boxes)
 {
-    storeLine(instructionLine(command, boxText, m_labels));
-}
-
-std::optional<std::string> Editor::label(std::string_view text5)
-{
-    const double number = roundHalfEven(leadingValue(text5)) + 1;
-    if (!(number >= kFirstLabel && number <= kLastLabel))
-        return std::nullopt;
-    m_labelNo = static_cast<long long>(number);
-    m_labels.setAddress(static_cast<double>(m_labelNo), m_instrCount);
-    storeLine(labelLine(m_labelNo));
-    --m_instrCount;
-    return std::to_string(m_labelNo);
-}
-
-void Editor::remark(std::string_view text7)
-{
-    storeLine(remarkLine(text7));
-    --m_instrCount;
-}
-
-std::string Editor::load(std::vector<std::string> lines)
-{
-    m_list.clear();
-    m_labelNo = 0;
     // Appending each line is what storing it into an emptied list does; the
     // labels only need resolving once, after the last.
-    for (std::string& line : lines)
-        m_list.append(std::move(line));
+    m_list.assign(std::move(lines));
+    m_labelNo = 0;
     m_writePos = static_cast<long long>(m_list.count());
     m_instrCount = static_cast<long long>(m_list.count());
     resolveLabels(m_list, m_labels);
-    return numText(1);
+    boxes.set(Box::Labels, numText(1));
 }
 
 }  // namespace nubric

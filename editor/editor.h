@@ -2,9 +2,9 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "editor/boxtexts.h"
 #include "editor/commandtable.h"
 #include "editor/labelresolution.h"
 #include "editor/labeltable.h"
@@ -12,15 +12,10 @@
 
 namespace nubric {
 
-// Texts of the two label number boxes after a command that resets them.
-struct LabelBoxes {
-    std::string text5;
-    std::string text6;
-};
-
 // The program being written and its editing state: where the next line goes,
 // the running instruction count, the last label made and the label table.
-// Every store and delete re-resolves the jump addresses.
+// Every store and delete re-resolves the jump addresses. The boxes a command
+// reads, and the label boxes some commands set, are passed in by the caller.
 class Editor {
 public:
     // Start-up state: one empty line, nothing counted.
@@ -36,36 +31,34 @@ public:
     // An index outside the list selects nothing.
     void select(std::optional<std::size_t> index) { m_list.select(index); }
 
-    // Stores a line: over the selected line, else at WritePos (appending when
-    // WritePos is the count or outside the list); then resolves the labels.
-    void storeLine(std::string newLine);
+    // A click on a command button: builds its line from the box it reads and
+    // stores it. "Label L" makes the label numbered one above the number in
+    // the Labels box and shows that number in both label boxes; it does
+    // nothing when the number would fall outside 1-90.
+    void click(const Command& command, BoxTexts& boxes);
     // Puts a placeholder line before the selected line; the next line stored
     // without a selection fills it. Nothing without a selection.
     void insert();
     // Removes the selected line (if any) and resolves the labels. WritePos
     // stays on the same slot, so a pending placeholder is still filled next.
     void deleteLine();
-    // Empties the program; returns the texts for the label number boxes.
-    LabelBoxes newProgram();
+    // "New": empties the program; the label boxes show " 0" and " 1".
+    void newProgram(BoxTexts& boxes);
+    // Opening a file: replaces the program by the lines read, with the same
+    // result as storing each one in turn into an emptied list; the Labels box
+    // shows " 1".
+    void load(std::vector<std::string> lines, BoxTexts& boxes);
 
-    // Builds and stores the line of an instruction button; boxText is the text
-    // of the box the command reads (ignored for fixed instructions).
-    void instruction(const Command& command, std::string_view boxText);
-    // The "Label L" button: makes the label numbered one above the number in
-    // text5 and returns the text both label boxes then show. Does nothing and
-    // returns nothing when that number would be outside 1-90.
-    std::optional<std::string> label(std::string_view text5);
-    // The "Rem" button.
-    void remark(std::string_view text7);
-
-    // Replaces the program by lines read from a file, with the same result as
-    // storing each one in turn into an emptied list; returns the text for Text5.
-    std::string load(std::vector<std::string> lines);
+    // Stores a line: over the selected line, else at WritePos (appending when
+    // WritePos is the count or outside the list); then resolves the labels.
+    void storeLine(std::string newLine);
 
     // A jump the download could not encode, if any.
     std::optional<FarJump> farJump() const { return findFarJump(m_list, m_labels); }
 
 private:
+    void label(BoxTexts& boxes);
+
     ProgramList m_list;
     LabelTable m_labels;
     long long m_writePos = 0;

@@ -4,17 +4,11 @@
 
 #include "common/hextext.h"
 #include "common/leadingvalue.h"
+#include "editor/programline.h"
 
 namespace nubric {
 
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view lastChars(std::string_view text, std::size_t n)
-{
-    return text.size() > n ? text.substr(text.size() - n) : text;
-}
 
 std::string addressDigits(long long address)
 {
@@ -24,44 +18,14 @@ std::string addressDigits(long long address)
 
 }  // namespace
 
-bool isInstructionLine(std::string_view line)
-{
-    return line.starts_with("0x");
-}
-
-bool isJumpLine(std::string_view line)
-{
-    return isInstructionLine(line) && line.size() >= 4 && line[2] == '2' && line[3] >= '0'
-        && line[3] <= '6';
-}
-
-bool isLabelLine(std::string_view line)
-{
-    if (isInstructionLine(line))
-        return false;
-    const std::string_view last = lastChars(line, 4);
-    if (last.starts_with(" L"))
-        return true;
-    return last.size() == 4 && last[0] == 'L' && isDigit(last[1]) && isDigit(last[2])
-        && last[3] == ':';
-}
-
-double labelNumber(std::string_view line)
-{
-    std::string_view t = lastChars(line, 3);
-    if (t.starts_with('L'))
-        t = t.substr(1, 1);
-    return leadingValue(t);
-}
-
 void resolveLabels(ProgramList& list, LabelTable& labels)
 {
     long long pc = 0;
     for (const std::string& line : list.lines()) {
         if (isInstructionLine(line))
             ++pc;
-        else if (isLabelLine(line))
-            labels.setAddress(labelNumber(line), pc);
+        else if (const auto slot = definedLabel(line))
+            labels.setAddress(static_cast<double>(*slot), pc);
     }
 
     for (std::size_t i = 0; i < list.count(); ++i) {

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <string_view>
 
 #include "editor/labeltable.h"
 #include "editor/programlist.h"
@@ -11,16 +10,6 @@ namespace nubric {
 
 // Highest address the operand byte of a jump can carry.
 constexpr long long kMaxJumpAddress = 255;
-
-// A line whose first two characters are "0x".
-bool isInstructionLine(std::string_view line);
-// An instruction line with one of the jump opcodes 0x20-0x26.
-bool isJumpLine(std::string_view line);
-// A non-instruction line ending like a label line: blank, "L", one character
-// and ":", or "L", two digits and ":".
-bool isLabelLine(std::string_view line);
-// The label number a label or jump line ends with ("L7:" gives 7, "L12:" 12).
-double labelNumber(std::string_view line);
 
 // Recomputes every label's address from the list (the number of instruction
 // lines before its label line) and rewrites the address byte of every jump line.

@@ -2,20 +2,15 @@
 
 #include <stdexcept>
 
-#include "common/hextext.h"
-#include "editor/zahl.h"
+#include "common/operandbyte.h"
+#include "editor/programline.h"
 
 namespace nubric {
 
 namespace {
 
-constexpr std::string_view kPseudoIndent = "            ";  // twelve blanks, then the line text
-constexpr std::uint8_t kLoadA = 0x01;  // "A = ", the one line that ends in LF CR
-
-std::string codeWordText(unsigned codeWord)
-{
-    return "0x" + hexText(codeWord & 0xFFFF, 4);
-}
+// The one line that ends in LF CR.
+constexpr Op kLineWithBreak = Op::SetA;
 
 }  // namespace
 
@@ -25,11 +20,11 @@ std::string instructionLine(const Command& command, std::string_view boxText,
     unsigned operand = 0;
     switch (command.kind) {
     case CommandKind::Constant:
-        operand = static_cast<unsigned>(Zahl(boxText));
+        operand = static_cast<unsigned>(operandByte(boxText));
         break;
     case CommandKind::Jump:
         // The low byte only; a target beyond it is reported before any download.
-        operand = static_cast<unsigned>(labels.address(Zahl(boxText)) & 0xFF);
+        operand = static_cast<unsigned>(labels.address(operandByte(boxText)) & 0xFF);
         break;
     case CommandKind::Fixed:
         break;
@@ -38,25 +33,27 @@ std::string instructionLine(const Command& command, std::string_view boxText,
         throw std::invalid_argument("instructionLine: not an instruction");
     }
 
-    std::string line = codeWordText(command.opcode * 256u + operand);
+    std::string line = codeWordText(command.opcode() * 256u + operand);
     line += command.lineText;
     if (command.kind != CommandKind::Fixed)
         line += boxText;
     if (command.kind == CommandKind::Jump)
         line += ':';
-    if (command.opcode == kLoadA)
+    if (command.op == kLineWithBreak)
         line += "\n\r";
     return line;
 }
 
 std::string labelLine(long long labelNumber)
 {
-    return std::string(kPseudoIndent) + "  L" + std::to_string(labelNumber) + ":";
+    return std::string(kPseudoLineIndent) + std::string(command(Op::Label).lineText)
+        + std::to_string(labelNumber) + ":";
 }
 
 std::string remarkLine(std::string_view remark)
 {
-    return std::string(kPseudoIndent) + "  REM " + std::string(remark);
+    return std::string(kPseudoLineIndent) + std::string(command(Op::Remark).lineText)
+        + std::string(remark);
 }
 
 }  // namespace nubric

@@ -24,6 +24,12 @@ void ProgramList::clear()
     m_selection.reset();
 }
 
+void ProgramList::assign(std::vector<std::string> lines)
+{
+    m_lines = std::move(lines);
+    m_selection.reset();
+}
+
 void ProgramList::select(std::optional<std::size_t> index)
 {
     if (index && *index >= m_lines.size())

@@ -17,6 +17,8 @@ public:
 
     void setLine(std::size_t index, std::string text) { m_lines.at(index) = std::move(text); }
     void append(std::string text) { m_lines.push_back(std::move(text)); }
+    // Replaces every line and drops the selection.
+    void assign(std::vector<std::string> lines);
     // Index may equal the count (insert at the end).
     void insertAt(std::size_t index, std::string text);
     void removeAt(std::size_t index);

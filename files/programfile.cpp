@@ -1,6 +1,7 @@
 #include "files/programfile.h"
 
 #include "common/textlines.h"
+#include "editor/programline.h"
 #include "files/wholefile.h"
 
 namespace nubric {
@@ -9,8 +10,6 @@ namespace {
 
 constexpr std::string_view kExtension = ".nubr";
 constexpr std::string_view kLineEnd = "\r\n";
-// Label and remark lines lose their leading blanks when read; these restore them.
-constexpr std::string_view kPseudoLineIndent = "              ";
 
 }  // namespace
 
@@ -39,6 +38,7 @@ std::vector<std::string> programFileLines(std::string_view text)
         const std::string_view item = skipBlanks(line);
         if (item.empty())
             continue;
+        // Label and remark lines lost their leading blanks on the way in.
         if (item.front() == '0')
             lines.emplace_back(item);
         else
@@ -47,19 +47,17 @@ std::vector<std::string> programFileLines(std::string_view text)
     return lines;
 }
 
-SaveResult saveProgram(const std::filesystem::path& path, const ProgramList& list)
+FileResult<void> saveProgram(const std::filesystem::path& path, const std::vector<std::string>& lines)
 {
-    if (auto error = writeFileAtomically(path, programFileText(list.lines())))
-        return {false, std::move(*error)};
-    return {};
+    return writeFileAtomically(path, programFileText(lines));
 }
 
-OpenResult openProgram(const std::filesystem::path& path, Editor& editor)
+FileResult<std::vector<std::string>> readProgram(const std::filesystem::path& path)
 {
-    std::string text;
-    if (auto error = readWholeFile(path, text))
-        return {false, std::move(*error), {}};
-    return {true, {}, editor.load(programFileLines(text))};
+    FileResult<std::string> text = readWholeFile(path);
+    if (!text)
+        return text.error();
+    return programFileLines(text.value());
 }
 
 }  // namespace nubric

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/editor.h"
+#include "files/fileerror.h"
 
 namespace nubric {
 
@@ -21,22 +21,10 @@ std::string programFileText(const std::vector<std::string>& lines);
 // blanks put back before every line that does not begin with "0".
 std::vector<std::string> programFileLines(std::string_view text);
 
-struct SaveResult {
-    bool ok = true;
-    std::string reason;  // why it failed
-};
+// Writes the program's lines; on failure the old file stays as it was.
+FileResult<void> saveProgram(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
-// Writes the program; on failure the old file stays as it was.
-SaveResult saveProgram(const std::filesystem::path& path, const ProgramList& list);
-
-struct OpenResult {
-    bool ok = true;
-    std::string reason;  // why it failed
-    std::string text5;   // what the first label number box shows after opening
-};
-
-// Reads a program file into the editor. When the file cannot be read, the
-// editor stays exactly as it was.
-OpenResult openProgram(const std::filesystem::path& path, Editor& editor);
+// The lines of a program file, ready for the editor to load.
+FileResult<std::vector<std::string>> readProgram(const std::filesystem::path& path);
 
 }  // namespace nubric

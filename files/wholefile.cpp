@@ -1,22 +1,18 @@
 #include "files/wholefile.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <QFile>
+#include <QSaveFile>
 
 namespace nubric {
 
 namespace {
 
-constexpr std::string_view kNotRegular = "Not a regular file";
-
-std::string systemError(int error)
-{
-    return std::strerror(error);
-}
+const FileError kNotRegular{FileErrorKind::NotRegularFile, "Not a regular file"};
 
 // Owns a file descriptor.
 class Descriptor {
@@ -30,109 +26,79 @@ public:
             ::close(m_fd);
     }
     int get() const { return m_fd; }
-    // Closes now, so that a failed close can be reported.
-    int close()
-    {
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result;
-    }
 
 private:
     int m_fd;
 };
 
-bool writeAll(int fd, std::string_view bytes)
+// What the save itself would only find out too late or say less plainly.
+FileResult<void> checkTarget(const std::filesystem::path& path)
 {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
+    struct stat target {};
+    if (::stat(path.c_str(), &target) != 0)
+        return {};  // a new file: the save tells what stands in the way
+    if (S_ISDIR(target.st_mode))
+        return fileErrorFromErrno(EISDIR);
+    // Renaming over a device or a pipe would replace it with a plain file.
+    if (!S_ISREG(target.st_mode))
+        return kNotRegular;
+    // A file the user may not write is no licence to replace it through its folder.
+    if (::access(path.c_str(), W_OK) != 0)
+        return fileErrorFromErrno(errno);
+    return {};
 }
 
-std::filesystem::path followLinks(const std::filesystem::path& path)
+// A failed save: its kind from what the system said, in the system's words
+// where the file has none of its own.
+FileError saveError(const QSaveFile& file, int errnum)
 {
-    std::error_code error;
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
-        const auto target = std::filesystem::weakly_canonical(path, error);
-        if (!error)
-            return target;
-    }
-    return path;
+    FileError error = errnum != 0 ? fileErrorFromErrno(errnum) : FileError{FileErrorKind::System, {}};
+    if (file.error() != QFileDevice::NoError)
+        error.detail = file.errorString().toStdString();
+    if (error.detail.empty())
+        error.detail = "The file could not be written";
+    return error;
 }
 
 }  // namespace
 
-std::optional<std::string> writeFileAtomically(const std::filesystem::path& path,
-                                               std::string_view bytes)
+FileResult<void> writeFileAtomically(const std::filesystem::path& path, std::string_view bytes)
 {
-    const std::filesystem::path target = followLinks(path);
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode))
-        return systemError(EISDIR);
-    // Renaming over a device or a pipe would replace it with a plain file.
-    if (exists && !S_ISREG(old.st_mode))
-        return std::string(kNotRegular);
+    if (FileResult<void> checked = checkTarget(path); !checked)
+        return checked;
 
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::random_device seed;
-    std::minstd_rand random(seed());
-    std::filesystem::path temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        std::string name = ".";
-        name += target.filename().string();
-        name += ".tmp";
-        name += std::to_string(random());
-        temporary = folder / name;
-        // 0666 lets the umask decide, as for any new file.
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return systemError(errno);
+    QSaveFile file(QFile::decodeName(path.c_str()));
+    errno = 0;
+    // Unbuffered: a write that stops short (a full disk, a size limit) must
+    // show here, where it is counted, not vanish in a flush at commit.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return saveError(file, errno);
+    errno = 0;
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file.write(bytes.data(), size) != size || file.error() != QFileDevice::NoError) {
+        FileError error = saveError(file, errno);
+        file.cancelWriting();
+        return error;
     }
-    if (fd < 0)
-        return systemError(EEXIST);
-
-    Descriptor file(fd);
-    int error = 0;
-    if (exists && ::fchmod(file.get(), old.st_mode & 07777) != 0)
-        error = errno;
-    if (error == 0 && !writeAll(file.get(), bytes))
-        error = errno;
-    if (error == 0 && ::fsync(file.get()) != 0)
-        error = errno;
-    if (file.close() != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        return systemError(error);
-    }
-    return std::nullopt;
+    errno = 0;
+    if (!file.commit())
+        return saveError(file, errno);
+    return {};
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string& bytes)
+FileResult<std::string> readWholeFile(const std::filesystem::path& path)
 {
     // Non-blocking, so that opening a FIFO by mistake cannot hang the window.
     Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0)
-        return systemError(errno);
+        return fileErrorFromErrno(errno);
     struct stat info {};
     if (::fstat(file.get(), &info) != 0)
-        return systemError(errno);
+        return fileErrorFromErrno(errno);
     if (S_ISDIR(info.st_mode))
-        return systemError(EISDIR);
+        return fileErrorFromErrno(EISDIR);
     if (!S_ISREG(info.st_mode))
-        return std::string(kNotRegular);
+        return kNotRegular;
 
     std::string content;
     char buffer[65536];
@@ -141,14 +107,13 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, std:
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return systemError(errno);
+            return fileErrorFromErrno(errno);
         }
         if (got == 0)
             break;
         content.append(buffer, static_cast<std::size_t>(got));
     }
-    bytes = std::move(content);
-    return std::nullopt;
+    return content;
 }
 
 }  // namespace nubric

@@ -1,20 +1,21 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "files/fileerror.h"
+
 namespace nubric {
 
-// Replaces the file at path with bytes, all or nothing: the bytes go to a
-// temporary file in the same folder, which takes the old file's place only once
-// it is completely written and flushed. A symbolic link is followed, and an
-// existing file keeps its permissions. Returns why it failed, or nothing.
-std::optional<std::string> writeFileAtomically(const std::filesystem::path& path,
-                                               std::string_view bytes);
+// Replaces the file at path with bytes, all or nothing: the old file stays as
+// it was until the new content is completely written and synced. A symbolic
+// link is followed, and an existing file keeps its permissions. A file the
+// user may not write is refused like any write, and a device or pipe is never
+// replaced by a plain file.
+FileResult<void> writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
-// Reads a whole regular file. Returns why it could not, or nothing.
-std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string& bytes);
+// Reads a whole regular file.
+FileResult<std::string> readWholeFile(const std::filesystem::path& path);
 
 }  // namespace nubric

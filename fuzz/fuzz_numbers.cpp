@@ -1,4 +1,4 @@
-// Zahl and leadingValue on any text, held against the rules that define them
+// operandByte and leadingValue on any text, held against the rules that define them
 // rather than against their own code: decimal for one to three characters,
 // binary for four to eight, the last two characters as hexadecimal once a
 // character above "9" appears; leadingValue finite and equal to what the C
@@ -17,7 +17,7 @@
 #include "common/leadingvalue.h"
 #include "common/numtext.h"
 #include "editor/labeltable.h"
-#include "editor/zahl.h"
+#include "common/operandbyte.h"
 #include "fuzz/check.h"
 
 using namespace nubric;
@@ -84,10 +84,10 @@ int lowByteOf(double whole)
     return static_cast<int>(((n % 256) + 256) % 256);
 }
 
-void checkZahl(const std::string& text)
+void checkOperandByte(const std::string& text)
 {
-    const int value = Zahl(text);
-    const auto context = [&] { return "Zahl(" + shown(text) + ") = " + std::to_string(value); };
+    const int value = operandByte(text);
+    const auto context = [&] { return "operandByte(" + shown(text) + ") = " + std::to_string(value); };
     FUZZ_CHECK(value >= 0 && value <= 255, context());
 
     if (text.size() >= 4) {
@@ -218,11 +218,11 @@ void checkPrinted(const std::uint8_t* data, std::size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    checkZahl(text);
+    checkOperandByte(text);
     checkLeadingValue(text);
     // Every short piece too: the rules change at four and at nine characters.
     for (std::size_t length = 1; length <= 9 && length < size; ++length)
-        checkZahl(text.substr(size - length));
+        checkOperandByte(text.substr(size - length));
     checkPrinted(data, size);
     return 0;
 }

@@ -26,6 +26,7 @@
 #include <stdlib.h>
 
 #include "editor/editor.h"
+#include "editor/programline.h"
 #include "files/programfile.h"
 #include "fuzz/check.h"
 #include "fuzz/harness.h"
@@ -33,14 +34,15 @@
 #include "link/recordingserialport.h"
 #include "link/stringtextbox.h"
 #include "link/terminal.h"
-#include "support/labelrule.h"
+#include "support/downloadstream.h"
+#include "support/editing.h"
+#include "support/reopened.h"
 
 using namespace nubric;
 using nubric::fuzz::Context;
 using nubric::fuzz::Input;
 using nubric::fuzz::settingsFile;
 using nubric::fuzz::shown;
-using nubric::test::labelDefinedBy;
 
 namespace {
 
@@ -88,59 +90,40 @@ void checkState(const Editor& editor, const std::string& step)
     }
 }
 
-// The text a line comes back as from a saved file: the "A = " line without its
-// LF CR, and nothing for a line of blanks only.
-std::optional<std::string> savedForm(std::string line)
-{
-    if (line.ends_with("\n\r"))
-        line.resize(line.size() - 2);
-    if (line.find_first_not_of(' ') == std::string::npos)
-        return std::nullopt;
-    return line;
-}
-
 struct Sent {
     std::string stream;
     std::string log;
     bool refused = false;  // a jump out of reach: nothing sent
 };
 
-Sent download(char letter, const Editor& editor)
+Sent download(Destination destination, const Editor& editor)
 {
     RecordingSerialPort port;
     StringTextBox box;
     Terminal terminal(port, box, settingsFile());
-    Download(port, terminal, box, settingsFile()).run(letter, editor);
+    Download(port, terminal, box, settingsFile()).run(destination, editor);
     return {port.sent(), box.text(), box.text().starts_with(Download::kJumpError)};
 }
 
 // The stream is the letter, the count and the code words, all in decimal.
 std::vector<long long> streamNumbers(const Sent& sent, char letter, const Context& context)
 {
-    std::vector<long long> numbers;
     if (sent.stream.empty())
-        return numbers;
-    FUZZ_CHECK(sent.stream[0] == letter, context());
+        return {};
+    const std::optional<test::DownloadStream> read = test::readDownloadStream(sent.stream);
+    FUZZ_CHECK(read && read->letter == letter, context());
     FUZZ_CHECK(sent.log == "    " + sent.stream, context() + " log " + shown(sent.log));
-    std::size_t i = 1;
-    while (i < sent.stream.size()) {
-        FUZZ_CHECK(sent.stream[i] == ' ' && i + 1 < sent.stream.size(), context());
-        std::size_t end = ++i;
-        while (end < sent.stream.size() && sent.stream[end] >= '0' && sent.stream[end] <= '9')
-            ++end;
-        FUZZ_CHECK(end > i && end - i <= 5 && (sent.stream[i] != '0' || end - i == 1), context());
-        numbers.push_back(std::stoll(sent.stream.substr(i, end - i)));
-        i = end;
-    }
+    const std::vector<long long>& numbers = read->numbers;
     FUZZ_CHECK(!numbers.empty() && numbers[0] == static_cast<long long>(numbers.size() - 1), context());
     for (std::size_t k = 1; k < numbers.size(); ++k)
         FUZZ_CHECK(numbers[k] > 0 && numbers[k] <= 0xFFFF, context());
     return numbers;
 }
 
-void checkDownload(char letter, const Editor& editor)
+void checkDownload(Destination destination, const Editor& editor)
 {
-    const Sent sent = download(letter, editor);
+    const Sent sent = download(destination, editor);
+    const char letter = static_cast<char>(destination);
     const auto context = [&] { return "download " + shown(sent.stream) + listing(editor); };
     if (sent.refused) {
         FUZZ_CHECK(sent.stream.empty() && editor.farJump(), context());
@@ -154,50 +137,46 @@ void checkDownload(char letter, const Editor& editor)
 void checkSaveAndOpen(const Editor& editor)
 {
     const std::vector<std::string>& lines = editor.list().lines();
-    std::vector<std::string> saved;
-    for (const std::string& line : lines)
-        if (auto form = savedForm(line))
-            saved.push_back(std::move(*form));
-
+    const test::Reopened expectedBack = test::reopened(lines);
     const std::string text = programFileText(lines);
     const std::vector<std::string> reread = programFileLines(text);
-    FUZZ_CHECK(reread == saved, "saved " + shown(text) + listing(editor));
+    FUZZ_CHECK(reread.size() == expectedBack.lines.size(), "saved " + shown(text) + listing(editor));
 
-    // The editor may remember labels it deleted; a fresh one knows only those
-    // the program defines, and a jump to any other comes back with address 00.
+    const Editor reopened = test::editorWith(reread);
+    checkState(reopened, "reopened");
+    FUZZ_CHECK(reopened.list().count() == expectedBack.lines.size(),
+               listing(editor) + "\n  reopened:" + listing(reopened));
+    // Same lines, and nothing remembered that the program lacks: a jump to a
+    // label no line defines must have read address 0 before as well.
+    bool equivalent = !expectedBack.staleJumps;
     std::set<std::size_t> defined;
     for (const std::string& line : lines)
-        if (const auto label = labelDefinedBy(line))
-            defined.insert(static_cast<std::size_t>(*label));
-
-    Editor reopened;
-    reopened.load(reread);
-    checkState(reopened, "reopened");
-    FUZZ_CHECK(reopened.list().count() == saved.size(), listing(editor) + "\n  reopened:" + listing(reopened));
-    bool equivalent = true;  // same lines, and nothing remembered that the program lacks
-    for (std::size_t i = 0; i < saved.size(); ++i) {
+        if (const auto label = definedLabel(line))
+            defined.insert(*label);
+    for (const std::string& line : lines) {
+        if (!isJumpLine(line))
+            continue;
+        const double number = labelNumber(line);
+        const auto slot = LabelTable::slot(number);
+        if ((!slot || !defined.contains(*slot)) && editor.labels().address(number) != 0)
+            equivalent = false;
+    }
+    for (std::size_t i = 0; i < expectedBack.lines.size(); ++i) {
         std::string back = reopened.list().line(i);
-        std::string expected = saved[i];
-        if (isJumpLine(expected)) {
-            const double number = labelNumber(expected);
-            const auto slot = LabelTable::slot(number);
-            if (expected.size() < 9) {
-                // The label number overlaps the address digits, so that each
-                // resolution may read another one: only the rest must hold.
-                back.replace(4, 2, "..");
-                expected.replace(4, 2, "..");
-                equivalent = false;
-            } else if (!slot || !defined.contains(*slot)) {
-                expected.replace(4, 2, "00");
-                equivalent = equivalent && editor.labels().address(number) == 0;
-            }
+        std::string expected = expectedBack.lines[i];
+        if (isJumpLine(expected) && expected.size() < 9) {
+            // The label number overlaps the address digits, so that each
+            // resolution may read another one: only the rest must hold.
+            back.replace(4, 2, "..");
+            expected.replace(4, 2, "..");
+            equivalent = false;
         }
         FUZZ_CHECK(back == expected, "line " + std::to_string(i) + " " + shown(back) + listing(editor)
                        + "\n  reopened:" + listing(reopened));
     }
 
-    const Sent original = download('p', editor);
-    const Sent again = download('p', reopened);
+    const Sent original = download(Destination::Run, editor);
+    const Sent again = download(Destination::Run, reopened);
     const auto context = [&] {
         return "streams " + shown(original.stream) + " and " + shown(again.stream) + listing(editor)
             + "\n  reopened:" + listing(reopened);
@@ -232,8 +211,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view file(reinterpret_cast<const char*>(data), fileSize);
 
     Editor editor;
-    const std::string text5 = editor.load(programFileLines(file));
-    FUZZ_CHECK(text5 == " 1", text5);
+    BoxTexts boxes;
+    editor.load(programFileLines(file), boxes);
+    FUZZ_CHECK(boxes[Box::Labels] == " 1", boxes[Box::Labels]);
     checkState(editor, "opened");
 
     const std::size_t commandsAt = fileSize < size ? fileSize + 1 : size;
@@ -243,10 +223,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string step;
         switch (input.byte() % 8) {
         case 0: {
-            const Command& command = table[input.byte() % kInstructions];
-            const std::string box = boxText(input);
-            step = std::string(command.button) + " " + shown(box);
-            editor.instruction(command, box);
+            const Command& clicked = table[input.byte() % kInstructions];
+            const std::string typed = boxText(input);
+            step = "op " + std::to_string(static_cast<int>(clicked.op)) + " " + shown(typed);
+            boxes.set(clicked.box, typed);
+            editor.click(clicked, boxes);
             break;
         }
         case 1: {
@@ -265,34 +246,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             step = "Delete";
             editor.deleteLine();
             break;
-        case 4: {
+        case 4:
             step = "New";
-            const LabelBoxes boxes = editor.newProgram();
-            FUZZ_CHECK(editor.list().count() == 0 && boxes.text5 == " 0" && boxes.text6 == " 1", step);
+            editor.newProgram(boxes);
+            FUZZ_CHECK(editor.list().count() == 0 && boxes[Box::Labels] == " 0"
+                           && boxes[Box::Branches] == " 1",
+                       step);
             break;
-        }
         case 5: {
-            const std::string box = boxText(input);
-            step = "Label " + shown(box);
+            const std::string typed = boxText(input);
+            step = "Label " + shown(typed);
             const long long before = editor.labelNo();
-            if (const auto shownNumber = editor.label(box))
-                FUZZ_CHECK(*shownNumber == std::to_string(editor.labelNo()) && editor.labelNo() >= 1
+            boxes.set(Box::Labels, typed);
+            const std::string branches = boxes[Box::Branches];
+            editor.click(command(Op::Label), boxes);
+            if (editor.labelNo() != before || boxes[Box::Labels] != typed)
+                FUZZ_CHECK(boxes[Box::Labels] == std::to_string(editor.labelNo())
+                               && boxes[Box::Branches] == boxes[Box::Labels] && editor.labelNo() >= 1
                                && editor.labelNo() <= 90,
                            step);
             else
-                FUZZ_CHECK(editor.labelNo() == before, step);
+                FUZZ_CHECK(boxes[Box::Branches] == branches, step);
             break;
         }
         case 6: {
-            const std::string box = boxText(input);
-            step = "Rem " + shown(box);
-            editor.remark(box);
+            const std::string typed = boxText(input);
+            step = "Rem " + shown(typed);
+            boxes.set(Box::Remark, typed);
+            editor.click(command(Op::Remark), boxes);
             break;
         }
         case 7: {
-            const char letter = input.byte() % 2 == 0 ? 'p' : 'e';
-            step = std::string("download ") + letter;
-            checkDownload(letter, editor);
+            const Destination destination = input.byte() % 2 == 0 ? Destination::Run : Destination::Eeprom;
+            step = std::string("download ") + static_cast<char>(destination);
+            checkDownload(destination, editor);
             break;
         }
         }

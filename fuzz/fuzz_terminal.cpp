@@ -99,13 +99,13 @@ public:
 
         if (wasActive && m_lostPending) {
             FUZZ_CHECK(!m_terminal.active() && !m_terminal.polling() && after == "COM ERROR"
-                           && m_box.reason() == kReasonDisconnected && m_port.sent().empty(),
+                           && m_box.reason() == "device disconnected" && m_port.sent().empty(),
                        context());
             m_lostPending = false;
             forgetOpened();
             return;
         }
-        if (called(m_port, "READBYTE"))
+        if (called(m_port, "readByte"))
             FUZZ_CHECK(after.size() <= Terminal::kBoxLimit, context());
         else
             FUZZ_CHECK(after.size() <= before.size(), context());
@@ -156,18 +156,20 @@ public:
     void toggleFailure()
     {
         m_failing = !m_failing;
-        m_port.failOpens(m_failing ? "held by another program" : "");
+        m_port.failOpens(m_failing ? std::optional<PortError>(PortError{PortErrorKind::Busy, "/dev/ttyS0"})
+                                   : std::nullopt);
     }
 
     void download()
     {
         static const Editor program = [] {
             Editor editor;
-            editor.load({"0x0101  A = 1", "0x4900  End "});
+            BoxTexts boxes;
+            editor.load({"0x0101  A = 1", "0x4900  End "}, boxes);
             return editor;
         }();
         m_port.clearRecord();
-        Download(m_port, m_terminal, m_box, settingsFile()).run('p', program);
+        Download(m_port, m_terminal, m_box, settingsFile()).run(Destination::Run, program);
         m_writers.assign(m_box.text().size(), 't');
         const auto context = [&] { return "download sent " + shown(m_port.sent()) + ", box " + shown(m_box.text()); };
         FUZZ_CHECK(!m_terminal.active() && !m_terminal.polling() && !m_port.isOpen(), context());
@@ -195,7 +197,7 @@ private:
     // Opening the port again clears a loss not yet seen.
     void forgetOpened()
     {
-        if (called(m_port, "OPENCOM"))
+        if (called(m_port, "open "))
             m_lostPending = false;
         m_port.clearRecord();
     }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "link/porterror.h"
 #include "link/serialport.h"
 #include "link/textbox.h"
 
@@ -17,6 +18,9 @@ inline constexpr double kOpenDelayMilliseconds = 100;
 // from the settings file, waits, opens the port. On failure the box shows
 // "COM ERROR" and the reason beside it; on success the reason is cleared.
 // The modem lines are the caller's business.
-bool connectPort(SerialPort& port, TextBox& box, const std::filesystem::path& settingsFile);
+PortResult<void> connectPort(SerialPort& port, TextBox& box, const std::filesystem::path& settingsFile);
+
+// "COM ERROR" in the box, and why beside it.
+void showPortError(TextBox& box, const PortError& error);
 
 }  // namespace nubric

@@ -54,7 +54,7 @@ Download::Download(SerialPort& port, Terminal& terminal, TextBox& box, std::file
 {
 }
 
-void Download::run(char letter, const Editor& editor)
+void Download::run(Destination destination, const Editor& editor)
 {
     m_terminal.stopPolling();
     if (const std::optional<FarJump> jump = editor.farJump()) {
@@ -62,15 +62,15 @@ void Download::run(char letter, const Editor& editor)
         m_box.setText(farJumpLine(*jump));
         m_box.showReason(farJumpReason(*jump));
     } else if (connectPort(m_port, m_box, m_settingsFile)) {
-        m_port.DTR(1);
-        m_port.RTS(1);
-        send(letter, editor.list());
+        m_port.setDtr(true);
+        m_port.setRts(true);
+        send(destination, editor.list());
     }
-    m_port.CLOSECOM();
+    m_port.close();
     m_terminal.release();
 }
 
-void Download::send(char letter, const ProgramList& list)
+void Download::send(Destination destination, const ProgramList& list)
 {
     m_box.setText(std::to_string(list.count()));
     if (list.count() == 0)
@@ -80,22 +80,22 @@ void Download::send(char letter, const ProgramList& list)
     for (const std::string& line : list.lines())
         if (lineCode(line) > 0)
             ++words;
-    const std::string command = std::string(1, letter) + numText(words);
+    const std::string command = static_cast<char>(destination) + numText(words);
     m_box.setText(std::string(kLogIndent) + command);
     // A lone line without a code is the empty program of a fresh start: nothing to send.
     if (list.count() == 1 && words == 0)
         return;
 
-    m_port.SENDSTRING(command);
+    m_port.sendText(command);
     if (dropLostPort())
         return;
     for (const std::string& line : list.lines()) {
         const int code = lineCode(line);
         if (code <= 0)
             continue;
-        m_port.DELAY(kCodeGapMilliseconds);
+        m_port.delay(kCodeGapMilliseconds);
         const std::string word = numText(code);
-        m_port.SENDSTRING(word);
+        m_port.sendText(word);
         if (dropLostPort())
             return;
         m_box.append(word);
@@ -104,10 +104,10 @@ void Download::send(char letter, const ProgramList& list)
 
 bool Download::dropLostPort()
 {
-    if (!m_port.takeLost())
+    const std::optional<PortError> lost = m_port.takeLost();
+    if (!lost)
         return false;
-    m_box.setText(std::string(kComError));
-    m_box.showReason(m_port.failureReason());
+    showPortError(m_box, *lost);
     return true;
 }
 

@@ -15,6 +15,10 @@ namespace nubric {
 // 0 for a line without one: those characters not all hexadecimal digits.
 int lineCode(std::string_view line);
 
+// Where the board puts a program it is sent: it runs it, or it stores it in
+// its EEPROM. The stream's first letter tells it which.
+enum class Destination : char { Run = 'p', Eeprom = 'e' };
+
 // "Run" and "EEPROM": sends the program to the board as a command letter with
 // the number of code words, then every code word in decimal, 2 ms apart, and
 // logs what went out in the box. Opens the port for that and closes it after,
@@ -27,11 +31,10 @@ public:
 
     Download(SerialPort& port, Terminal& terminal, TextBox& box, std::filesystem::path settingsFile);
 
-    // letter: 'p' to run the program, 'e' to store it in the board's EEPROM.
-    void run(char letter, const Editor& editor);
+    void run(Destination destination, const Editor& editor);
 
 private:
-    void send(char letter, const ProgramList& list);
+    void send(Destination destination, const ProgramList& list);
     bool dropLostPort();
 
     SerialPort& m_port;

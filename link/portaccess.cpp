@@ -10,44 +10,33 @@ namespace nubric {
 
 namespace {
 
-std::string systemText(int error)
+PortError systemProblem(const std::string& what, int error)
 {
-    return std::generic_category().message(error);
+    return {PortErrorKind::System, what + ": " + std::generic_category().message(error)};
 }
 
 }  // namespace
 
-std::string heldReason(std::string_view device)
-{
-    return "held by another program: " + std::string(device);
-}
-
-std::string permissionReason(std::string_view device)
-{
-    return "permission denied on " + std::string(device)
-        + ": join the dialout group (sudo usermod -aG dialout $USER) and log in again";
-}
-
-std::optional<std::string> portAccessProblem(const std::string& device)
+std::optional<PortError> portAccessProblem(const std::string& device)
 {
     struct stat status {};
     if (stat(device.c_str(), &status) != 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
-            return "no such port: " + device;
+            return PortError{PortErrorKind::NoSuchPort, device};
         if (error == EACCES)
-            return permissionReason(device);
-        return "cannot reach " + device + ": " + systemText(error);
+            return PortError{PortErrorKind::PermissionDenied, device};
+        return systemProblem("cannot reach " + device, error);
     }
     if (!S_ISCHR(status.st_mode))
-        return "not a serial device: " + device;
+        return PortError{PortErrorKind::NotSerialDevice, device};
     // The serial library folds several causes into one permission error;
     // asking first keeps "permission denied" apart from "held by another program".
     if (access(device.c_str(), R_OK | W_OK) != 0) {
         const int error = errno;
         if (error == EACCES || error == EPERM)
-            return permissionReason(device);
-        return "cannot open " + device + ": " + systemText(error);
+            return PortError{PortErrorKind::PermissionDenied, device};
+        return systemProblem("cannot open " + device, error);
     }
     return std::nullopt;
 }

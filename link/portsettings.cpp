@@ -1,5 +1,6 @@
 #include "link/portsettings.h"
 
+#include <charconv>
 #include <fstream>
 #include <system_error>
 
@@ -13,32 +14,33 @@ namespace {
 // Only the first item counts; a settings file far larger is not one.
 constexpr std::size_t kMaxSettingsRead = 4096;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr int kMaxPortNumber = 9999;
 
-PortSetting noPort(std::string problem)
+PortError noSetting(std::string problem)
 {
-    return PortSetting{{}, std::move(problem)};
+    return {PortErrorKind::NoSetting, std::move(problem)};
 }
 
 }  // namespace
 
-PortSetting readPortSetting(const std::filesystem::path& settingsFile)
+PortResult<std::string> readPortSetting(const std::filesystem::path& settingsFile)
 {
     const std::string shown = settingsFile.string();
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(settingsFile, error);
     if (status.type() == std::filesystem::file_type::not_found)
-        return noPort("settings file missing: " + shown);
+        return noSetting("settings file missing: " + shown);
     if (error)
-        return noPort("settings file unreadable: " + shown + " (" + error.message() + ")");
+        return noSetting("settings file unreadable: " + shown + " (" + error.message() + ")");
     if (status.type() == std::filesystem::file_type::directory)
-        return noPort("settings file is a folder: " + shown);
+        return noSetting("settings file is a folder: " + shown);
     // A pipe or device would block or never end.
     if (status.type() != std::filesystem::file_type::regular)
-        return noPort("settings file is no plain file: " + shown);
+        return noSetting("settings file is no plain file: " + shown);
 
     std::ifstream file(settingsFile, std::ios::binary);
     if (!file)
-        return noPort("settings file unreadable: " + shown);
+        return noSetting("settings file unreadable: " + shown);
     std::string text(kMaxSettingsRead, '\0');
     file.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(file.gcount()));
@@ -50,30 +52,45 @@ PortSetting readPortSetting(const std::filesystem::path& settingsFile)
     const std::optional<std::string> item = reader.next();
     const std::string_view port = item ? trimBlanks(*item) : std::string_view();
     if (port.empty())
-        return noPort("settings file empty: " + shown);
-    return PortSetting{std::string(port), {}};
+        return noSetting("settings file empty: " + shown);
+    return std::string(port);
 }
 
-bool isDevicePath(std::string_view port)
+bool isDevicePath(std::string_view item)
 {
-    return port.starts_with('/');
+    return item.starts_with('/');
 }
 
-std::string portText(std::string_view port)
+PortResult<std::string> portDevice(std::string_view item)
 {
-    std::string text = isDevicePath(port) ? std::string() : std::string("COM");
-    text.append(port);
-    text.append(kLineSettings);
-    return text;
+    const PortError notAPort{PortErrorKind::BadSetting, std::string(item)};
+    // A NUL would cut the path short at the system call.
+    if (item.find('\0') != std::string_view::npos)
+        return notAPort;
+    if (isDevicePath(item))
+        return std::string(item);
+    // Decimal digits only: no sign, no blank, nothing after.
+    if (item.empty() || item.find_first_not_of("0123456789") != std::string_view::npos)
+        return notAPort;
+    int number = 0;
+    const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), number);
+    if (error != std::errc() || end != item.data() + item.size() || number < 1
+        || number > kMaxPortNumber)
+        return notAPort;
+    return "/dev/ttyS" + std::to_string(number - 1);
 }
 
-std::string windowCaption(std::string_view port)
+PortResult<SerialSettings> boardSettings(const std::filesystem::path& settingsFile)
 {
-    std::string caption(kCaptionPrefix);
-    if (!isDevicePath(port))
-        caption.append("COM");
-    caption.append(port);
-    return caption;
+    PortResult<std::string> item = readPortSetting(settingsFile);
+    if (!item)
+        return item.error();
+    PortResult<std::string> device = portDevice(item.value());
+    if (!device)
+        return device.error();
+    SerialSettings settings;
+    settings.device = std::move(device).value();
+    return settings;
 }
 
 }  // namespace nubric

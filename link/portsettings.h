@@ -4,32 +4,27 @@
 #include <string>
 #include <string_view>
 
+#include "link/porterror.h"
+#include "link/serialsettings.h"
+
 namespace nubric {
 
-// The settings file the tool reads from its working directory; never written.
+// The settings file the tool reads from its working directory.
 inline constexpr std::string_view kSettingsFileName = "Nubric.ini";
-// The line framing the board fixes, as it follows the port in the settings text.
-inline constexpr std::string_view kLineSettings = ": 9600, N, 8, 2";
-inline constexpr std::string_view kCaptionPrefix = "Nubric 1.1  ";
 
-// The first item of the settings file: a port number such as "3" or a device
-// path such as "/dev/ttyUSB0". When port is empty, problem says why.
-struct PortSetting {
-    std::string port;
-    std::string problem;
-};
+// The first item of the settings file, blanks around it trimmed: a port
+// number such as "3" or a device path such as "/dev/ttyUSB0". A file that is
+// missing, empty, unreadable or no plain file gives a NoSetting error.
+PortResult<std::string> readPortSetting(const std::filesystem::path& settingsFile);
 
-// Reads the first item of the settings file, blanks around it trimmed. A file
-// that is missing, empty, unreadable or no plain file gives an empty port.
-PortSetting readPortSetting(const std::filesystem::path& settingsFile);
+// True when the item names a device by its path rather than by a number.
+bool isDevicePath(std::string_view item);
 
-// True when the port names a device by its path rather than by a number.
-bool isDevicePath(std::string_view port);
+// The device a settings item names: port n (1-9999) is /dev/ttyS(n-1), the
+// usual Linux numbering of COMn; a path stays as it is.
+PortResult<std::string> portDevice(std::string_view item);
 
-// The settings text OPENCOM takes: "COM3: 9600, N, 8, 2", "/dev/ttyUSB0: 9600, N, 8, 2".
-std::string portText(std::string_view port);
-
-// "Nubric 1.1  COM3", "Nubric 1.1  /dev/ttyUSB0"; "Nubric 1.1  COM" when empty.
-std::string windowCaption(std::string_view port);
+// The board's line on the port the settings file names.
+PortResult<SerialSettings> boardSettings(const std::filesystem::path& settingsFile);
 
 }  // namespace nubric

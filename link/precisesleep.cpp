@@ -1,8 +1,8 @@
 #include "link/precisesleep.h"
 
-#include <cerrno>
+#include <chrono>
 #include <cmath>
-#include <ctime>
+#include <thread>
 
 #ifdef __linux__
 #include <sys/prctl.h>
@@ -12,31 +12,16 @@ namespace nubric {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr unsigned long kTimerSlackNanoseconds = 1000;
 // Far beyond any pause the tool asks for; keeps the conversion to whole
 // nanoseconds inside the range of its integer.
 constexpr double kMaxSleepMilliseconds = 3'600'000.0;
-constexpr double kNanosecondsPerMillisecond = 1'000'000.0;
-constexpr long long kNanosecondsPerSecond = 1'000'000'000;
 // A sleeping thread wakes a tenth of a millisecond or more late on a busy
 // machine; the last stretch is waited out awake instead. 255 pauses of 2 ms
 // in one download would otherwise add up to a noticeable delay.
-constexpr long long kAwakeNanoseconds = 250'000;
-
-long long monotonicNow()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * kNanosecondsPerSecond + now.tv_nsec;
-}
-
-timespec toTimespec(long long nanoseconds)
-{
-    timespec time{};
-    time.tv_sec = static_cast<time_t>(nanoseconds / kNanosecondsPerSecond);
-    time.tv_nsec = static_cast<long>(nanoseconds % kNanosecondsPerSecond);
-    return time;
-}
+constexpr std::chrono::microseconds kAwake{250};
 
 }  // namespace
 
@@ -52,13 +37,11 @@ void preciseSleep(double milliseconds)
     if (!(milliseconds > 0.0))  // also NaN
         return;
     const double capped = std::fmin(milliseconds, kMaxSleepMilliseconds);
-    const long long deadline = monotonicNow() + std::llround(capped * kNanosecondsPerMillisecond);
-
-    // An absolute wake-up time: a signal cannot stretch the pause by restarting it.
-    const timespec wake = toTimespec(deadline - kAwakeNanoseconds);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
-    }
-    while (monotonicNow() < deadline) {
+    const auto deadline = Clock::now()
+        + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(capped));
+    // A deadline rather than a length: a signal cannot stretch the pause.
+    std::this_thread::sleep_until(deadline - kAwake);
+    while (Clock::now() < deadline) {
     }
 }
 

@@ -1,7 +1,6 @@
 #include "link/qtserialport.h"
 
 #include <chrono>
-#include <climits>
 
 #include <QSerialPort>
 #include <QString>
@@ -9,7 +8,6 @@
 #include <poll.h>
 #include <termios.h>
 
-#include "common/textlines.h"
 #include "link/portaccess.h"
 #include "link/precisesleep.h"
 #include "link/serialsettings.h"
@@ -60,80 +58,73 @@ QtSerialPort::~QtSerialPort()
         closePort();
 }
 
-void QtSerialPort::TIMEINIT()
+void QtSerialPort::initTiming()
 {
     tightenTimerSlack();
 }
 
-int QtSerialPort::OPENCOM(std::string_view settings)
+PortResult<void> QtSerialPort::open(const SerialSettings& settings)
 {
-    CLOSECOM();
-    m_lost = false;
+    close();
+    m_lost.reset();
 
-    const std::optional<SerialSettings> wanted = parseSerialSettings(settings);
-    if (!wanted) {
-        const std::string_view name = trimBlanks(settings.substr(0, settings.rfind(':')));
-        m_reason = devicePathOf(name) ? "not a serial port setting: " + std::string(settings)
-                                      : "no port named " + std::string(name)
-                + ": Nubric.ini gives a port number or a device path such as /dev/ttyUSB0";
-        return 0;
-    }
-    if (std::optional<std::string> problem = portAccessProblem(wanted->device)) {
-        m_reason = std::move(*problem);
-        return 0;
-    }
+    if (!isValidLine(settings))
+        return PortError{PortErrorKind::System, "not a serial line setting: " + settingsText(settings)};
+    if (std::optional<PortError> problem = portAccessProblem(settings.device))
+        return std::move(*problem);
 
-    m_port->setPortName(QString::fromLocal8Bit(wanted->device.data(),
-                                               static_cast<qsizetype>(wanted->device.size())));
-    m_port->setBaudRate(wanted->baudRate);
-    m_port->setParity(qtParity(wanted->parity));
-    m_port->setDataBits(static_cast<QSerialPort::DataBits>(wanted->dataBits));
-    m_port->setStopBits(wanted->stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
+    m_port->setPortName(QString::fromLocal8Bit(settings.device.data(),
+                                               static_cast<qsizetype>(settings.device.size())));
+    m_port->setBaudRate(settings.baudRate);
+    m_port->setParity(qtParity(settings.parity));
+    m_port->setDataBits(static_cast<QSerialPort::DataBits>(settings.dataBits));
+    m_port->setStopBits(settings.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
     m_port->setFlowControl(QSerialPort::NoFlowControl);
     if (!m_port->open(QIODevice::ReadWrite)) {
+        PortError error{PortErrorKind::System, {}};
         switch (m_port->error()) {
         case QSerialPort::PermissionError:
             // Access was checked above: what is left is a lock held elsewhere.
-            m_reason = heldReason(wanted->device);
+            error = {PortErrorKind::Busy, settings.device};
             break;
         case QSerialPort::DeviceNotFoundError:
-            m_reason = "no such port: " + wanted->device;
+            error = {PortErrorKind::NoSuchPort, settings.device};
             break;
         default:
-            m_reason = "cannot open " + wanted->device + ": " + m_port->errorString().toStdString();
+            error.detail = "cannot open " + settings.device + ": " + m_port->errorString().toStdString();
             break;
         }
         m_port->clearError();
-        return 0;
+        return error;
     }
-    m_reason.clear();
-    return 1;
+    m_device = settings.device;
+    return {};
 }
 
-void QtSerialPort::CLOSECOM()
+void QtSerialPort::close()
 {
     if (m_port->isOpen())
         closePort();
 }
 
-void QtSerialPort::DTR(int on)
+void QtSerialPort::setDtr(bool on)
 {
     if (!m_port->isOpen())
         return;
     // A pseudo-terminal has no modem lines; that costs nothing.
-    if (!m_port->setDataTerminalReady(on != 0) && m_port->isOpen())
+    if (!m_port->setDataTerminalReady(on) && m_port->isOpen())
         m_port->clearError();
 }
 
-void QtSerialPort::RTS(int on)
+void QtSerialPort::setRts(bool on)
 {
     if (!m_port->isOpen())
         return;
-    if (!m_port->setRequestToSend(on != 0) && m_port->isOpen())
+    if (!m_port->setRequestToSend(on) && m_port->isOpen())
         m_port->clearError();
 }
 
-void QtSerialPort::SENDSTRING(std::string_view text)
+void QtSerialPort::sendText(std::string_view text)
 {
     if (!m_port->isOpen() || text.empty())
         return;
@@ -141,13 +132,13 @@ void QtSerialPort::SENDSTRING(std::string_view text)
     handOver();
 }
 
-void QtSerialPort::SENDBYTE(int byte)
+void QtSerialPort::sendByte(std::uint8_t byte)
 {
-    const char c = static_cast<char>(byte & 0xFF);
-    SENDSTRING(std::string_view(&c, 1));
+    const char c = static_cast<char>(byte);
+    sendText(std::string_view(&c, 1));
 }
 
-int QtSerialPort::INBUFFER()
+std::size_t QtSerialPort::bytesWaiting()
 {
     if (!m_port->isOpen())
         return 0;
@@ -164,29 +155,28 @@ int QtSerialPort::INBUFFER()
             m_port->clearError();
         }
     }
-    const qint64 waiting = m_port->bytesAvailable();
-    return waiting > INT_MAX ? INT_MAX : static_cast<int>(waiting);
+    return static_cast<std::size_t>(m_port->bytesAvailable());
 }
 
-int QtSerialPort::READBYTE()
+std::uint8_t QtSerialPort::readByte()
 {
-    if (INBUFFER() == 0)
+    if (bytesWaiting() == 0)
         return 0;
     char c = 0;
     if (!m_port->getChar(&c))
         return 0;
-    return static_cast<unsigned char>(c);
+    return static_cast<std::uint8_t>(c);
 }
 
-void QtSerialPort::DELAY(double milliseconds)
+void QtSerialPort::delay(double milliseconds)
 {
     preciseSleep(milliseconds);
 }
 
-bool QtSerialPort::takeLost()
+std::optional<PortError> QtSerialPort::takeLost()
 {
-    const bool lost = m_lost;
-    m_lost = false;
+    std::optional<PortError> lost = std::move(m_lost);
+    m_lost.reset();
     return lost;
 }
 
@@ -206,8 +196,7 @@ void QtSerialPort::closePort()
 
 void QtSerialPort::loseDevice()
 {
-    m_lost = true;
-    m_reason = kReasonDisconnected;
+    m_lost = PortError{PortErrorKind::Disconnected, m_device};
     closePort();
 }
 

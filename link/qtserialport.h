@@ -1,7 +1,7 @@
 #pragma once
 
 #include <memory>
-#include <string>
+#include <optional>
 #include <string_view>
 
 #include "link/serialport.h"
@@ -10,7 +10,7 @@ class QSerialPort;
 
 namespace nubric {
 
-// The serial library over Qt Serial Port. Works with a running Qt event loop
+// The serial port over Qt Serial Port. Works with a running Qt event loop
 // (the window) and without one (the download, the core tests): it polls the
 // device itself. A device that goes away while open is closed at once and
 // reported once by takeLost().
@@ -21,18 +21,17 @@ public:
     QtSerialPort(const QtSerialPort&) = delete;
     QtSerialPort& operator=(const QtSerialPort&) = delete;
 
-    void TIMEINIT() override;
-    int OPENCOM(std::string_view settings) override;
-    void CLOSECOM() override;
-    void DTR(int on) override;
-    void RTS(int on) override;
-    void SENDSTRING(std::string_view text) override;
-    void SENDBYTE(int byte) override;
-    int INBUFFER() override;
-    int READBYTE() override;
-    void DELAY(double milliseconds) override;
-    std::string failureReason() const override { return m_reason; }
-    bool takeLost() override;
+    void initTiming() override;
+    PortResult<void> open(const SerialSettings& settings) override;
+    void close() override;
+    void setDtr(bool on) override;
+    void setRts(bool on) override;
+    void sendText(std::string_view text) override;
+    void sendByte(std::uint8_t byte) override;
+    std::size_t bytesWaiting() override;
+    std::uint8_t readByte() override;
+    void delay(double milliseconds) override;
+    std::optional<PortError> takeLost() override;
 
     bool isOpen() const;
 
@@ -43,8 +42,8 @@ private:
     void handOver();
 
     std::unique_ptr<QSerialPort> m_port;
-    std::string m_reason;
-    bool m_lost = false;
+    std::string m_device;
+    std::optional<PortError> m_lost;
     bool m_closing = false;
 };
 

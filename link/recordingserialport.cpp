@@ -2,9 +2,6 @@
 
 #include <array>
 #include <charconv>
-#include <climits>
-
-#include "link/serialsettings.h"
 
 namespace nubric {
 
@@ -19,101 +16,95 @@ std::string shortest(double value)
 
 }  // namespace
 
-void RecordingSerialPort::TIMEINIT()
+void RecordingSerialPort::initTiming()
 {
-    record("TIMEINIT");
+    record("initTiming");
 }
 
-int RecordingSerialPort::OPENCOM(std::string_view settings)
+PortResult<void> RecordingSerialPort::open(const SerialSettings& settings)
 {
-    record("OPENCOM " + std::string(settings));
+    record("open " + settingsText(settings));
     m_open = false;
-    m_lost = false;
-    // Reads the text as the real port does, so a bad setting fails here too.
-    if (!parseSerialSettings(settings)) {
-        m_reason = "not a serial port setting: " + std::string(settings);
-        return 0;
-    }
-    if (!m_failure.empty()) {
-        m_reason = m_failure;
-        return 0;
-    }
-    m_reason.clear();
+    m_lost.reset();
+    // Checks the settings as the real port does, so a bad one fails here too.
+    if (!isValidLine(settings))
+        return PortError{PortErrorKind::System, "not a serial line setting: " + settingsText(settings)};
+    if (m_failure)
+        return *m_failure;
+    m_device = settings.device;
     m_open = true;
-    return 1;
+    return {};
 }
 
-void RecordingSerialPort::CLOSECOM()
+void RecordingSerialPort::close()
 {
-    record("CLOSECOM");
+    record("close");
     m_open = false;
 }
 
-void RecordingSerialPort::DTR(int on)
+void RecordingSerialPort::setDtr(bool on)
 {
-    record("DTR " + std::to_string(on));
+    record(on ? "setDtr 1" : "setDtr 0");
 }
 
-void RecordingSerialPort::RTS(int on)
+void RecordingSerialPort::setRts(bool on)
 {
-    record("RTS " + std::to_string(on));
+    record(on ? "setRts 1" : "setRts 0");
 }
 
-void RecordingSerialPort::SENDSTRING(std::string_view text)
+void RecordingSerialPort::sendText(std::string_view text)
 {
-    record("SENDSTRING " + std::string(text));
+    record("sendText " + std::string(text));
     if (m_open)
         m_sent.append(text);
 }
 
-void RecordingSerialPort::SENDBYTE(int byte)
+void RecordingSerialPort::sendByte(std::uint8_t byte)
 {
-    record("SENDBYTE " + std::to_string(byte));
+    record("sendByte " + std::to_string(byte));
     if (m_open)
-        m_sent.push_back(static_cast<char>(byte & 0xFF));
+        m_sent.push_back(static_cast<char>(byte));
 }
 
-int RecordingSerialPort::INBUFFER()
+std::size_t RecordingSerialPort::bytesWaiting()
 {
-    record("INBUFFER");
-    if (!m_open)
-        return 0;
-    return m_fromBoard.size() > INT_MAX ? INT_MAX : static_cast<int>(m_fromBoard.size());
+    record("bytesWaiting");
+    return m_open ? m_fromBoard.size() : 0;
 }
 
-int RecordingSerialPort::READBYTE()
+std::uint8_t RecordingSerialPort::readByte()
 {
-    record("READBYTE");
+    record("readByte");
     if (!m_open || m_fromBoard.empty())
         return 0;
-    const unsigned char byte = m_fromBoard.front();
+    const std::uint8_t byte = m_fromBoard.front();
     m_fromBoard.pop_front();
     return byte;
 }
 
-void RecordingSerialPort::DELAY(double milliseconds)
+void RecordingSerialPort::delay(double milliseconds)
 {
-    record("DELAY " + shortest(milliseconds));
+    record("delay " + shortest(milliseconds));
     if (milliseconds > 0)
         m_delayed += milliseconds;
 }
 
-bool RecordingSerialPort::takeLost()
+std::optional<PortError> RecordingSerialPort::takeLost()
 {
-    const bool lost = m_lost;
-    m_lost = false;
+    std::optional<PortError> lost = std::move(m_lost);
+    m_lost.reset();
     return lost;
 }
 
-void RecordingSerialPort::failOpens(std::string reason)
+void RecordingSerialPort::failOpens(std::optional<PortError> error)
 {
-    m_failure = std::move(reason);
+    m_failure = std::move(error);
 }
 
 void RecordingSerialPort::queueFromBoard(std::string_view bytes)
 {
     for (const char c : bytes)
-        m_fromBoard.push_back(static_cast<unsigned char>(c));
+        m_fromBoard.push_back(static_cast<std::uint8_t>(c));
 }
 
 void RecordingSerialPort::loseDevice()
@@ -121,15 +112,14 @@ void RecordingSerialPort::loseDevice()
     if (!m_open)
         return;
     m_open = false;
-    m_lost = true;
-    m_reason = std::string(kReasonDisconnected);
+    m_lost = PortError{PortErrorKind::Disconnected, m_device};
 }
 
 std::vector<std::string> RecordingSerialPort::actions() const
 {
     std::vector<std::string> result;
     for (const std::string& call : m_calls)
-        if (call != "INBUFFER" && call != "READBYTE")
+        if (call != "bytesWaiting" && call != "readByte")
             result.push_back(call);
     return result;
 }

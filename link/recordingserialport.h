@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,28 +11,27 @@
 namespace nubric {
 
 // A serial port without a device, for tests and fuzzing. It records every call
-// in order ("OPENCOM COM3: 9600, N, 8, 2", "DTR 1", "SENDSTRING  5",
-// "SENDBYTE 13", "INBUFFER", "READBYTE", "DELAY 300", ...) and every byte sent,
-// hands out bytes queued "from the board" while open, and can be told to fail
-// opening or to lose its device. Like the real port it refuses a settings
-// text it cannot read. DELAY records the pause and does not sleep.
+// in order ("open /dev/ttyS2 9600 N 8 2", "setDtr 1", "sendText  5",
+// "sendByte 13", "bytesWaiting", "readByte", "delay 300", "close", ...) and
+// every byte sent, hands out bytes queued "from the board" while open, and can
+// be told to fail opening or to lose its device. Like the real port it refuses
+// line settings no serial line has. delay records the pause and does not sleep.
 class RecordingSerialPort final : public SerialPort {
 public:
-    void TIMEINIT() override;
-    int OPENCOM(std::string_view settings) override;
-    void CLOSECOM() override;
-    void DTR(int on) override;
-    void RTS(int on) override;
-    void SENDSTRING(std::string_view text) override;
-    void SENDBYTE(int byte) override;
-    int INBUFFER() override;
-    int READBYTE() override;
-    void DELAY(double milliseconds) override;
-    std::string failureReason() const override { return m_reason; }
-    bool takeLost() override;
+    void initTiming() override;
+    PortResult<void> open(const SerialSettings& settings) override;
+    void close() override;
+    void setDtr(bool on) override;
+    void setRts(bool on) override;
+    void sendText(std::string_view text) override;
+    void sendByte(std::uint8_t byte) override;
+    std::size_t bytesWaiting() override;
+    std::uint8_t readByte() override;
+    void delay(double milliseconds) override;
+    std::optional<PortError> takeLost() override;
 
-    // Every OPENCOM from now on fails with this reason; an empty reason lets them succeed again.
-    void failOpens(std::string reason);
+    // Every open from now on fails with this error; no error lets them succeed again.
+    void failOpens(std::optional<PortError> error);
     // Bytes the board sends; read only while the port is open.
     void queueFromBoard(std::string_view bytes);
     // The open port goes away: it closes, and takeLost() reports it once.
@@ -39,7 +39,7 @@ public:
 
     bool isOpen() const { return m_open; }
     const std::vector<std::string>& calls() const { return m_calls; }
-    // The calls without the polling ones (INBUFFER, READBYTE), for checking sequences.
+    // The calls without the polling ones (bytesWaiting, readByte), for checking sequences.
     std::vector<std::string> actions() const;
     // Every byte sent, in order.
     const std::string& sent() const { return m_sent; }
@@ -52,12 +52,12 @@ private:
 
     std::vector<std::string> m_calls;
     std::string m_sent;
-    std::deque<unsigned char> m_fromBoard;
-    std::string m_failure;
-    std::string m_reason;
+    std::deque<std::uint8_t> m_fromBoard;
+    std::optional<PortError> m_failure;
+    std::optional<PortError> m_lost;
+    std::string m_device;
     double m_delayed = 0;
     bool m_open = false;
-    bool m_lost = false;
 };
 
 }  // namespace nubric

@@ -1,43 +1,43 @@
 #pragma once
 
-#include <string>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
+
+#include "link/porterror.h"
+#include "link/serialsettings.h"
 
 namespace nubric {
 
-// The routines of the serial library that the tool calls. One port at a time:
-// only OPENCOM names a port. Every call on a closed port does nothing.
+// The serial port the tool talks to the board through. One port at a time:
+// only open names a device. Every call on a closed port does nothing.
 class SerialPort {
 public:
     virtual ~SerialPort() = default;
 
-    // Once per run, before any DELAY.
-    virtual void TIMEINIT() = 0;
-    // Opens the port that a settings text such as "COM3: 9600, N, 8, 2" names,
-    // closing a port still open first. 0 when the text cannot be read or the
-    // port does not open; any other value means open.
-    virtual int OPENCOM(std::string_view settings) = 0;
-    virtual void CLOSECOM() = 0;
+    // Once per run, before any delay.
+    virtual void initTiming() = 0;
+    // Opens the device with the given line settings, closing a port still
+    // open first.
+    virtual PortResult<void> open(const SerialSettings& settings) = 0;
+    virtual void close() = 0;
     // Switch the modem lines; a device without them (a pseudo-terminal) is fine.
-    virtual void DTR(int on) = 0;
-    virtual void RTS(int on) = 0;
+    virtual void setDtr(bool on) = 0;
+    virtual void setRts(bool on) = 0;
     // Return once the bytes have left for the device, in order.
-    virtual void SENDSTRING(std::string_view text) = 0;
-    virtual void SENDBYTE(int byte) = 0;  // low eight bits
+    virtual void sendText(std::string_view text) = 0;
+    virtual void sendByte(std::uint8_t byte) = 0;
     // Received bytes waiting to be read; 0 on a closed port.
-    virtual int INBUFFER() = 0;
-    // The oldest waiting byte, 0-255; 0 when none waits.
-    virtual int READBYTE() = 0;
+    virtual std::size_t bytesWaiting() = 0;
+    // The oldest waiting byte; 0 when none waits.
+    virtual std::uint8_t readByte() = 0;
     // Holds the caller for that many milliseconds; negative or NaN: no pause.
-    virtual void DELAY(double milliseconds) = 0;
+    virtual void delay(double milliseconds) = 0;
 
-    // Why the last OPENCOM failed, or why the open port was lost: plain words for the user.
-    virtual std::string failureReason() const = 0;
-    // True once after an open port went away (unplugged, peer closed); the port is then closed.
-    virtual bool takeLost() = 0;
+    // Once after an open port went away (unplugged, peer closed): why. The
+    // port is closed by then.
+    virtual std::optional<PortError> takeLost() = 0;
 };
-
-// Reasons every implementation gives alike.
-inline constexpr std::string_view kReasonDisconnected = "device disconnected";
 
 }  // namespace nubric

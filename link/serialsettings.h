@@ -1,30 +1,27 @@
 #pragma once
 
-#include <optional>
 #include <string>
-#include <string_view>
 
 namespace nubric {
 
 enum class Parity { None, Even, Odd };
 
-// What a settings text such as "COM3: 9600, N, 8, 2" asks for.
+// How to open a serial port: which device, at what speed and framing.
+// The defaults are the board's line: 9600 baud, no parity, 8 data bits, 2 stop bits.
 struct SerialSettings {
-    std::string device;  // the device path to open, e.g. "/dev/ttyS2" for COM3
-    int baudRate = 0;
+    std::string device;  // the path of the device to open, e.g. "/dev/ttyUSB0"
+    int baudRate = 9600;
     Parity parity = Parity::None;
-    int dataBits = 0;
-    int stopBits = 0;
+    int dataBits = 8;
+    int stopBits = 2;
+
+    bool operator==(const SerialSettings&) const = default;
 };
 
-// Reads a settings text: a port name, a colon, then speed, parity (N, E or O),
-// data bits (5-8) and stop bits (1 or 2), separated by commas. The port name
-// is "COMn" (n from 1) or a device path starting with "/", which may itself
-// hold colons. Nothing for any text that does not follow this form.
-std::optional<SerialSettings> parseSerialSettings(std::string_view text);
+// "/dev/ttyUSB0 9600 N 8 2": the settings in one line, for logs and messages.
+std::string settingsText(const SerialSettings& settings);
 
-// The device path of a port name: "COMn" is /dev/ttyS(n-1), the usual Linux
-// numbering; a path stays as it is. Nothing for anything else.
-std::optional<std::string> devicePathOf(std::string_view portName);
+// Speed above 0, data bits 5-8, stop bits 1 or 2: what a serial line can do.
+bool isValidLine(const SerialSettings& settings);
 
 }  // namespace nubric

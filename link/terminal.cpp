@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "common/numtext.h"
-#include "editor/zahl.h"
+#include "common/operandbyte.h"
 #include "link/connection.h"
 
 namespace nubric {
@@ -18,10 +18,10 @@ void Terminal::start()
     m_box.setText({});
     if (!m_active) {
         m_active = true;
-        connectPort(m_port, m_box, m_settingsFile);
+        (void)connectPort(m_port, m_box, m_settingsFile);
         // Set after a failed open too: on a closed port they do nothing.
-        m_port.DTR(1);
-        m_port.RTS(1);
+        m_port.setDtr(true);
+        m_port.setRts(true);
     }
     m_column = 0;
     m_sentLen = 0;
@@ -42,8 +42,8 @@ void Terminal::tick()
     if (m_idleTicks > kIdleParked)
         m_idleTicks = kIdleParked;
 
-    if (m_port.INBUFFER() > 0)
-        receive(m_port.READBYTE());
+    if (m_port.bytesWaiting() > 0)
+        receive(m_port.readByte());
     if (dropLostPort())
         return;
 
@@ -51,7 +51,7 @@ void Terminal::tick()
     dropLostPort();
 }
 
-void Terminal::receive(int byte)
+void Terminal::receive(std::uint8_t byte)
 {
     bool brokeLine = false;
     if (byte >= '0' && byte <= '9') {
@@ -68,7 +68,7 @@ void Terminal::receive(int byte)
             brokeLine = true;
         }
         if (m_wrapCount > kWrapsBeforePause) {
-            m_port.DELAY(kWrapPauseMilliseconds);
+            m_port.delay(kWrapPauseMilliseconds);
             m_wrapCount = 0;
             start();
         }
@@ -96,19 +96,19 @@ void Terminal::answer()
         return;
     // The typed number without its CR LF; a tail shorter than that reads as empty.
     const std::string_view typed = tail.substr(0, tail.size() >= 2 ? tail.size() - 2 : 0);
-    m_port.SENDSTRING(numText(Zahl(typed)));
-    m_port.SENDBYTE(kEndOfNumber);
+    m_port.sendText(numText(operandByte(typed)));
+    m_port.sendByte(kEndOfNumber);
     m_sentLen = m_textLen;
 }
 
 bool Terminal::dropLostPort()
 {
-    if (!m_port.takeLost())
+    const std::optional<PortError> lost = m_port.takeLost();
+    if (!lost)
         return false;
     m_active = false;
     m_polling = false;
-    m_box.setText(std::string(kComError));
-    m_box.showReason(m_port.failureReason());
+    showPortError(m_box, *lost);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -17,7 +18,7 @@ namespace nubric {
 class Terminal {
 public:
     // Board output: digits, each number closed by this byte; also ends every answer.
-    static constexpr int kEndOfNumber = 13;
+    static constexpr std::uint8_t kEndOfNumber = 13;
     static constexpr long long kIdleClearTicks = 100;
     static constexpr long long kIdleParked = 1000;
     static constexpr long long kWrapColumn = 85;
@@ -50,7 +51,7 @@ public:
     long long idleTicks() const { return m_idleTicks; }
 
 private:
-    void receive(int byte);
+    void receive(std::uint8_t byte);
     void answer();
     bool dropLostPort();
 

@@ -1,12 +1,12 @@
 #include <QApplication>
 
-#include "window/form1.h"
+#include "window/mainwindow.h"
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
-    nubric::Form1 form;
-    form.show();
+    nubric::MainWindow window;
+    window.show();
     return QApplication::exec();
 }

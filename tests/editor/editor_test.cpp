@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "editor/editor.h"
+#include "support/editing.h"
 
 using namespace nubric;
+using nubric::test::click;
+using nubric::test::editorWith;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -13,19 +16,11 @@ namespace {
 const std::string kIndent(14, ' ');
 const std::string kPlaceholder(9, ' ');
 
-const Command& cmd(std::string_view button)
-{
-    const Command* command = findCommand(button);
-    if (command == nullptr)
-        throw std::runtime_error("no such button");
-    return *command;
-}
-
 // Appends "Nop" lines; handy to fill a program.
 void nops(Editor& editor, int count)
 {
     for (int i = 0; i < count; ++i)
-        editor.instruction(cmd("Command64"), "");
+        click(editor, Op::Nop);
 }
 
 }  // namespace
@@ -33,27 +28,27 @@ void nops(Editor& editor, int count)
 TEST(Editor, InstructionLinesFromBoxTexts)
 {
     struct Case {
-        const char* button;
+        Op op;
         const char* box;
         const char* line;
     };
     const Case cases[] = {
-        {"Command2", "5", "0x0205  B = 5"},
-        {"Command1", "1010", "0x010A  A = 1010\n\r"},
-        {"Command8", "255", "0x0BFF  Pulldown = 255"},
-        {"Command12", "100", "0x1964  Delay ms = 100"},
-        {"Command11", "0x1F", "0x181F  Delay \xB5s = 0x1F"},
-        {"Command19", "", "0x3100  A = A Shl 1 "},
-        {"Command39", "", "0x3300  A = A NOT A "},
-        {"Command47", "", "0x4000  A = Pin0 "},
-        {"Command17", "1", "0x2000  Goto L1:"},
-        {"Command23", "3", "0x2300  If A>B Goto L3:"},
-        {"Command31", "-1", "0x10FF  PWM1 = -1"},
+        {Op::SetB, "5", "0x0205  B = 5"},
+        {Op::SetA, "1010", "0x010A  A = 1010\n\r"},
+        {Op::SetPulldown, "255", "0x0BFF  Pulldown = 255"},
+        {Op::DelayMilliseconds, "100", "0x1964  Delay ms = 100"},
+        {Op::DelayMicroseconds, "0x1F", "0x181F  Delay \xB5s = 0x1F"},
+        {Op::ShiftLeft, "", "0x3100  A = A Shl 1 "},
+        {Op::Not, "", "0x3300  A = A NOT A "},
+        {Op::AFromPin0, "", "0x4000  A = Pin0 "},
+        {Op::Goto, "1", "0x2000  Goto L1:"},
+        {Op::IfGreaterGoto, "3", "0x2300  If A>B Goto L3:"},
+        {Op::SetPwm1, "-1", "0x10FF  PWM1 = -1"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.button);
+        SCOPED_TRACE(c.line);
         Editor editor;
-        editor.instruction(cmd(c.button), c.box);
+        click(editor, c.op, c.box);
         EXPECT_EQ(editor.list().lines(), Lines{c.line});
     }
 }
@@ -63,9 +58,9 @@ TEST(Editor, StartUpLineIsReplacedThenLinesAppend)
     Editor editor;
     EXPECT_EQ(editor.list().lines(), Lines{""});
     EXPECT_EQ(editor.writePos(), 0);
-    editor.instruction(cmd("Command2"), "5");
+    click(editor, Op::SetB, "5");
     EXPECT_EQ(editor.list().lines(), Lines{"0x0205  B = 5"});
-    editor.instruction(cmd("Command54"), "");
+    click(editor, Op::End);
     EXPECT_EQ(editor.list().lines(), (Lines{"0x0205  B = 5", "0x4900  End "}));
     EXPECT_EQ(editor.writePos(), 2);
     EXPECT_EQ(editor.instrCount(), 2);
@@ -76,11 +71,11 @@ TEST(Editor, StoringOverASelectedLine)
     Editor editor;
     nops(editor, 5);
     editor.select(2);
-    editor.instruction(cmd("Command54"), "");
+    click(editor, Op::End);
     EXPECT_EQ(editor.list().count(), 5u);
     EXPECT_EQ(editor.list().line(2), "0x4900  End ");
     EXPECT_FALSE(editor.selection());
-    editor.instruction(cmd("Command53"), "");
+    click(editor, Op::Return);
     EXPECT_EQ(editor.list().count(), 6u);
     EXPECT_EQ(editor.list().line(5), "0x4800  Return ");
 }
@@ -97,10 +92,10 @@ TEST(Editor, InsertLeavesAPlaceholderThatTheNextLineFills)
     EXPECT_FALSE(editor.selection());
     EXPECT_EQ(editor.writePos(), 2);
 
-    editor.instruction(cmd("Command54"), "");
+    click(editor, Op::End);
     EXPECT_EQ(editor.list().line(2), "0x4900  End ");
     EXPECT_EQ(editor.list().count(), 6u);
-    editor.instruction(cmd("Command53"), "");
+    click(editor, Op::Return);
     EXPECT_EQ(editor.list().count(), 7u);
     EXPECT_EQ(editor.list().line(6), "0x4800  Return ");
 }
@@ -108,8 +103,8 @@ TEST(Editor, InsertLeavesAPlaceholderThatTheNextLineFills)
 TEST(Editor, InsertAndDeleteWithoutSelectionChangeNoLine)
 {
     Editor editor;
-    editor.instruction(cmd("Command17"), "1");  // Goto L1 before label 1 exists
-    editor.label("0");
+    click(editor, Op::Goto, "1");  // Goto L1 before label 1 exists
+    click(editor, Op::Label, "0");
     Lines before = editor.list().lines();
     editor.insert();
     EXPECT_EQ(editor.list().lines(), before);
@@ -144,12 +139,12 @@ TEST(Editor, DeleteKeepsAPendingPlaceholderSlot)
         SCOPED_TRACE(c.name);
         Editor editor;
         for (const char* value : {"0", "1", "2", "3", "4"})
-            editor.instruction(cmd("Command2"), value);
+            click(editor, Op::SetB, value);
         editor.select(2);
         editor.insert();
         editor.select(c.deleted);
         editor.deleteLine();
-        editor.instruction(cmd("Command54"), "");
+        click(editor, Op::End);
         EXPECT_EQ(editor.list().count(), c.count);
         EXPECT_EQ(editor.list().line(c.placeholderAt), "0x4900  End ");
     }
@@ -162,7 +157,7 @@ TEST(Editor, DeleteKeepsAPendingPlaceholderSlot)
     editor.select(1);
     editor.deleteLine();
     EXPECT_EQ(editor.writePos(), 3);
-    editor.instruction(cmd("Command54"), "");
+    click(editor, Op::End);
     EXPECT_EQ(editor.list().lines(),
               (Lines{"0x4A00  Nop ", "0x4A00  Nop ", "0x4A00  Nop ", "0x4900  End "}));
 
@@ -171,7 +166,7 @@ TEST(Editor, DeleteKeepsAPendingPlaceholderSlot)
     fresh.select(0);
     fresh.deleteLine();
     EXPECT_EQ(fresh.list().count(), 0u);
-    fresh.instruction(cmd("Command54"), "");
+    click(fresh, Op::End);
     EXPECT_EQ(fresh.list().lines(), Lines{"0x4900  End "});
 }
 
@@ -180,9 +175,9 @@ TEST(Editor, DeleteAfterInsertRefreshesJumpsBelowThePlaceholder)
     // Goto L1 on line 0, label 1 further down; a line deleted above the label
     // while a placeholder is pending must still move the jump's target.
     Editor editor;
-    editor.instruction(cmd("Command17"), "1");
+    click(editor, Op::Goto, "1");
     nops(editor, 3);
-    editor.label("0");
+    click(editor, Op::Label, "0");
     EXPECT_EQ(editor.list().line(0), "0x2004  Goto L1:");
     editor.select(1);
     editor.insert();  // placeholder at 1, WritePos 1
@@ -195,32 +190,42 @@ TEST(Editor, NewEmptiesTheListAndResetsTheLabelBoxes)
 {
     Editor editor;
     nops(editor, 3);
-    editor.label("0");
-    const LabelBoxes boxes = editor.newProgram();
-    EXPECT_EQ(boxes.text5, " 0");
-    EXPECT_EQ(boxes.text6, " 1");
+    click(editor, Op::Label, "0");
+    BoxTexts boxes;
+    boxes.set(Box::Registers, "7");
+    editor.newProgram(boxes);
+    EXPECT_EQ(boxes[Box::Labels], " 0");
+    EXPECT_EQ(boxes[Box::Branches], " 1");
+    EXPECT_EQ(boxes[Box::Registers], "7");
     EXPECT_EQ(editor.list().count(), 0u);
     EXPECT_EQ(editor.writePos(), 0);
     EXPECT_EQ(editor.instrCount(), 0);
     EXPECT_EQ(editor.labelNo(), 0);
     EXPECT_EQ(editor.labels().address(1), 3);  // the table survives New
-    editor.instruction(cmd("Command54"), "");
+    click(editor, Op::End);
     EXPECT_EQ(editor.list().lines(), Lines{"0x4900  End "});
 }
 
 TEST(Editor, LabelCommandMakesTheNextLabel)
 {
     Editor editor;
-    editor.newProgram();
-    EXPECT_EQ(editor.label(" 0"), "1");
+    BoxTexts start;
+    editor.newProgram(start);
+    // Both label boxes show the new number, without a blank.
+    const auto shown = [&editor](const char* text5) {
+        const BoxTexts boxes = click(editor, Op::Label, text5);
+        EXPECT_EQ(boxes[Box::Branches], boxes[Box::Labels]);
+        return boxes[Box::Labels];
+    };
+    EXPECT_EQ(shown(" 0"), "1");
     EXPECT_EQ(editor.list().lines(), Lines{kIndent + "L1:"});
     EXPECT_EQ(editor.labelNo(), 1);
     EXPECT_EQ(editor.instrCount(), 0);  // label lines do not count
 
-    EXPECT_EQ(editor.label("9"), "10");
+    EXPECT_EQ(shown("9"), "10");
     EXPECT_EQ(editor.list().line(1), kIndent + "L10:");
-    EXPECT_EQ(editor.label("2.5"), "3");  // rounded half to even, then one more
-    EXPECT_EQ(editor.label("89"), "90");
+    EXPECT_EQ(shown("2.5"), "3");  // rounded half to even, then one more
+    EXPECT_EQ(shown("89"), "90");
 }
 
 TEST(Editor, LabelCommandOutsideTheTableDoesNothing)
@@ -229,7 +234,9 @@ TEST(Editor, LabelCommandOutsideTheTableDoesNothing)
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         Editor editor;
-        EXPECT_FALSE(editor.label(text));
+        const BoxTexts boxes = click(editor, Op::Label, text);
+        EXPECT_EQ(boxes[Box::Labels], text);
+        EXPECT_EQ(boxes[Box::Branches], BoxTexts::startText(Box::Branches));
         EXPECT_EQ(editor.list().lines(), Lines{""});
         EXPECT_EQ(editor.labelNo(), 0);
     }
@@ -238,7 +245,7 @@ TEST(Editor, LabelCommandOutsideTheTableDoesNothing)
 TEST(Editor, RemarkLinesDoNotCount)
 {
     Editor editor;
-    editor.remark("Name");
+    click(editor, Op::Remark, "Name");
     EXPECT_EQ(editor.list().lines(), Lines{kIndent + "REM Name"});
     EXPECT_EQ(editor.instrCount(), 0);
 }
@@ -246,15 +253,16 @@ TEST(Editor, RemarkLinesDoNotCount)
 TEST(Editor, LabelsAndJumpsFollowTheLinesAsTheyMove)
 {
     Editor editor;
-    editor.newProgram();
-    editor.instruction(cmd("Command1"), "1");       // 0: A = 1
-    editor.label(" 0");                             //    L1:
-    editor.instruction(cmd("Command27"), "");       // 1: A = A + 1
-    editor.instruction(cmd("Command57"), "");       // 2: Print A
-    editor.instruction(cmd("Command23"), "1");      // 3: If A>B Goto L1
-    editor.instruction(cmd("Command17"), "2");      // 4: Goto L2 (not yet defined)
-    editor.label("1");                              //    L2:
-    editor.instruction(cmd("Command54"), "");       // 5: End
+    BoxTexts boxes;
+    editor.newProgram(boxes);
+    click(editor, Op::SetA, "1");       // 0: A = 1
+    click(editor, Op::Label, " 0");                             //    L1:
+    click(editor, Op::Increment);       // 1: A = A + 1
+    click(editor, Op::Print);       // 2: Print A
+    click(editor, Op::IfGreaterGoto, "1");      // 3: If A>B Goto L1
+    click(editor, Op::Goto, "2");      // 4: Goto L2 (not yet defined)
+    click(editor, Op::Label, "1");                              //    L2:
+    click(editor, Op::End);       // 5: End
     EXPECT_EQ(editor.list().lines(),
               (Lines{"0x0101  A = 1\n\r", kIndent + "L1:", "0x2800  A = A + 1 ",
                      "0x4200  Print A ", "0x2301  If A>B Goto L1:", "0x2005  Goto L2:",
@@ -263,7 +271,7 @@ TEST(Editor, LabelsAndJumpsFollowTheLinesAsTheyMove)
     // One more instruction before label 1: both targets move.
     editor.select(0);
     editor.insert();
-    editor.instruction(cmd("Command2"), "7");
+    click(editor, Op::SetB, "7");
     EXPECT_EQ(editor.list().line(0), "0x0207  B = 7");
     EXPECT_EQ(editor.list().line(5), "0x2302  If A>B Goto L1:");
     EXPECT_EQ(editor.list().line(6), "0x2006  Goto L2:");
@@ -284,13 +292,16 @@ TEST(Editor, LoadMatchesStoringEachLine)
     const Lines lines{"0x2000  Goto L2:", kIndent + "L1:", "0x4A00  Nop ", kIndent + "L2:",
                       "0x2100  Gosub L1:", kIndent + "REM x"};
     Editor replayed;
-    replayed.newProgram();
+    BoxTexts boxes;
+    replayed.newProgram(boxes);
     for (const std::string& line : lines)
         replayed.storeLine(line);
 
     Editor loaded;
     loaded.select(0);
-    EXPECT_EQ(loaded.load(lines), " 1");
+    boxes.set(Box::Labels, "7");
+    loaded.load(lines, boxes);
+    EXPECT_EQ(boxes[Box::Labels], " 1");
     EXPECT_EQ(loaded.list().lines(), replayed.list().lines());
     EXPECT_EQ(loaded.list().line(0), "0x2002  Goto L2:");
     EXPECT_EQ(loaded.writePos(), replayed.writePos());
@@ -307,10 +318,10 @@ TEST(Editor, StaleTwoDigitLabelBeyond255IsReportedNotSpilled)
     // address above 255 once its line is gone.
     Editor editor;
     nops(editor, 300);
-    editor.label("9");  // L10 at 300
+    click(editor, Op::Label, "9");  // L10 at 300
     editor.select(300);
     editor.deleteLine();
-    editor.instruction(cmd("Command17"), "10");
+    click(editor, Op::Goto, "10");
     EXPECT_EQ(editor.list().lines().back(), "0x202C  Goto L10:");
     ASSERT_TRUE(editor.farJump());
     EXPECT_EQ(editor.farJump()->address, 300);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/labelresolution.h"
+#include "editor/programline.h"
 
 using namespace nubric;
 

@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/labelresolution.h"
+#include "editor/programline.h"
 #include "files/programfile.h"
 #include "files/programfolder.h"
 #include "files/wholefile.h"
+#include "support/editing.h"
 
 using namespace nubric;
 
@@ -19,19 +20,20 @@ TEST(Examples, AreWhatTheToolWrites)
     ASSERT_GE(names.size(), 3u);
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        std::string original;
-        ASSERT_FALSE(readWholeFile(folder / name, original));
-        Editor editor;
-        ASSERT_TRUE(openProgram(folder / name, editor).ok);
+        const FileResult<std::string> original = readWholeFile(folder / name);
+        ASSERT_TRUE(original);
+        const FileResult<std::vector<std::string>> read = readProgram(folder / name);
+        ASSERT_TRUE(read);
+        const Editor editor = test::editorWith(read.value());
         // Written by the tool: only the "A = " lines' LF CR is not read back.
         std::vector<std::string> lines = editor.list().lines();
         for (std::string& line : lines) {
             if (line.starts_with("0x01"))
                 line += "\n\r";
         }
-        EXPECT_EQ(programFileText(lines), original);
+        EXPECT_EQ(programFileText(lines), original.value());
         EXPECT_FALSE(editor.farJump());
         for (const std::string& line : editor.list().lines())
-            EXPECT_TRUE(isInstructionLine(line) || line.starts_with(std::string(14, ' '))) << line;
+            EXPECT_TRUE(isInstructionLine(line) || line.starts_with(kPseudoLineIndent)) << line;
     }
 }

@@ -12,6 +12,7 @@
 #include "files/programfile.h"
 #include "files/programfolder.h"
 #include "files/wholefile.h"
+#include "support/editing.h"
 #include "support/tempdir.h"
 
 using namespace nubric;
@@ -21,24 +22,30 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-ProgramList programOf(std::size_t lines)
+using Lines = std::vector<std::string>;
+
+Lines programOf(std::size_t lines)
 {
-    ProgramList list;
-    for (std::size_t i = 0; i < lines; ++i)
-        list.append("0x4A00  Nop ");
-    return list;
+    return Lines(lines, "0x4A00  Nop ");
 }
 
 std::string contentOf(const fs::path& path)
 {
-    std::string bytes;
-    EXPECT_FALSE(readWholeFile(path, bytes));
-    return bytes;
+    FileResult<std::string> bytes = readWholeFile(path);
+    EXPECT_TRUE(bytes) << bytes.error().detail;
+    return bytes ? bytes.value() : std::string();
+}
+
+// How saveAsAnOrdinaryUser reports a save refused for want of permission.
+std::string denied()
+{
+    return std::to_string(static_cast<int>(FileErrorKind::PermissionDenied));
 }
 
 // Saves in a child process that runs as nobody when the tests run as root
-// (root may write anywhere); returns the reason the save gave.
-std::string saveAsAnOrdinaryUser(const fs::path& path, const ProgramList& list)
+// (root may write anywhere); returns how the save went: "saved", or the
+// error's kind as a number.
+std::string saveAsAnOrdinaryUser(const fs::path& path, const Lines& lines)
 {
     int channel[2];
     if (::pipe(channel) != 0)
@@ -48,8 +55,9 @@ std::string saveAsAnOrdinaryUser(const fs::path& path, const ProgramList& list)
         ::close(channel[0]);
         if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
             ::_exit(2);
-        const SaveResult result = saveProgram(path, list);
-        const std::string reason = result.ok ? "saved" : result.reason;
+        const FileResult<void> result = saveProgram(path, lines);
+        const std::string reason = result ? std::string("saved")
+                                          : std::to_string(static_cast<int>(result.error().kind));
         const ssize_t written = ::write(channel[1], reason.data(), reason.size());
         ::_exit(written == static_cast<ssize_t>(reason.size()) ? 0 : 3);
     }
@@ -72,15 +80,35 @@ TEST(FileFaults, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile)
     const fs::path folder = dir.path() / "readonly";
     fs::create_directory(folder);
     const fs::path old = folder / "Test1.nubr";
-    ASSERT_FALSE(writeFileAtomically(old, "old\r\n"));
+    ASSERT_TRUE(writeFileAtomically(old, "old\r\n"));
     ::chmod(dir.path().c_str(), 0755);
     ::chmod(old.c_str(), 0666);
     ::chmod(folder.c_str(), 0555);
 
-    EXPECT_EQ(saveAsAnOrdinaryUser(old, programOf(3)), "Permission denied");
+    EXPECT_EQ(saveAsAnOrdinaryUser(old, programOf(3)), denied());
     EXPECT_EQ(contentOf(old), "old\r\n");
     EXPECT_EQ(listProgramFiles(folder), std::vector<std::string>{"Test1.nubr"});
     ::chmod(folder.c_str(), 0755);
+}
+
+TEST(FileFaults, SaveOverAReadOnlyFileFailsAndKeepsIt)
+{
+    // The folder is writable, so only the file's own mode stands in the way.
+    test::TempDir dir;
+    const fs::path folder = dir.path() / "writable";
+    fs::create_directory(folder);
+    const fs::path old = folder / "Test1.nubr";
+    ASSERT_TRUE(writeFileAtomically(old, "old\r\n"));
+    ::chmod(dir.path().c_str(), 0755);
+    ::chmod(folder.c_str(), 0777);
+    ::chmod(old.c_str(), 0444);
+
+    EXPECT_EQ(saveAsAnOrdinaryUser(old, programOf(3)), denied());
+    EXPECT_EQ(contentOf(old), "old\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(old.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+    EXPECT_EQ(listProgramFiles(folder), std::vector<std::string>{"Test1.nubr"});
 }
 
 TEST(FileFaults, SaveOntoAFullDiskFailsAndKeepsTheOldFile)
@@ -96,14 +124,14 @@ TEST(FileFaults, SaveOntoAFullDiskFailsAndKeepsTheOldFile)
     } unmount{disk};
 
     const fs::path old = disk / "Test1.nubr";
-    ASSERT_FALSE(writeFileAtomically(old, "old\r\n"));
+    ASSERT_TRUE(writeFileAtomically(old, "old\r\n"));
     // Fill what is left, so that the next save runs out of room part-way.
     std::string filler(4096, 'x');
-    for (int i = 0; !writeFileAtomically(disk / ("fill" + std::to_string(i)), filler); ++i) {
+    for (int i = 0; writeFileAtomically(disk / ("fill" + std::to_string(i)), filler); ++i) {
     }
-    const SaveResult result = saveProgram(old, programOf(20000));
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.reason, "No space left on device");
+    const FileResult<void> result = saveProgram(old, programOf(20000));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind, FileErrorKind::NoSpace) << result.error().detail;
     EXPECT_EQ(contentOf(old), "old\r\n");
     EXPECT_EQ(listProgramFiles(disk), std::vector<std::string>{"Test1.nubr"});  // no temporary left
 }
@@ -129,22 +157,22 @@ TEST(FileFaults, OpenTakesAnyBytesWithoutHarm)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Editor editor;
-        const OpenResult result = openProgram(dir.write("p.nubr", c.content), editor);
-        ASSERT_TRUE(result.ok) << result.reason;
+        FileResult<Lines> read = readProgram(dir.write("p.nubr", c.content));
+        ASSERT_TRUE(read) << read.error().detail;
+        const Editor editor = test::editorWith(std::move(read).value());
         for (const std::string& line : editor.list().lines()) {
             EXPECT_FALSE(line.empty());
             EXPECT_TRUE(line.front() == '0' || line.starts_with(std::string(14, ' ')));
             EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
         }
         // Saving what was opened and opening it again changes nothing.
-        ASSERT_TRUE(saveProgram(dir.path() / "again.nubr", editor.list()).ok);
-        Editor again;
-        ASSERT_TRUE(openProgram(dir.path() / "again.nubr", again).ok);
-        EXPECT_EQ(again.list().lines(), editor.list().lines());
+        ASSERT_TRUE(saveProgram(dir.path() / "again.nubr", editor.list().lines()));
+        const FileResult<Lines> again = readProgram(dir.path() / "again.nubr");
+        ASSERT_TRUE(again);
+        EXPECT_EQ(test::editorWith(again.value()).list().lines(), editor.list().lines());
     }
 
-    Editor editor;
-    ASSERT_TRUE(openProgram(dir.write("long.nubr", longLine + "\r\n"), editor).ok);
-    EXPECT_EQ(editor.list().lines(), std::vector<std::string>{longLine});
+    const FileResult<Lines> read = readProgram(dir.write("long.nubr", longLine + "\r\n"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read.value(), Lines{longLine});
 }

@@ -7,20 +7,18 @@
 #include "files/programfile.h"
 #include "files/programfolder.h"
 #include "files/wholefile.h"
+#include "support/editing.h"
 #include "support/tempdir.h"
 
 using namespace nubric;
+using nubric::test::click;
+using nubric::test::editorWith;
 using Lines = std::vector<std::string>;
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string kIndent(14, ' ');
-
-const Command& cmd(std::string_view button)
-{
-    return *findCommand(button);
-}
 
 // A fresh folder per test, removed afterwards.
 class ProgramFileTest : public ::testing::Test {
@@ -31,9 +29,9 @@ protected:
 
     std::string read(const std::string& name) const
     {
-        std::string bytes;
-        EXPECT_FALSE(readWholeFile(path(name), bytes));
-        return bytes;
+        FileResult<std::string> bytes = readWholeFile(path(name));
+        EXPECT_TRUE(bytes) << bytes.error().detail;
+        return bytes ? bytes.value() : std::string();
     }
 
     test::TempDir m_dir;
@@ -80,24 +78,26 @@ TEST(ProgramFileLines, TakesEachTextLineWhole)
 TEST_F(ProgramFileTest, SaveThenOpenGivesBackEveryLine)
 {
     Editor editor;
-    editor.instruction(cmd("Command17"), "1");      // Goto L1, before the label exists
-    editor.instruction(cmd("Command1"), "10");       // A = 10, ending in LF CR
-    editor.label("0");
-    editor.remark("wait, then blink");
-    editor.instruction(cmd("Command11"), "100");     // the micro sign
+    click(editor, Op::Goto, "1");      // Goto L1, before the label exists
+    click(editor, Op::SetA, "10");       // A = 10, ending in LF CR
+    click(editor, Op::Label, "0");
+    click(editor, Op::Remark, "wait, then blink");
+    click(editor, Op::DelayMicroseconds, "100");     // the micro sign
     editor.select(1);
     editor.insert();                                 // a placeholder, not restored
 
-    ASSERT_TRUE(saveProgram(path("Test1.nubr"), editor.list()).ok);
+    ASSERT_TRUE(saveProgram(path("Test1.nubr"), editor.list().lines()));
     EXPECT_EQ(read("Test1.nubr"),
               "0x2002  Goto L1:\r\n         \r\n0x010A  A = 10\n\r\r\n" + kIndent + "L1:\r\n"
                   + kIndent + "REM wait, then blink\r\n0x1864  Delay \xB5s = 100\r\n");
 
+    FileResult<Lines> read = readProgram(path("Test1.nubr"));
+    ASSERT_TRUE(read) << read.error().detail;
     Editor opened;
-    opened.instruction(cmd("Command54"), "");
-    const OpenResult result = openProgram(path("Test1.nubr"), opened);
-    ASSERT_TRUE(result.ok) << result.reason;
-    EXPECT_EQ(result.text5, " 1");
+    click(opened, Op::End);
+    BoxTexts boxes;
+    opened.load(std::move(read).value(), boxes);
+    EXPECT_EQ(boxes[Box::Labels], " 1");
     EXPECT_EQ(opened.list().lines(),
               (Lines{"0x2002  Goto L1:", "0x010A  A = 10", kIndent + "L1:",
                      kIndent + "REM wait, then blink", "0x1864  Delay \xB5s = 100"}));
@@ -108,32 +108,27 @@ TEST_F(ProgramFileTest, SaveThenOpenGivesBackEveryLine)
 TEST_F(ProgramFileTest, OpenRebuildsJumpAddresses)
 {
     write("jumps.nubr", "0x2000  Goto L2:\r\n0x4A00  Nop \r\n  L2:\r\n0x2000  Goto L2:\r\n");
-    Editor editor;
-    ASSERT_TRUE(openProgram(path("jumps.nubr"), editor).ok);
+    const FileResult<Lines> read = readProgram(path("jumps.nubr"));
+    ASSERT_TRUE(read);
+    const Editor editor = editorWith(read.value());
     EXPECT_EQ(editor.list().line(0), "0x2002  Goto L2:");
     EXPECT_EQ(editor.list().line(3), "0x2002  Goto L2:");
 }
 
-TEST_F(ProgramFileTest, FailedOpenLeavesTheEditorAsItWas)
+TEST_F(ProgramFileTest, FailedOpenSaysWhy)
 {
     fs::create_directory(path("folder.nubr"));
-    const std::pair<std::string, std::string> cases[] = {
-        {"missing.nubr", "No such file or directory"},
-        {"folder.nubr", "Is a directory"},
+    const std::pair<std::string, FileErrorKind> cases[] = {
+        {"missing.nubr", FileErrorKind::NotFound},
+        {"no/such/folder.nubr", FileErrorKind::NotFound},
+        {"folder.nubr", FileErrorKind::IsFolder},
     };
-    for (const auto& [name, reason] : cases) {
+    for (const auto& [name, kind] : cases) {
         SCOPED_TRACE(name);
-        Editor editor;
-        editor.instruction(cmd("Command2"), "5");
-        editor.label("0");
-        editor.select(0);
-        const OpenResult result = openProgram(path(name), editor);
-        EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.reason, reason);
-        EXPECT_EQ(editor.list().lines(), (Lines{"0x0205  B = 5", kIndent + "L1:"}));
-        EXPECT_EQ(editor.selection(), 0u);
-        EXPECT_EQ(editor.instrCount(), 1);
-        EXPECT_EQ(editor.labelNo(), 1);
+        const FileResult<Lines> read = readProgram(path(name));
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error().kind, kind);
+        EXPECT_FALSE(read.error().detail.empty());
     }
 }
 
@@ -142,14 +137,14 @@ TEST_F(ProgramFileTest, FailedSaveKeepsTheOldFileAndSaysWhy)
     write("Test1.nubr", "old\r\n");
     fs::create_directory(path("folder.nubr"));
     Editor editor;
-    editor.instruction(cmd("Command54"), "");
+    click(editor, Op::End);
 
-    const SaveResult intoMissingFolder = saveProgram(path("no/such/Test1.nubr"), editor.list());
-    EXPECT_FALSE(intoMissingFolder.ok);
-    EXPECT_EQ(intoMissingFolder.reason, "No such file or directory");
-    const SaveResult ontoFolder = saveProgram(path("folder.nubr"), editor.list());
-    EXPECT_FALSE(ontoFolder.ok);
-    EXPECT_EQ(ontoFolder.reason, "Is a directory");
+    const FileResult<void> intoMissingFolder = saveProgram(path("no/such/Test1.nubr"), editor.list().lines());
+    ASSERT_FALSE(intoMissingFolder);
+    EXPECT_EQ(intoMissingFolder.error().kind, FileErrorKind::NotFound);
+    const FileResult<void> ontoFolder = saveProgram(path("folder.nubr"), editor.list().lines());
+    ASSERT_FALSE(ontoFolder);
+    EXPECT_EQ(ontoFolder.error().kind, FileErrorKind::IsFolder);
 
     EXPECT_EQ(read("Test1.nubr"), "old\r\n");
     EXPECT_EQ(listProgramFiles(m_folder), Lines{"Test1.nubr"});  // no temporary left behind

@@ -1,11 +1,9 @@
 // Random clicks on every button, then Save and Open: the program comes back
 // line for line and the board receives the same code words from it.
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <random>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,12 +16,13 @@
 #include "link/recordingserialport.h"
 #include "link/stringtextbox.h"
 #include "link/terminal.h"
-#include "support/labelrule.h"
+#include "support/downloadstream.h"
+#include "support/editing.h"
+#include "support/reopened.h"
 #include "support/tempdir.h"
 
 using namespace nubric;
 using Lines = std::vector<std::string>;
-using nubric::test::labelDefinedBy;
 
 namespace {
 
@@ -64,12 +63,6 @@ private:
     std::mt19937 m_random;
 };
 
-// The window's boxes as a user leaves them, Text1 to Text7 at their start texts.
-struct Boxes {
-    std::array<std::string, 8> text{"", "1", "255", "1", "100", "0", "1", "Name"};
-    std::string& operator[](Box box) { return text[static_cast<std::size_t>(box)]; }
-};
-
 // A box text for the failure message, bytes above ASCII as \xNN.
 std::string inQuotes(std::string_view text)
 {
@@ -88,33 +81,28 @@ std::string inQuotes(std::string_view text)
     return out + "'";
 }
 
-// Clicks a random sequence of buttons into the editor; returns what was done.
+// Clicks a random sequence of buttons into the editor, typing into the boxes
+// now and then as a user does; returns what was done.
 std::string clickAround(Editor& editor, Clicks& clicks)
 {
-    Boxes boxes;
+    BoxTexts boxes;
     std::string done;
     const auto table = commandTable();
     for (std::uint32_t step = clicks.below(kMostSteps) + 1; step > 0; --step) {
         const std::uint32_t what = clicks.below(100);
-        if (what < 45) {
-            const Command& command = table[clicks.below(56)];
-            if (command.box != Box::None && clicks.below(3) == 0)
-                boxes[command.box] = command.kind == CommandKind::Jump ? clicks.labelText() : clicks.anyText();
-            done += std::string(command.button);
-            if (command.box != Box::None)
-                done += " " + std::string(boxName(command.box)) + "=" + inQuotes(boxes[command.box]);
-            editor.instruction(command, boxes[command.box]);
-        } else if (what < 55) {
-            if (clicks.below(4) == 0)
-                boxes[Box::Text5] = clicks.labelText();
-            done += "Label Text5=" + inQuotes(boxes[Box::Text5]);
-            if (const auto shown = editor.label(boxes[Box::Text5]))
-                boxes[Box::Text5] = boxes[Box::Text6] = *shown;
-        } else if (what < 62) {
-            if (clicks.below(2) == 0)
-                boxes[Box::Text7] = clicks.anyText();
-            done += "Rem Text7=" + inQuotes(boxes[Box::Text7]);
-            editor.remark(boxes[Box::Text7]);
+        if (what < 62) {
+            // Mostly instructions; the label and remark buttons now and then.
+            const Command& clicked = what < 45 ? table[clicks.below(56)]
+                : what < 55                    ? command(Op::Label)
+                                               : command(Op::Remark);
+            const bool labelBox = clicked.box == Box::Labels || clicked.box == Box::Branches;
+            if (clicked.box != Box::None && clicks.below(3) == 0)
+                boxes.set(clicked.box, labelBox ? clicks.labelText() : clicks.anyText());
+            done += "op " + std::to_string(static_cast<int>(clicked.op));
+            if (clicked.box != Box::None)
+                done += " box " + std::to_string(static_cast<int>(clicked.box)) + "="
+                    + inQuotes(boxes[clicked.box]);
+            editor.click(clicked, boxes);
         } else if (what < 78) {
             const auto index = clicks.below(static_cast<std::uint32_t>(editor.list().count()) + 1);
             done += "select " + std::to_string(index);
@@ -127,65 +115,11 @@ std::string clickAround(Editor& editor, Clicks& clicks)
             editor.deleteLine();
         } else {
             done += "New";
-            const LabelBoxes reset = editor.newProgram();
-            boxes[Box::Text5] = reset.text5;
-            boxes[Box::Text6] = reset.text6;
+            editor.newProgram(boxes);
         }
         done += "\n";
     }
     return done;
-}
-
-struct Expected {
-    Lines lines;
-    bool staleJumps = false;  // jumps to labels the program no longer defines
-};
-
-// What Open gives back from a saved program: the "A = " line without its LF CR;
-// nothing of a placeholder or of the empty start-up line; and every line else
-// as it was, except that a jump to a label no line defines any more addresses
-// 00: the editor kept the deleted label's address, a fresh one never saw it.
-Expected expectedBack(const Lines& lines)
-{
-    std::set<std::size_t> defined;
-    for (const std::string& line : lines)
-        if (const auto label = labelDefinedBy(line))
-            defined.insert(static_cast<std::size_t>(*label));
-
-    Expected expected;
-    for (std::string line : lines) {
-        if (line.find_first_not_of(' ') == std::string::npos)
-            continue;
-        if (line.ends_with("\n\r"))
-            line.resize(line.size() - 2);
-        if (isJumpLine(line)) {
-            const auto slot = LabelTable::slot(labelNumber(line));
-            if ((!slot || !defined.contains(*slot)) && line.substr(4, 2) != "00") {
-                line.replace(4, 2, "00");
-                expected.staleJumps = true;
-            }
-        }
-        expected.lines.push_back(std::move(line));
-    }
-    return expected;
-}
-
-// The numbers of a download stream after its letter: the count, then the code words.
-std::vector<long> streamNumbers(const std::string& stream)
-{
-    std::vector<long> numbers;
-    if (stream.empty())
-        return numbers;
-    EXPECT_EQ(stream[0], 'p');
-    for (std::size_t i = 1; i < stream.size();) {
-        EXPECT_EQ(stream[i], ' ') << stream;
-        std::size_t end = i + 1;
-        while (end < stream.size() && stream[end] != ' ')
-            ++end;
-        numbers.push_back(std::stol(stream.substr(i + 1, end - i - 1)));
-        i = end;
-    }
-    return numbers;
 }
 
 class RoundTrip : public ::testing::Test {
@@ -195,8 +129,16 @@ protected:
         RecordingSerialPort port;
         StringTextBox box;
         Terminal terminal(port, box, settings);
-        Download(port, terminal, box, settings).run('p', editor);
+        Download(port, terminal, box, settings).run(Destination::Run, editor);
         return port.sent();
+    }
+
+    // The numbers of a stream the board can read: the count, then the code words.
+    std::vector<long long> numbersOf(const std::string& stream)
+    {
+        const std::optional<test::DownloadStream> read = test::readDownloadStream(stream);
+        EXPECT_TRUE(read && (stream.empty() || read->letter == 'p')) << stream;
+        return read ? read->numbers : std::vector<long long>();
     }
 
     test::TempDir dir;
@@ -215,19 +157,19 @@ TEST_F(RoundTrip, SavedProgramsOpenAsTheyWereAndSendTheSameCodeWords)
         const std::string done = clickAround(editor, clicks);
         SCOPED_TRACE("seed " + std::to_string(seed) + ", clicks:\n" + done);
 
-        const SaveResult saved = saveProgram(file, editor.list());
-        ASSERT_TRUE(saved.ok) << saved.reason;
-        Editor reopened;
-        const OpenResult opened = openProgram(file, reopened);
-        ASSERT_TRUE(opened.ok) << opened.reason;
+        const FileResult<void> saved = saveProgram(file, editor.list().lines());
+        ASSERT_TRUE(saved) << saved.error().detail;
+        FileResult<Lines> read = readProgram(file);
+        ASSERT_TRUE(read) << read.error().detail;
+        const Editor reopened = test::editorWith(std::move(read).value());
 
-        const Expected expected = expectedBack(editor.list().lines());
+        const test::Reopened expected = test::reopened(editor.list().lines());
         ASSERT_EQ(reopened.list().lines(), expected.lines);
 
         const std::string before = sentBy(editor);
         const std::string after = sentBy(reopened);
-        const std::vector<long> a = streamNumbers(before);
-        const std::vector<long> b = streamNumbers(after);
+        const std::vector<long long> a = numbersOf(before);
+        const std::vector<long long> b = numbersOf(after);
         if (a.size() <= 1) {
             // No code word: "p 0" goes out for a list of two lines or more and
             // nothing for a shorter one, and Open drops the lines without a code.

@@ -18,9 +18,15 @@ class WholeFileTest : public ::testing::Test {
 protected:
     std::string read(const fs::path& path)
     {
-        std::string bytes;
-        EXPECT_FALSE(readWholeFile(path, bytes));
-        return bytes;
+        FileResult<std::string> bytes = readWholeFile(path);
+        EXPECT_TRUE(bytes) << bytes.error().detail;
+        return bytes ? bytes.value() : std::string();
+    }
+
+    std::size_t filesInFolder() const
+    {
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()));
     }
 
     test::TempDir m_dir;
@@ -32,63 +38,96 @@ protected:
 TEST_F(WholeFileTest, ReplacesContentAndKeepsPermissions)
 {
     const fs::path file = m_folder / "p.nubr";
-    ASSERT_FALSE(writeFileAtomically(file, "one"));
+    ASSERT_TRUE(writeFileAtomically(file, "one"));
     ::chmod(file.c_str(), 0640);
-    ASSERT_FALSE(writeFileAtomically(file, std::string("two\0\xB5", 5)));
+    ASSERT_TRUE(writeFileAtomically(file, std::string("two\0\xB5", 5)));
     EXPECT_EQ(read(file), std::string("two\0\xB5", 5));
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
+TEST_F(WholeFileTest, ANewFileGetsTheUsualPermissions)
+{
+    const mode_t oldMask = ::umask(022);
+    const fs::path file = m_folder / "new.nubr";
+    const FileResult<void> written = writeFileAtomically(file, "x");
+    ::umask(oldMask);
+    ASSERT_TRUE(written);
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
 TEST_F(WholeFileTest, WritesThroughASymbolicLink)
 {
     const fs::path real = m_folder / "real.nubr";
     const fs::path link = m_folder / "link.nubr";
-    ASSERT_FALSE(writeFileAtomically(real, "old"));
+    ASSERT_TRUE(writeFileAtomically(real, "old"));
     fs::create_symlink(real, link);
-    ASSERT_FALSE(writeFileAtomically(link, "new"));
+    ASSERT_TRUE(writeFileAtomically(link, "new"));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(read(real), "new");
+}
+
+TEST_F(WholeFileTest, ANameAsLongAsTheFileSystemTakesSaves)
+{
+    // The longest names leave no room for a temporary name beside them.
+    const fs::path file = m_folder / (std::string(240, 'n') + ".nubr");
+    ASSERT_TRUE(writeFileAtomically(file, "first"));
+    const FileResult<void> again = writeFileAtomically(file, "second");
+    ASSERT_TRUE(again) << again.error().detail;
+    EXPECT_EQ(read(file), "second");
+    EXPECT_EQ(filesInFolder(), 1u);
 }
 
 TEST_F(WholeFileTest, AWriteThatRunsOutOfRoomLeavesTheOldFile)
 {
     // A file size limit fails the write part-way, as a full disk does.
     const fs::path file = m_folder / "p.nubr";
-    ASSERT_FALSE(writeFileAtomically(file, "old"));
+    ASSERT_TRUE(writeFileAtomically(file, "old"));
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit oldLimit {};
     ::getrlimit(RLIMIT_FSIZE, &oldLimit);
     rlimit limit = oldLimit;
     limit.rlim_cur = 1000;
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    const auto error = writeFileAtomically(file, std::string(5000, 'x'));
+    const FileResult<void> written = writeFileAtomically(file, std::string(5000, 'x'));
     ::setrlimit(RLIMIT_FSIZE, &oldLimit);
     std::signal(SIGXFSZ, oldHandler);
 
-    ASSERT_TRUE(error);
-    EXPECT_EQ(*error, "File too large");
+    ASSERT_FALSE(written);
+    EXPECT_FALSE(written.error().detail.empty());
     EXPECT_EQ(read(file), "old");
-    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1);
+    EXPECT_EQ(filesInFolder(), 1u);
 }
 
 TEST_F(WholeFileTest, ReadRefusesWhatIsNotARegularFile)
 {
-    std::string bytes = "kept";
-    EXPECT_EQ(readWholeFile(m_folder, bytes), "Is a directory");
-    EXPECT_EQ(readWholeFile(m_folder / "missing", bytes), "No such file or directory");
     const fs::path fifo = m_folder / "fifo.nubr";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(readWholeFile(fifo, bytes), "Not a regular file");
-    EXPECT_EQ(bytes, "kept");
+    const std::pair<fs::path, FileErrorKind> cases[] = {
+        {m_folder, FileErrorKind::IsFolder},
+        {m_folder / "missing", FileErrorKind::NotFound},
+        {fifo, FileErrorKind::NotRegularFile},  // and it does not hang
+    };
+    for (const auto& [path, kind] : cases) {
+        SCOPED_TRACE(path.string());
+        const FileResult<std::string> bytes = readWholeFile(path);
+        ASSERT_FALSE(bytes);
+        EXPECT_EQ(bytes.error().kind, kind);
+    }
 }
 
 TEST_F(WholeFileTest, WriteNeverReplacesWhatIsNotARegularFile)
 {
     const fs::path fifo = m_folder / "fifo.nubr";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(writeFileAtomically(fifo, "x"), "Not a regular file");
+    const FileResult<void> ontoFifo = writeFileAtomically(fifo, "x");
+    ASSERT_FALSE(ontoFifo);
+    EXPECT_EQ(ontoFifo.error().kind, FileErrorKind::NotRegularFile);
     EXPECT_TRUE(fs::is_fifo(fifo));
-    EXPECT_EQ(writeFileAtomically(m_folder, "x"), "Is a directory");
+    const FileResult<void> ontoFolder = writeFileAtomically(m_folder, "x");
+    ASSERT_FALSE(ontoFolder);
+    EXPECT_EQ(ontoFolder.error().kind, FileErrorKind::IsFolder);
 }

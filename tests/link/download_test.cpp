@@ -6,9 +6,11 @@
 #include "link/download.h"
 #include "link/recordingserialport.h"
 #include "link/stringtextbox.h"
+#include "support/editing.h"
 #include "support/tempdir.h"
 
 using namespace nubric;
+using nubric::test::editorWith;
 using Calls = std::vector<std::string>;
 using Lines = std::vector<std::string>;
 
@@ -16,13 +18,6 @@ namespace {
 
 const std::string kLabelIndent(14, ' ');
 const std::string kPlaceholder(9, ' ');
-
-Editor editorWith(Lines lines)
-{
-    Editor editor;
-    editor.load(std::move(lines));
-    return editor;
-}
 
 class DownloadTest : public ::testing::Test {
 protected:
@@ -69,12 +64,12 @@ TEST_F(DownloadTest, SendsTheLetterTheCountAndEveryCodeWord)
 {
     terminal.start();
     port.clearRecord();
-    download.run('p', editorWith({"0x0101  A = 1", "0x4900  End ", kLabelIndent + "L1:"}));
+    download.run(Destination::Run, editorWith({"0x0101  A = 1", "0x4900  End ", kLabelIndent + "L1:"}));
     EXPECT_EQ(port.sent(), "p 2 257 18688");
     EXPECT_EQ(box.text(), "    p 2 257 18688");
     EXPECT_EQ(port.actions(),
-              (Calls{"DELAY 100", "OPENCOM COM3: 9600, N, 8, 2", "DTR 1", "RTS 1", "SENDSTRING p 2",
-                     "DELAY 2", "SENDSTRING  257", "DELAY 2", "SENDSTRING  18688", "CLOSECOM"}));
+              (Calls{"delay 100", "open /dev/ttyS2 9600 N 8 2", "setDtr 1", "setRts 1", "sendText p 2",
+                     "delay 2", "sendText  257", "delay 2", "sendText  18688", "close"}));
     EXPECT_FALSE(port.isOpen());
     EXPECT_FALSE(terminal.active());
     EXPECT_FALSE(terminal.polling());
@@ -84,55 +79,56 @@ TEST_F(DownloadTest, StreamAndLogForEveryKindOfList)
 {
     struct Case {
         const char* name;
-        char letter;
+        Destination destination;
         Lines lines;
         const char* sent;
         const char* log;
     };
     const Case cases[] = {
-        {"EEPROM", 'e',
+        {"EEPROM", Destination::Eeprom,
          {"0x3100  A = A Shl 1 ", "0x2800  x", kLabelIndent + "REM r", "0x0101", "0x0102",
           "0x4900  End "},
          "e 5 12544 10240 257 258 18688", "    e 5 12544 10240 257 258 18688"},
-        {"a single instruction line is sent", 'p', {"0x4900  End "}, "p 1 18688", "    p 1 18688"},
-        {"the empty start-up line alone sends nothing", 'p', {""}, "", "    p 0"},
-        {"a lone remark sends nothing", 'p', {kLabelIndent + "REM r"}, "", "    p 0"},
-        {"two lines without code send the count", 'p', {"", kPlaceholder}, "p 0", "    p 0"},
-        {"only lines with a code count", 'p',
+        {"a single instruction line is sent", Destination::Run, {"0x4900  End "}, "p 1 18688", "    p 1 18688"},
+        {"the empty start-up line alone sends nothing", Destination::Run, {""}, "", "    p 0"},
+        {"a lone remark sends nothing", Destination::Run, {kLabelIndent + "REM r"}, "", "    p 0"},
+        {"two lines without code send the count", Destination::Run, {"", kPlaceholder}, "p 0", "    p 0"},
+        {"only lines with a code count", Destination::Run,
          {"0x0101  A = 1", "0zz", kPlaceholder, kLabelIndent + "L1:", "", "0bc"},
          "p 2 257 188", "    p 2 257 188"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         port.clearRecord();
-        download.run(c.letter, editorWith(c.lines));
+        download.run(c.destination, editorWith(c.lines));
         EXPECT_EQ(port.sent(), c.sent);
         EXPECT_EQ(box.text(), c.log);
-        EXPECT_EQ(port.actions().back(), "CLOSECOM");
+        EXPECT_EQ(port.actions().back(), "close");
     }
 }
 
 TEST_F(DownloadTest, AnEmptyListOpensAndClosesAndLogsTheCount)
 {
     Editor editor;
-    editor.newProgram();
-    download.run('p', editor);
+    BoxTexts boxes;
+    editor.newProgram(boxes);
+    download.run(Destination::Run, editor);
     EXPECT_EQ(box.text(), "0");
     EXPECT_EQ(port.sent(), "");
     EXPECT_EQ(port.actions(),
-              (Calls{"DELAY 100", "OPENCOM COM3: 9600, N, 8, 2", "DTR 1", "RTS 1", "CLOSECOM"}));
+              (Calls{"delay 100", "open /dev/ttyS2 9600 N 8 2", "setDtr 1", "setRts 1", "close"}));
 }
 
 TEST_F(DownloadTest, APortThatDoesNotOpenShowsComError)
 {
     terminal.start();
-    port.failOpens("held by another program: /dev/ttyS2");
+    port.failOpens(PortError{PortErrorKind::Busy, "/dev/ttyS2"});
     port.clearRecord();
-    download.run('p', editorWith({"0x0101  A = 1", "0x4900  End "}));
+    download.run(Destination::Run, editorWith({"0x0101  A = 1", "0x4900  End "}));
     EXPECT_EQ(box.text(), "COM ERROR");
     EXPECT_EQ(box.reason(), "held by another program: /dev/ttyS2");
     EXPECT_EQ(port.sent(), "");
-    EXPECT_EQ(port.actions(), (Calls{"DELAY 100", "OPENCOM COM3: 9600, N, 8, 2", "CLOSECOM"}));
+    EXPECT_EQ(port.actions(), (Calls{"delay 100", "open /dev/ttyS2 9600 N 8 2", "close"}));
     EXPECT_FALSE(terminal.active());
     EXPECT_FALSE(terminal.polling());
 }
@@ -144,8 +140,8 @@ TEST_F(DownloadTest, AJumpBeyondAddress255SendsNothing)
     lines.push_back("0x2000  Goto L1:");
     terminal.start();
     port.clearRecord();
-    download.run('e', editorWith(lines));
-    EXPECT_EQ(port.actions(), Calls{"CLOSECOM"});
+    download.run(Destination::Eeprom, editorWith(lines));
+    EXPECT_EQ(port.actions(), Calls{"close"});
     EXPECT_EQ(port.sent(), "");
     EXPECT_EQ(box.text(), "JUMP ERROR: line 302 jumps to L1: at address 300, beyond 255");
     EXPECT_FALSE(box.reason().empty());
@@ -156,13 +152,13 @@ TEST_F(DownloadTest, AJumpBeyondAddress255SendsNothing)
 TEST_F(DownloadTest, TheTerminalReopensThePortAfterADownload)
 {
     terminal.start();
-    download.run('p', editorWith({"0x0101  A = 1", "0x4900  End "}));
+    download.run(Destination::Run, editorWith({"0x0101  A = 1", "0x4900  End "}));
     port.clearRecord();
     terminal.tick();
     EXPECT_EQ(port.calls(), Calls{});  // the timer is off and the tick idle
 
     terminal.start();
-    EXPECT_EQ(port.actions(), (Calls{"DELAY 100", "OPENCOM COM3: 9600, N, 8, 2", "DTR 1", "RTS 1"}));
+    EXPECT_EQ(port.actions(), (Calls{"delay 100", "open /dev/ttyS2 9600 N 8 2", "setDtr 1", "setRts 1"}));
     EXPECT_TRUE(port.isOpen());
     EXPECT_TRUE(terminal.polling());
 }

@@ -19,33 +19,31 @@ TEST(PortSettings, FirstItemOfTheSettingsFile)
     struct Case {
         const char* name;
         std::string content;
-        const char* port;
-        const char* text;
-        const char* caption;
+        const char* item;
+        const char* device;
     };
     const Case cases[] = {
-        {"number", "2\r\n", "2", "COM2: 9600, N, 8, 2", "Nubric 1.1  COM2"},
-        {"blanks around it", "   7  \r\n", "7", "COM7: 9600, N, 8, 2", "Nubric 1.1  COM7"},
-        {"more items and lines", "3, 4800\r\n5\r\n", "3", "COM3: 9600, N, 8, 2", "Nubric 1.1  COM3"},
-        {"no line end", "12", "12", "COM12: 9600, N, 8, 2", "Nubric 1.1  COM12"},
-        {"device path", "/dev/ttyUSB0\n", "/dev/ttyUSB0", "/dev/ttyUSB0: 9600, N, 8, 2",
-         "Nubric 1.1  /dev/ttyUSB0"},
-        {"quoted path", " \"/dev/ttyACM0\"\r\n", "/dev/ttyACM0", "/dev/ttyACM0: 9600, N, 8, 2",
-         "Nubric 1.1  /dev/ttyACM0"},
+        {"number", "2\r\n", "2", "/dev/ttyS1"},
+        {"blanks around it", "   7  \r\n", "7", "/dev/ttyS6"},
+        {"more items and lines", "3, 4800\r\n5\r\n", "3", "/dev/ttyS2"},
+        {"no line end", "12", "12", "/dev/ttyS11"},
+        {"device path", "/dev/ttyUSB0\n", "/dev/ttyUSB0", "/dev/ttyUSB0"},
+        {"quoted path", " \"/dev/ttyACM0\"\r\n", "/dev/ttyACM0", "/dev/ttyACM0"},
         {"path with colons", "/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0",
          "/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0",
-         "/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0: 9600, N, 8, 2",
-         "Nubric 1.1  /dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0"},
-        {"byte order mark", "\xEF\xBB\xBF" "4\r\n", "4", "COM4: 9600, N, 8, 2", "Nubric 1.1  COM4"},
+         "/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0"},
+        {"byte order mark", "\xEF\xBB\xBF" "4\r\n", "4", "/dev/ttyS3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
-        const PortSetting setting = readPortSetting(dir.write(kSettingsFileName, c.content));
-        EXPECT_EQ(setting.port, c.port);
-        EXPECT_EQ(setting.problem, "");
-        EXPECT_EQ(portText(setting.port), c.text);
-        EXPECT_EQ(windowCaption(setting.port), c.caption);
+        const std::filesystem::path file = dir.write(kSettingsFileName, c.content);
+        const PortResult<std::string> item = readPortSetting(file);
+        ASSERT_TRUE(item) << item.error().detail;
+        EXPECT_EQ(item.value(), c.item);
+        const PortResult<SerialSettings> settings = boardSettings(file);
+        ASSERT_TRUE(settings) << settings.error().detail;
+        EXPECT_EQ(settings.value(), SerialSettings{c.device});
     }
 }
 
@@ -70,12 +68,19 @@ TEST(PortSettings, NoUsableFileGivesNoPortAndSaysWhy)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const PortSetting setting = readPortSetting(c.file);
-        EXPECT_EQ(setting.port, "");
-        EXPECT_TRUE(setting.problem.starts_with(c.problem)) << setting.problem;
-        EXPECT_NE(setting.problem.find(c.file.string()), std::string::npos) << setting.problem;
+        const PortResult<SerialSettings> settings = boardSettings(c.file);
+        ASSERT_FALSE(settings);
+        EXPECT_EQ(settings.error().kind, PortErrorKind::NoSetting);
+        const std::string& problem = settings.error().detail;
+        EXPECT_TRUE(problem.starts_with(c.problem)) << problem;
+        EXPECT_NE(problem.find(c.file.string()), std::string::npos) << problem;
     }
-    EXPECT_EQ(windowCaption(""), "Nubric 1.1  COM");
+    test::TempDir other;
+    const PortResult<SerialSettings> notAPort = boardSettings(other.write(kSettingsFileName, "COMx\r\n"));
+    ASSERT_FALSE(notAPort);
+    EXPECT_EQ(notAPort.error().kind, PortErrorKind::BadSetting);
+    EXPECT_EQ(portErrorText(notAPort.error()),
+              "no port named COMx: Nubric.ini gives a port number or a device path such as /dev/ttyUSB0");
 }
 
 TEST(Connection, OpensAfterThePauseAndClearsTheReason)
@@ -86,7 +91,7 @@ TEST(Connection, OpensAfterThePauseAndClearsTheReason)
     box.setText("old");
     box.showReason("old reason");
     EXPECT_TRUE(connectPort(port, box, dir.write(kSettingsFileName, "3\r\n")));
-    EXPECT_EQ(port.actions(), (Calls{"DELAY 100", "OPENCOM COM3: 9600, N, 8, 2"}));
+    EXPECT_EQ(port.actions(), (Calls{"delay 100", "open /dev/ttyS2 9600 N 8 2"}));
     EXPECT_EQ(box.text(), "old");
     EXPECT_EQ(box.reason(), "");
 }
@@ -97,7 +102,7 @@ TEST(Connection, FailureShowsComErrorWithTheReasonBeside)
     {
         SCOPED_TRACE("port does not open");
         RecordingSerialPort port;
-        port.failOpens("no such port: /dev/ttyS2");
+        port.failOpens(PortError{PortErrorKind::NoSuchPort, "/dev/ttyS2"});
         StringTextBox box;
         EXPECT_FALSE(connectPort(port, box, dir.write(kSettingsFileName, "3")));
         EXPECT_EQ(box.text(), "COM ERROR");

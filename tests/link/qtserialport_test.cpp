@@ -28,9 +28,13 @@ std::string everyByte()
     return bytes;
 }
 
-std::string settingsFor(const std::string& device)
+// Opens the device with the board's line; says why when it does not open.
+::testing::AssertionResult opens(SerialPort& port, const std::string& device)
 {
-    return device + ": 9600, N, 8, 2";
+    const PortResult<void> opened = port.open(SerialSettings{device});
+    if (opened)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << portErrorText(opened.error());
 }
 
 class QtSerialPortTest : public ::testing::Test {
@@ -43,8 +47,8 @@ protected:
     {
         std::string received;
         for (int round = 0; round < 5000 && received.size() < count; ++round) {
-            if (port.INBUFFER() > 0)
-                received.push_back(static_cast<char>(port.READBYTE()));
+            if (port.bytesWaiting() > 0)
+                received.push_back(static_cast<char>(port.readByte()));
             else
                 std::this_thread::sleep_for(1ms);
         }
@@ -59,41 +63,40 @@ protected:
 
 TEST_F(QtSerialPortTest, EveryBytePassesUnchangedBothWays)
 {
-    ASSERT_NE(port.OPENCOM(settingsFor(board.slavePath())), 0) << port.failureReason();
+    ASSERT_TRUE(opens(port, board.slavePath()));
     // A pseudo-terminal has no modem lines; that must not spoil the port.
-    port.DTR(1);
-    port.RTS(1);
+    port.setDtr(true);
+    port.setRts(true);
     EXPECT_TRUE(port.isOpen());
-    EXPECT_EQ(port.failureReason(), "");
 
-    port.SENDSTRING(everyByte());
-    port.SENDBYTE(13);
-    port.SENDBYTE(256 + 'A');
+    port.sendText(everyByte());
+    port.sendByte(13);
+    port.sendByte('A');
     EXPECT_EQ(board.readAll(), everyByte() + "\rA");
 
     board.write(everyByte());
     EXPECT_EQ(receive(256), everyByte());
-    EXPECT_EQ(port.INBUFFER(), 0);
-    EXPECT_EQ(port.READBYTE(), 0);
+    EXPECT_EQ(port.bytesWaiting(), 0u);
+    EXPECT_EQ(port.readByte(), 0);
     EXPECT_FALSE(port.takeLost());
 }
 
 TEST_F(QtSerialPortTest, CallsOnAClosedPortDoNothing)
 {
     auto useClosedPort = [&] {
-        port.DTR(1);
-        port.RTS(1);
-        port.SENDSTRING("12");
-        port.SENDBYTE(13);
-        EXPECT_EQ(port.INBUFFER(), 0);
-        EXPECT_EQ(port.READBYTE(), 0);
-        port.CLOSECOM();
+        port.setDtr(true);
+        port.setRts(true);
+        port.sendText("12");
+        port.sendByte(13);
+        EXPECT_EQ(port.bytesWaiting(), 0u);
+        EXPECT_EQ(port.readByte(), 0);
+        port.close();
         EXPECT_FALSE(port.takeLost());
     };
     useClosedPort();
 
-    ASSERT_NE(port.OPENCOM(settingsFor(board.slavePath())), 0) << port.failureReason();
-    port.CLOSECOM();
+    ASSERT_TRUE(opens(port, board.slavePath()));
+    port.close();
     EXPECT_FALSE(port.isOpen());
     board.write("7");
     useClosedPort();
@@ -103,12 +106,12 @@ TEST_F(QtSerialPortTest, CallsOnAClosedPortDoNothing)
 TEST_F(QtSerialPortTest, OpeningAgainClosesTheOldPortFirst)
 {
     test::PseudoTerminal other;
-    ASSERT_NE(port.OPENCOM(settingsFor(board.slavePath())), 0) << port.failureReason();
-    ASSERT_NE(port.OPENCOM(settingsFor(other.slavePath())), 0) << port.failureReason();
+    ASSERT_TRUE(opens(port, board.slavePath()));
+    ASSERT_TRUE(opens(port, other.slavePath()));
 
     QtSerialPort second;
-    EXPECT_NE(second.OPENCOM(settingsFor(board.slavePath())), 0) << second.failureReason();
-    port.SENDSTRING("1");
+    EXPECT_TRUE(opens(second, board.slavePath()));
+    port.sendText("1");
     EXPECT_EQ(other.readAll(), "1");
     EXPECT_EQ(board.readAll(), "");
 }
@@ -118,25 +121,26 @@ TEST_F(QtSerialPortTest, AFailedOpenSaysWhy)
     test::TempDir dir;
     const std::string plainFile = dir.write("notatty", "").string();
     QtSerialPort holder;
-    ASSERT_NE(holder.OPENCOM(settingsFor(board.slavePath())), 0) << holder.failureReason();
+    ASSERT_TRUE(opens(holder, board.slavePath()));
 
-    const std::string kHint = ": Nubric.ini gives a port number or a device path such as /dev/ttyUSB0";
     struct Case {
-        std::string settings;
-        std::string reason;
+        SerialSettings settings;
+        PortErrorKind kind;
+        std::string detail;
     };
     const Case cases[] = {
-        {"COM: 9600, N, 8, 2", "no port named COM" + kHint},
-        {"COMttyUSB0: 9600, N, 8, 2", "no port named COMttyUSB0" + kHint},
-        {"COM3: 9600, N, 8, 1.5", "not a serial port setting: COM3: 9600, N, 8, 1.5"},
-        {settingsFor("/dev/nubric-no-such-tty"), "no such port: /dev/nubric-no-such-tty"},
-        {settingsFor(plainFile), "not a serial device: " + plainFile},
-        {settingsFor(board.slavePath()), "held by another program: " + board.slavePath()},
+        {{"/dev/nubric-no-such-tty"}, PortErrorKind::NoSuchPort, "/dev/nubric-no-such-tty"},
+        {{plainFile}, PortErrorKind::NotSerialDevice, plainFile},
+        {{board.slavePath()}, PortErrorKind::Busy, board.slavePath()},
+        {{board.slavePath(), 9600, Parity::None, 8, 3}, PortErrorKind::System,
+         "not a serial line setting: " + board.slavePath() + " 9600 N 8 3"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.settings);
-        EXPECT_EQ(port.OPENCOM(c.settings), 0);
-        EXPECT_EQ(port.failureReason(), c.reason);
+        SCOPED_TRACE(settingsText(c.settings));
+        const PortResult<void> opened = port.open(c.settings);
+        ASSERT_FALSE(opened);
+        EXPECT_EQ(opened.error().kind, c.kind);
+        EXPECT_EQ(opened.error().detail, c.detail);
         EXPECT_FALSE(port.isOpen());
     }
 }
@@ -146,9 +150,12 @@ TEST_F(QtSerialPortTest, PermissionDeniedPointsToTheDialoutGroup)
     if (geteuid() == 0)
         GTEST_SKIP() << "root opens every device";
     ASSERT_EQ(chmod(board.slavePath().c_str(), 0), 0);
-    EXPECT_EQ(port.OPENCOM(settingsFor(board.slavePath())), 0);
-    EXPECT_TRUE(port.failureReason().starts_with("permission denied on " + board.slavePath()));
-    EXPECT_NE(port.failureReason().find("dialout"), std::string::npos);
+    const PortResult<void> opened = port.open(SerialSettings{board.slavePath()});
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().kind, PortErrorKind::PermissionDenied);
+    const std::string reason = portErrorText(opened.error());
+    EXPECT_TRUE(reason.starts_with("permission denied on " + board.slavePath())) << reason;
+    EXPECT_NE(reason.find("dialout"), std::string::npos);
 }
 
 TEST_F(QtSerialPortTest, AVanishedDeviceIsClosedAndReportedOnce)
@@ -158,33 +165,35 @@ TEST_F(QtSerialPortTest, AVanishedDeviceIsClosedAndReportedOnce)
         void (*use)(QtSerialPort&);
     };
     const Case cases[] = {
-        {"polling", [](QtSerialPort& p) { EXPECT_EQ(p.INBUFFER(), 0); }},
-        {"reading", [](QtSerialPort& p) { EXPECT_EQ(p.READBYTE(), 0); }},
-        {"sending", [](QtSerialPort& p) { p.SENDSTRING(" 5"); }},
+        {"polling", [](QtSerialPort& p) { EXPECT_EQ(p.bytesWaiting(), 0u); }},
+        {"reading", [](QtSerialPort& p) { EXPECT_EQ(p.readByte(), 0); }},
+        {"sending", [](QtSerialPort& p) { p.sendText(" 5"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::PseudoTerminal vanishing;
-        ASSERT_NE(port.OPENCOM(settingsFor(vanishing.slavePath())), 0) << port.failureReason();
+        ASSERT_TRUE(opens(port, vanishing.slavePath()));
         vanishing.write("12");
         vanishing.closeMaster();
         c.use(port);
         EXPECT_FALSE(port.isOpen());
-        EXPECT_EQ(port.failureReason(), "device disconnected");
-        EXPECT_TRUE(port.takeLost());
+        const std::optional<PortError> lost = port.takeLost();
+        ASSERT_TRUE(lost);
+        EXPECT_EQ(lost->kind, PortErrorKind::Disconnected);
+        EXPECT_EQ(lost->detail, vanishing.slavePath());
         EXPECT_FALSE(port.takeLost());
-        EXPECT_EQ(port.INBUFFER(), 0);
+        EXPECT_EQ(port.bytesWaiting(), 0u);
         EXPECT_FALSE(port.takeLost());
     }
     // The port object serves the next device as before.
-    ASSERT_NE(port.OPENCOM(settingsFor(board.slavePath())), 0) << port.failureReason();
-    port.SENDSTRING("1");
+    ASSERT_TRUE(opens(port, board.slavePath()));
+    port.sendText("1");
     EXPECT_EQ(board.readAll(), "1");
 }
 
 TEST_F(QtSerialPortTest, AVanishedDeviceClosesWhileTheEventLoopRuns)
 {
-    ASSERT_NE(port.OPENCOM(settingsFor(board.slavePath())), 0) << port.failureReason();
+    ASSERT_TRUE(opens(port, board.slavePath()));
     board.closeMaster();
     // The window's loop: the port must close by itself rather than report
     // read errors for ever.
@@ -198,13 +207,13 @@ TEST_F(QtSerialPortTest, AVanishedDeviceClosesWhileTheEventLoopRuns)
 
 TEST_F(QtSerialPortTest, ReceivesWhileTheEventLoopRuns)
 {
-    ASSERT_NE(port.OPENCOM(settingsFor(board.slavePath())), 0) << port.failureReason();
+    ASSERT_TRUE(opens(port, board.slavePath()));
     board.write("123");
     std::string received;
     for (int round = 0; round < 5000 && received.size() < 3; ++round) {
         QCoreApplication::processEvents();
-        if (port.INBUFFER() > 0)
-            received.push_back(static_cast<char>(port.READBYTE()));
+        if (port.bytesWaiting() > 0)
+            received.push_back(static_cast<char>(port.readByte()));
         else
             std::this_thread::sleep_for(1ms);
     }
@@ -213,10 +222,10 @@ TEST_F(QtSerialPortTest, ReceivesWhileTheEventLoopRuns)
 
 TEST_F(QtSerialPortTest, DelayWaitsAtLeastTheTimeAskedAndIgnoresNonsense)
 {
-    port.TIMEINIT();
+    port.initTiming();
     for (const double nonsense : {-1.0, 0.0, std::nan(""), -std::numeric_limits<double>::infinity()})
-        port.DELAY(nonsense);
+        port.delay(nonsense);
     const auto before = std::chrono::steady_clock::now();
-    port.DELAY(5);
+    port.delay(5);
     EXPECT_GE(std::chrono::steady_clock::now() - before, 5ms);
 }

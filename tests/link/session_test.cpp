@@ -1,6 +1,8 @@
 // The terminal and the download against a real device: a pseudo-terminal
 // whose master end plays the board.
 #include <chrono>
+#include <functional>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,11 +13,13 @@
 #include "link/qtserialport.h"
 #include "link/stringtextbox.h"
 #include "link/terminal.h"
+#include "support/editing.h"
 #include "support/pseudoterminal.h"
 #include "support/tempdir.h"
 
 using namespace nubric;
 using namespace std::chrono_literals;
+using nubric::test::editorWith;
 
 namespace {
 
@@ -24,7 +28,7 @@ protected:
     void SetUp() override
     {
         test::ensureCoreApplication();
-        port.TIMEINIT();
+        port.initTiming();
     }
 
     // Ticks as the timer would until the box shows the text; false if it never does.
@@ -35,13 +39,6 @@ protected:
             std::this_thread::sleep_for(1ms);
         }
         return box.text() == text;
-    }
-
-    Editor editorWith(std::vector<std::string> lines)
-    {
-        Editor editor;
-        editor.load(std::move(lines));
-        return editor;
     }
 
     test::PseudoTerminal board;
@@ -56,30 +53,63 @@ protected:
 const std::string kLabelIndent(14, ' ');
 constexpr std::size_t kCodeWords = 255;
 
+// The real port, with a pause after the first text it sends, in which the test
+// plays the board; then the sender goes on as before.
+class PauseAfterFirstSend final : public SerialPort {
+public:
+    PauseAfterFirstSend(SerialPort& port, std::function<void()> pause)
+        : m_port(port), m_pause(std::move(pause))
+    {
+    }
+
+    void initTiming() override { m_port.initTiming(); }
+    PortResult<void> open(const SerialSettings& settings) override { return m_port.open(settings); }
+    void close() override { m_port.close(); }
+    void setDtr(bool on) override { m_port.setDtr(on); }
+    void setRts(bool on) override { m_port.setRts(on); }
+    void sendText(std::string_view text) override
+    {
+        m_port.sendText(text);
+        if (const std::function<void()> pause = std::exchange(m_pause, nullptr))
+            pause();
+    }
+    void sendByte(std::uint8_t byte) override { m_port.sendByte(byte); }
+    std::size_t bytesWaiting() override { return m_port.bytesWaiting(); }
+    std::uint8_t readByte() override { return m_port.readByte(); }
+    void delay(double milliseconds) override { m_port.delay(milliseconds); }
+    std::optional<PortError> takeLost() override { return m_port.takeLost(); }
+
+private:
+    SerialPort& m_port;
+    std::function<void()> m_pause;
+};
+
 }  // namespace
 
 TEST_F(SessionTest, DownloadSendsTheStreamByteForByte)
 {
-    download.run('p', editorWith({"0x0101  A = 1", kLabelIndent + "L1:", "0x4900  End "}));
+    download.run(Destination::Run, editorWith({"0x0101  A = 1", kLabelIndent + "L1:", "0x4900  End "}));
     EXPECT_EQ(board.readAll(), "p 2 257 18688");
     EXPECT_EQ(box.text(), "    p 2 257 18688");
     EXPECT_EQ(box.reason(), "");
     EXPECT_FALSE(port.isOpen());
 
-    download.run('e', editorWith({"0x3100  A = A Shl 1 ", "0x2800  x", "0x0101", "0x0102", "0x4900"}));
+    download.run(Destination::Eeprom, editorWith({"0x3100  A = A Shl 1 ", "0x2800  x", "0x0101", "0x0102", "0x4900"}));
     EXPECT_EQ(board.readAll(), "e 5 12544 10240 257 258 18688");
     EXPECT_EQ(box.text(), "    e 5 12544 10240 257 258 18688");
 }
 
 TEST_F(SessionTest, ABoardThatVanishesMidDownloadStopsIt)
 {
-    std::vector<std::string> lines(kCodeWords, "0x4900  End ");
-    std::thread vanish([&] {
-        board.read(5, 10s);  // "p 255"
+    // The board reads the announced count, then vanishes before the first code word.
+    std::string announced;
+    PauseAfterFirstSend vanishing(port, [&] {
+        announced = board.read(5, 10s);
         board.closeMaster();
     });
-    download.run('p', editorWith(lines));
-    vanish.join();
+    Download stopped(vanishing, terminal, box, settings);
+    stopped.run(Destination::Run, editorWith(std::vector<std::string>(kCodeWords, "0x4900  End ")));
+    EXPECT_EQ(announced, "p 255");
     EXPECT_EQ(box.text(), "COM ERROR");
     EXPECT_EQ(box.reason(), "device disconnected");
     EXPECT_FALSE(port.isOpen());
@@ -108,7 +138,7 @@ TEST_F(SessionTest, DownloadTakesThePortAndTheNextStartReopensIt)
 {
     terminal.start();
     ASSERT_TRUE(port.isOpen()) << box.reason();
-    download.run('p', editorWith({"0x4900  End "}));
+    download.run(Destination::Run, editorWith({"0x4900  End "}));
     EXPECT_EQ(board.readAll(), "p 1 18688");
     EXPECT_FALSE(port.isOpen());
     EXPECT_FALSE(terminal.active());

@@ -43,7 +43,7 @@ TEST_F(TerminalTest, StartOpensThePortOnceAndRestartsKeepIt)
     EXPECT_FALSE(terminal.polling());
     box.setText(" \r\n");
     terminal.start();
-    EXPECT_EQ(port.actions(), (Calls{"DELAY 100", "OPENCOM COM3: 9600, N, 8, 2", "DTR 1", "RTS 1"}));
+    EXPECT_EQ(port.actions(), (Calls{"delay 100", "open /dev/ttyS2 9600 N 8 2", "setDtr 1", "setRts 1"}));
     EXPECT_TRUE(terminal.active());
     EXPECT_TRUE(terminal.polling());
     EXPECT_EQ(terminal.idleTicks(), 1000);
@@ -199,7 +199,7 @@ TEST_F(TerminalTest, PausesAndClearsAtTheThirdLineBreak)
 
     fromBoard(line);
     EXPECT_EQ(port.delayed(), 400);
-    EXPECT_EQ(port.actions().back(), "DELAY 300");
+    EXPECT_EQ(port.actions().back(), "delay 300");
     EXPECT_EQ(box.text(), "");
     EXPECT_EQ(terminal.wrapCount(), 0);
     EXPECT_EQ(terminal.column(), 0);
@@ -247,11 +247,11 @@ TEST_F(TerminalTest, KeepsTheFirst1000CharactersOnTicksThatReceive)
 
 TEST_F(TerminalTest, AFailedOpenShowsComErrorAndStillPolls)
 {
-    port.failOpens("no such port: /dev/ttyS2");
+    port.failOpens(PortError{PortErrorKind::NoSuchPort, "/dev/ttyS2"});
     terminal.start();
     EXPECT_EQ(box.text(), "COM ERROR");
     EXPECT_EQ(box.reason(), "no such port: /dev/ttyS2");
-    EXPECT_EQ(port.actions(), (Calls{"DELAY 100", "OPENCOM COM3: 9600, N, 8, 2", "DTR 1", "RTS 1"}));
+    EXPECT_EQ(port.actions(), (Calls{"delay 100", "open /dev/ttyS2 9600 N 8 2", "setDtr 1", "setRts 1"}));
     EXPECT_TRUE(terminal.active());
     EXPECT_TRUE(terminal.polling());
 
@@ -277,7 +277,7 @@ TEST_F(TerminalTest, ALostDeviceEndsTheTerminalUntilTheNextStart)
     EXPECT_EQ(port.calls(), Calls{});
 
     terminal.start();
-    EXPECT_EQ(port.actions(), (Calls{"DELAY 100", "OPENCOM COM3: 9600, N, 8, 2", "DTR 1", "RTS 1"}));
+    EXPECT_EQ(port.actions(), (Calls{"delay 100", "open /dev/ttyS2 9600 N 8 2", "setDtr 1", "setRts 1"}));
     EXPECT_TRUE(port.isOpen());
     EXPECT_EQ(box.reason(), "");
 }

@@ -1,4 +1,4 @@
-#include "editor/zahl.h"
+#include "common/operandbyte.h"
 
 #include <cmath>
 #include <string>
@@ -37,7 +37,7 @@ int hexRule(std::string_view text)
 
 }  // namespace
 
-int Zahl(std::string_view text)
+int operandByte(std::string_view text)
 {
     if (text.size() >= 4) {
         if (text.size() > 8)

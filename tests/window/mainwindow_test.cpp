@@ -1,7 +1,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QAbstractItemView>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -18,7 +19,8 @@
 #include "link/recordingserialport.h"
 #include "support/pseudoterminal.h"
 #include "support/tempdir.h"
-#include "window/form1.h"
+#include "window/controlnames.h"
+#include "window/mainwindow.h"
 
 using namespace nubric;
 using nubric::test::PseudoTerminal;
@@ -29,27 +31,27 @@ namespace {
 const QString kIndent(14, QChar(' '));
 
 // Each test runs in a working folder of its own, as the tool does in the user's.
-class Form1Test : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
 protected:
-    Form1Test() : m_oldFolder(std::filesystem::current_path())
+    MainWindowTest() : m_oldFolder(std::filesystem::current_path())
     {
         std::filesystem::current_path(m_folder.path());
     }
-    ~Form1Test() override
+    ~MainWindowTest() override
     {
         m_form.reset();
         std::filesystem::current_path(m_oldFolder);
     }
 
     // Opens the window on a recording port (or the real one).
-    Form1& open(bool realPort = false)
+    MainWindow& open(bool realPort = false)
     {
         if (realPort) {
-            m_form = std::make_unique<Form1>();
+            m_form = std::make_unique<MainWindow>();
         } else {
             auto port = std::make_unique<RecordingSerialPort>();
             m_port = port.get();
-            m_form = std::make_unique<Form1>(std::move(port));
+            m_form = std::make_unique<MainWindow>(std::move(port));
         }
         m_form->show();
         return *m_form;
@@ -70,17 +72,17 @@ protected:
 
     void clickRow(const char* list, int row)
     {
-        QListWidget* widget = child<QListWidget>(list);
-        const QRect rect = widget->visualItemRect(widget->item(row));
-        QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, rect.center());
+        QAbstractItemView* view = child<QAbstractItemView>(list);
+        const QRect rect = view->visualRect(view->model()->index(row, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
     }
 
     QStringList rows(const char* list = "List1")
     {
         QStringList texts;
-        QListWidget* widget = child<QListWidget>(list);
-        for (int i = 0; i < widget->count(); ++i)
-            texts << widget->item(i)->text();
+        const QAbstractItemModel* model = child<QAbstractItemView>(list)->model();
+        for (int i = 0; i < model->rowCount(); ++i)
+            texts << model->data(model->index(i, 0)).toString();
         return texts;
     }
 
@@ -88,15 +90,15 @@ protected:
 
     TempDir m_folder;
     std::filesystem::path m_oldFolder;
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<MainWindow> m_form;
     RecordingSerialPort* m_port = nullptr;
 };
 
 }  // namespace
 
-TEST_F(Form1Test, LayoutFollowsTheDesignGrid)
+TEST_F(MainWindowTest, LayoutFollowsTheDesignGrid)
 {
-    Form1& form = open();
+    MainWindow& form = open();
     EXPECT_EQ(form.size(), QSize(774, 446));
     EXPECT_EQ(form.palette().color(QPalette::Window), QColor(192, 255, 255));
 
@@ -128,8 +130,18 @@ TEST_F(Form1Test, LayoutFollowsTheDesignGrid)
 
     for (int n = 1; n <= 65; ++n)
         EXPECT_NE(child<QPushButton>(("Command" + std::to_string(n)).c_str()), nullptr) << n;
+    // The command buttons are every grid button but the editing, file and download ones.
+    std::set<std::string> commandButtons;
+    for (const Command& command : commandTable())
+        EXPECT_TRUE(commandButtons.insert(std::string(buttonName(command.op))).second);
+    std::set<std::string> gridButtons;
+    for (int n = 1; n <= 65; ++n) {
+        if (n != 9 && n != 10 && (n < 60 || n == 64))
+            gridButtons.insert("Command" + std::to_string(n));
+    }
+    EXPECT_EQ(commandButtons, gridButtons);
     for (const Command& command : commandTable()) {
-        EXPECT_EQ(child<QPushButton>(std::string(command.button).c_str())->text(),
+        EXPECT_EQ(child<QPushButton>(std::string(buttonName(command.op)).c_str())->text(),
                   QString::fromLatin1(command.caption.data(), static_cast<qsizetype>(command.caption.size())));
     }
     const std::pair<const char*, const char*> captions[] = {
@@ -153,9 +165,9 @@ TEST_F(Form1Test, LayoutFollowsTheDesignGrid)
     EXPECT_FALSE(timer->isActive());
 }
 
-TEST_F(Form1Test, EveryCaptionFitsItsButton)
+TEST_F(MainWindowTest, EveryCaptionFitsItsButton)
 {
-    Form1& form = open();
+    MainWindow& form = open();
     for (QPushButton* button : form.findChildren<QPushButton*>()) {
         QStyleOptionButton option;
         option.initFrom(button);
@@ -167,7 +179,7 @@ TEST_F(Form1Test, EveryCaptionFitsItsButton)
     }
 }
 
-TEST_F(Form1Test, StartUpTakesTheCaptionFromTheSettingsFile)
+TEST_F(MainWindowTest, StartUpTakesTheCaptionFromTheSettingsFile)
 {
     struct Case {
         const char* name;
@@ -185,16 +197,16 @@ TEST_F(Form1Test, StartUpTakesTheCaptionFromTheSettingsFile)
         std::filesystem::remove("Nubric.ini");
         if (c.settings != nullptr)
             m_folder.write("Nubric.ini", c.settings);
-        Form1& form = open();
+        MainWindow& form = open();
         EXPECT_EQ(form.windowTitle(), c.caption);
         EXPECT_EQ(rows(), QStringList{QString()});
-        EXPECT_EQ(m_port->actions(), std::vector<std::string>{"TIMEINIT"});  // the port stays closed
+        EXPECT_EQ(m_port->actions(), std::vector<std::string>{"initTiming"});  // the port stays closed
     }
 }
 
-TEST_F(Form1Test, ProgramBuiltByClicks)
+TEST_F(MainWindowTest, ProgramBuiltByClicks)
 {
-    Form1& form = open();
+    MainWindow& form = open();
     type("Text1", "1");
     click("Command1");  // A = 1 replaces the empty start-up row
     EXPECT_EQ(rows(), QStringList{"0x0101  A = 1"});
@@ -224,7 +236,7 @@ TEST_F(Form1Test, ProgramBuiltByClicks)
     EXPECT_EQ(rows().size(), 7);
 
     // A row chosen with the keys is the selection the commands see.
-    QListWidget* list = child<QListWidget>("List1");
+    QAbstractItemView* list = child<QAbstractItemView>("List1");
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Home);
     QTest::keyClick(list, Qt::Key_Down);
@@ -232,7 +244,7 @@ TEST_F(Form1Test, ProgramBuiltByClicks)
     click("Command9");  // Delete "A = 1"
     EXPECT_EQ(rows().size(), 6);
     EXPECT_EQ(rows().at(4), "0x2301  If A>B Goto L1:");
-    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_FALSE(list->selectionModel()->hasSelection());
 
     // Overwrite a selected row.
     clickRow("List1", 5);
@@ -248,7 +260,7 @@ TEST_F(Form1Test, ProgramBuiltByClicks)
     EXPECT_EQ(rows(), QStringList{kIndent + "REM Name"});
 }
 
-TEST_F(Form1Test, SaveThenOpenBringsTheProgramBack)
+TEST_F(MainWindowTest, SaveThenOpenBringsTheProgramBack)
 {
     open();
     type("Text1", "5");
@@ -274,7 +286,7 @@ TEST_F(Form1Test, SaveThenOpenBringsTheProgramBack)
     EXPECT_EQ(m_form->findChild<QMessageBox*>(), nullptr);
 }
 
-TEST_F(Form1Test, FileProblemsAreShownAndTheProgramIsKept)
+TEST_F(MainWindowTest, FileProblemsAreShownAndTheProgramIsKept)
 {
     open();
     click("Command54");
@@ -299,7 +311,7 @@ TEST_F(Form1Test, FileProblemsAreShownAndTheProgramIsKept)
     EXPECT_EQ(rows(), program);
 }
 
-TEST_F(Form1Test, RunSendsTheProgramToTheBoard)
+TEST_F(MainWindowTest, RunSendsTheProgramToTheBoard)
 {
     PseudoTerminal board;
     m_folder.write("Nubric.ini", board.slavePath() + "\r\n");
@@ -316,7 +328,7 @@ TEST_F(Form1Test, RunSendsTheProgramToTheBoard)
     EXPECT_EQ(board.readAll(), "e 2 257 18688");
 }
 
-TEST_F(Form1Test, TerminalAnswersTypedNumbersAndShowsBoardOutput)
+TEST_F(MainWindowTest, TerminalAnswersTypedNumbersAndShowsBoardOutput)
 {
     m_folder.write("Nubric.ini", "3\r\n");
     open();
@@ -335,11 +347,11 @@ TEST_F(Form1Test, TerminalAnswersTypedNumbersAndShowsBoardOutput)
         << text8().toStdString();
 }
 
-TEST_F(Form1Test, AFailedConnectSaysWhyBesideComError)
+TEST_F(MainWindowTest, AFailedConnectSaysWhyBesideComError)
 {
     m_folder.write("Nubric.ini", "3\r\n");
     open();
-    m_port->failOpens("no such port: /dev/ttyS2");
+    m_port->failOpens(PortError{PortErrorKind::NoSuchPort, "/dev/ttyS2"});
     QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
     QTest::mouseClick(box->viewport(), Qt::LeftButton);
     EXPECT_EQ(text8(), "COM ERROR");
@@ -347,10 +359,10 @@ TEST_F(Form1Test, AFailedConnectSaysWhyBesideComError)
     EXPECT_TRUE(child<QTimer>("Timer1")->isActive());  // the terminal still polls
 }
 
-TEST_F(Form1Test, LogoComesFromNubiBmpOrIsDrawnHere)
+TEST_F(MainWindowTest, LogoComesFromNubiBmpOrIsDrawnHere)
 {
     {
-        Form1& form = open();
+        MainWindow& form = open();
         (void)form;
         const QPixmap logo = child<QLabel>("Picture1")->pixmap();
         EXPECT_FALSE(logo.isNull());

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/zahl.h"
+#include "common/operandbyte.h"
 
 using namespace nubric;
 
-TEST(Zahl, ReadsDecimalBinaryAndHexadecimal)
+TEST(OperandByte, ReadsDecimalBinaryAndHexadecimal)
 {
     struct Case {
         const char* text;
@@ -28,18 +28,18 @@ TEST(Zahl, ReadsDecimalBinaryAndHexadecimal)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("text \"") + c.text + "\"");
-        EXPECT_EQ(Zahl(c.text), c.value);
+        EXPECT_EQ(operandByte(c.text), c.value);
     }
 }
 
-TEST(Zahl, AnyTextGivesAByte)
+TEST(OperandByte, AnyTextGivesAByte)
 {
     const std::string texts[] = {
         std::string(100, '9'), std::string(100, '1'), "&H" + std::string(20, 'F'),
         std::string(1000, '\xFF'), std::string("\0\0\0\0", 4), "-" + std::string(3000, '9'),
     };
     for (const std::string& text : texts) {
-        const int value = Zahl(text);
+        const int value = operandByte(text);
         EXPECT_GE(value, 0);
         EXPECT_LE(value, 255);
     }

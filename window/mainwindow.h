@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,18 +22,22 @@
 class QLabel;
 
 namespace nubric {
+class ProgramListModel;
+}
 
-// The tool's one window. It owns the program being edited and the terminal,
-// reads its boxes when a button needs them, calls the core and shows what the
-// core then holds. Settings, programs and the logo are found in the working
-// directory.
-class Form1 final : public QWidget {
+namespace nubric {
+
+// The tool's one window (object name "Form1"). It owns the program being
+// edited and the terminal; on every button it copies its boxes in, calls the
+// core and shows what the core then holds. Settings, programs and the logo
+// are found in the working directory.
+class MainWindow final : public QWidget {
     Q_OBJECT
 
 public:
     // The window starts the port it is given; the real one by default.
-    explicit Form1(std::unique_ptr<SerialPort> port = nullptr, QWidget* parent = nullptr);
-    ~Form1() override;
+    explicit MainWindow(std::unique_ptr<SerialPort> port = nullptr, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     const Editor& editor() const { return m_editor; }
     const Terminal& terminal() const { return *m_terminal; }
@@ -40,21 +46,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPushButton* addButton(const QString& name, const QString& caption);
-    QLineEdit* addBox(const QString& name, const QString& text);
+    QPushButton* addButton(std::string_view name, const QString& caption);
+    QLineEdit* addBox(std::string_view name, const QString& text);
     void place(QWidget* widget);
 
-    void runCommand(const Command& command);
+    void clickCommand(const Command& command);
     void newProgram();
     void deleteLine();
     void insertLine();
     void saveProgram();
     void openProgram();
-    void download(char letter);
+    void download(Destination destination);
     void startTerminal();
     void tick();
 
-    std::string boxText(Box box) const;
+    BoxTexts boxTexts() const;
+    void showBoxes(const BoxTexts& boxes);
     std::filesystem::path programFilePath() const;
     void showProgram();
     void showSelection();
@@ -68,16 +75,14 @@ private:
     std::unique_ptr<TerminalBox> m_terminalBox;
     std::unique_ptr<Terminal> m_terminal;
     std::unique_ptr<Download> m_download;
-    std::vector<std::string> m_shownLines;  // what List1 shows, to update only changed rows
 
-    QLabel* m_picture = nullptr;
+    QLabel* m_logo = nullptr;
     QListWidget* m_files = nullptr;
-    QListWidget* m_list = nullptr;
-    QPlainTextEdit* m_text8 = nullptr;
-    QLineEdit* m_text5 = nullptr;
-    QLineEdit* m_text6 = nullptr;
-    QLineEdit* m_text9 = nullptr;
-    std::vector<QLineEdit*> m_boxes;  // Text1 ... Text7
+    QListView* m_program = nullptr;
+    ProgramListModel* m_programModel = nullptr;
+    QPlainTextEdit* m_terminalWidget = nullptr;
+    QLineEdit* m_fileName = nullptr;
+    std::map<Box, QLineEdit*> m_boxes;
     QTimer m_timer;
 };
 

@@ -8,6 +8,6 @@ namespace nubric {
 // prefix being required: decimal for short texts, binary for four to eight
 // characters of 0 and 1, hexadecimal (the last two characters) as soon as the
 // text holds a character above "9". Never fails.
-int Zahl(std::string_view text);
+int operandByte(std::string_view text);
 
 }  // namespace nubric

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace nubric {
+
+// The window caption for the port item of the settings file:
+// "Nubric 1.1  COM3", "Nubric 1.1  /dev/ttyUSB0"; "Nubric 1.1  COM" when empty.
+std::string windowCaption(std::string_view portItem);
+
+}  // namespace nubric

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+#include "editor/boxtexts.h"
+#include "editor/commandtable.h"
+
+namespace nubric {
+
+// The object names the window gives its controls: the names users, scripts
+// and tests outside the tool know them by.
+
+// "Command1" to "Command65" for the command buttons of the grid.
+std::string_view buttonName(Op op);
+// "Text1" to "Text7"; empty for Box::None.
+std::string_view boxName(Box box);
+
+}  // namespace nubric

@@ -1,0 +1,352 @@
+#include "window/mainwindow.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QListView>
+#include <QMessageBox>
+#include <QSignalBlocker>
+
+#include "common/hextext.h"
+#include "files/programfile.h"
+#include "files/programfolder.h"
+#include "link/portsettings.h"
+#include "link/qtserialport.h"
+#include "window/caption.h"
+#include "window/controlnames.h"
+#include "window/layout.h"
+#include "window/logo.h"
+#include "window/programlistmodel.h"
+
+namespace nubric {
+
+namespace {
+
+const QColor kBackground(192, 255, 255);
+constexpr int kFontPixels = 11;
+constexpr int kTimerMilliseconds = 10;
+const QString kLogoFile = QStringLiteral("Nubi.bmp");
+constexpr Box kBoxes[] = {Box::Registers, Box::Ports,    Box::PwmAndLogic, Box::Delays,
+                          Box::Labels,    Box::Branches, Box::Remark};
+
+QString fromBytes(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string toBytes(const QString& text)
+{
+    return text.toLatin1().toStdString();
+}
+
+QRect pixels(const Place& place)
+{
+    return {place.left / kTwipsPerPixel, place.top / kTwipsPerPixel,
+            place.width / kTwipsPerPixel, place.height / kTwipsPerPixel};
+}
+
+QString toolTipOf(const Command& command)
+{
+    const QString opcode = QStringLiteral("0x") + fromBytes(hexText(command.opcode(), 2));
+    const QString box = fromBytes(boxName(command.box));
+    switch (command.kind) {
+    case CommandKind::Constant:
+        return QStringLiteral("Opcode %1, value from %2").arg(opcode, box);
+    case CommandKind::Jump:
+        return QStringLiteral("Opcode %1, label number from %2").arg(opcode, box);
+    case CommandKind::Fixed:
+        return QStringLiteral("Opcode %1, no operand").arg(opcode);
+    case CommandKind::Label:
+        return QStringLiteral("New label line, numbered one above %1").arg(box);
+    case CommandKind::Remark:
+        return QStringLiteral("Remark line with the text of %1").arg(box);
+    }
+    return {};
+}
+
+}  // namespace
+
+MainWindow::MainWindow(std::unique_ptr<SerialPort> port, QWidget* parent)
+    : QWidget(parent), m_port(port ? std::move(port) : std::make_unique<QtSerialPort>())
+{
+    setObjectName(QStringLiteral("Form1"));
+    QPalette background = palette();
+    background.setColor(QPalette::Window, kBackground);
+    setPalette(background);
+    setAutoFillBackground(true);
+    setFixedSize(pixels(kClientArea).size());
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(kFontPixels);
+    setFont(font);
+
+    m_logo = new QLabel(this);
+    m_logo->setObjectName(QStringLiteral("Picture1"));
+    m_logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_logo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    place(m_logo);
+
+    m_files = new QListWidget(this);
+    m_files->setObjectName(QStringLiteral("File1"));
+    place(m_files);
+    // A click, or choosing a name with the keys, puts the name into the file name box.
+    const auto takeName = [this](const QString& name) {
+        if (!name.isEmpty())
+            m_fileName->setText(name);
+    };
+    connect(m_files, &QListWidget::currentTextChanged, this, takeName);
+    connect(m_files, &QListWidget::itemClicked, this,
+            [takeName](const QListWidgetItem* item) { takeName(item->text()); });
+
+    m_program = new QListView(this);
+    m_program->setObjectName(QStringLiteral("List1"));
+    m_program->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_program->setUniformItemSizes(true);
+    m_programModel = new ProgramListModel(m_program);
+    m_program->setModel(m_programModel);
+    place(m_program);
+    connect(m_program->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList selected = m_program->selectionModel()->selectedRows();
+        if (selected.isEmpty())
+            m_editor.select(std::nullopt);
+        else
+            m_editor.select(static_cast<std::size_t>(selected.front().row()));
+    });
+
+    connect(addButton("Command61", QStringLiteral("New")), &QPushButton::clicked, this,
+            &MainWindow::newProgram);
+    connect(addButton("Command9", QStringLiteral("Delete")), &QPushButton::clicked, this,
+            &MainWindow::deleteLine);
+    connect(addButton("Command10", QStringLiteral("Insert")), &QPushButton::clicked, this,
+            &MainWindow::insertLine);
+
+    for (const Command& command : commandTable()) {
+        QPushButton* button = addButton(buttonName(command.op), fromBytes(command.caption));
+        button->setToolTip(toolTipOf(command));
+        connect(button, &QPushButton::clicked, this, [this, &command] { clickCommand(command); });
+    }
+
+    for (const Box box : kBoxes)
+        m_boxes[box] = addBox(boxName(box), fromBytes(BoxTexts::startText(box)));
+
+    m_fileName = addBox("Text9", QStringLiteral("Test1"));
+    connect(addButton("Command63", QStringLiteral("Open")), &QPushButton::clicked, this,
+            &MainWindow::openProgram);
+    connect(addButton("Command60", QStringLiteral("Run")), &QPushButton::clicked, this,
+            [this] { download(Destination::Run); });
+    connect(addButton("Command62", QStringLiteral("Save")), &QPushButton::clicked, this,
+            &MainWindow::saveProgram);
+    connect(addButton("Command65", QStringLiteral("EEPROM")), &QPushButton::clicked, this,
+            [this] { download(Destination::Eeprom); });
+
+    m_terminalWidget = new QPlainTextEdit(this);
+    m_terminalWidget->setObjectName(QStringLiteral("Text8"));
+    m_terminalWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette white = m_terminalWidget->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    m_terminalWidget->setPalette(white);
+    place(m_terminalWidget);
+    m_terminalWidget->viewport()->installEventFilter(this);
+    m_terminalBox = std::make_unique<TerminalBox>(*m_terminalWidget);
+    m_terminalBox->setText(" \r\n");
+
+    m_timer.setObjectName(QStringLiteral("Timer1"));
+    m_timer.setParent(this);
+    m_timer.setInterval(kTimerMilliseconds);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &MainWindow::tick);
+
+    const std::filesystem::path settings(kSettingsFileName);
+    m_terminal = std::make_unique<Terminal>(*m_port, *m_terminalBox, settings);
+    m_download = std::make_unique<Download>(*m_port, *m_terminal, *m_terminalBox, settings);
+
+    // Start-up: caption from the settings file, serial timing, the program's
+    // one empty line, the logo.
+    const PortResult<std::string> portItem = readPortSetting(settings);
+    setWindowTitle(QString::fromLocal8Bit(windowCaption(portItem ? portItem.value() : "").c_str()));
+    m_port->initTiming();
+    showProgram();
+    const QPixmap logo = loadLogo(kLogoFile, m_logo->contentsRect().size());
+    m_logo->setPixmap(logo);
+    setWindowIcon(builtInLogo(QSize(64, 64)));
+    refreshFiles();
+}
+
+MainWindow::~MainWindow() = default;
+
+QPushButton* MainWindow::addButton(std::string_view name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(fromBytes(name));
+    place(button);
+    return button;
+}
+
+QLineEdit* MainWindow::addBox(std::string_view name, const QString& text)
+{
+    auto* box = new QLineEdit(text, this);
+    box->setObjectName(fromBytes(name));
+    place(box);
+    return box;
+}
+
+void MainWindow::place(QWidget* widget)
+{
+    const auto where = placeOf(widget->objectName().toStdString());
+    Q_ASSERT(where);
+    widget->setGeometry(pixels(*where));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_terminalWidget->viewport() && event->type() == QEvent::MouseButtonRelease)
+        startTerminal();
+    return QWidget::eventFilter(watched, event);
+}
+
+BoxTexts MainWindow::boxTexts() const
+{
+    BoxTexts boxes;
+    for (const auto& [box, widget] : m_boxes)
+        boxes.set(box, toBytes(widget->text()));
+    return boxes;
+}
+
+void MainWindow::showBoxes(const BoxTexts& boxes)
+{
+    for (const auto& [box, widget] : m_boxes) {
+        const QString text = fromBytes(boxes[box]);
+        // Untouched boxes keep their cursor and their own undo.
+        if (widget->text() != text)
+            widget->setText(text);
+    }
+}
+
+void MainWindow::clickCommand(const Command& command)
+{
+    BoxTexts boxes = boxTexts();
+    m_editor.click(command, boxes);
+    showBoxes(boxes);
+    showProgram();
+}
+
+void MainWindow::newProgram()
+{
+    BoxTexts boxes = boxTexts();
+    m_editor.newProgram(boxes);
+    showBoxes(boxes);
+    showProgram();
+}
+
+void MainWindow::deleteLine()
+{
+    m_editor.deleteLine();
+    showProgram();
+}
+
+void MainWindow::insertLine()
+{
+    m_editor.insert();
+    showProgram();
+}
+
+std::filesystem::path MainWindow::programFilePath() const
+{
+    return programPath(QFile::encodeName(m_fileName->text()).toStdString());
+}
+
+void MainWindow::saveProgram()
+{
+    const std::filesystem::path path = programFilePath();
+    const FileResult<void> saved = nubric::saveProgram(path, m_editor.list().lines());
+    if (!saved)
+        reportFileProblem(QStringLiteral("save"), path, saved.error().detail);
+    refreshFiles();
+}
+
+void MainWindow::openProgram()
+{
+    const std::filesystem::path path = programFilePath();
+    FileResult<std::vector<std::string>> lines = readProgram(path);
+    if (!lines) {
+        reportFileProblem(QStringLiteral("open"), path, lines.error().detail);
+        return;
+    }
+    BoxTexts boxes = boxTexts();
+    m_editor.load(std::move(lines).value(), boxes);
+    showBoxes(boxes);
+    showProgram();
+}
+
+void MainWindow::reportFileProblem(const QString& action, const std::filesystem::path& path,
+                                   const std::string& reason)
+{
+    // Not modal: the window goes on, and the program in it is untouched.
+    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                QStringLiteral("Could not %1 \"%2\":\n%3")
+                                    .arg(action, QFile::decodeName(path.c_str()),
+                                         QString::fromLocal8Bit(reason.c_str())),
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("FileProblem"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void MainWindow::download(Destination destination)
+{
+    m_download->run(destination, m_editor);
+    followPolling();
+}
+
+void MainWindow::startTerminal()
+{
+    m_terminal->start();
+    followPolling();
+}
+
+void MainWindow::tick()
+{
+    m_terminal->tick();
+    followPolling();
+}
+
+void MainWindow::followPolling()
+{
+    if (m_terminal->polling() && !m_timer.isActive())
+        m_timer.start();
+    else if (!m_terminal->polling() && m_timer.isActive())
+        m_timer.stop();
+}
+
+void MainWindow::showProgram()
+{
+    {
+        const QSignalBlocker blocker(m_program->selectionModel());
+        m_programModel->show(m_editor.list().lines());
+    }
+    showSelection();
+}
+
+void MainWindow::showSelection()
+{
+    QItemSelectionModel* selection = m_program->selectionModel();
+    const QSignalBlocker blocker(selection);
+    if (const auto selected = m_editor.selection()) {
+        const QModelIndex row = m_programModel->index(static_cast<int>(*selected));
+        selection->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+    } else {
+        selection->clear();
+    }
+    // The view paints the selection it is told of only on its next update.
+    m_program->viewport()->update();
+}
+
+void MainWindow::refreshFiles()
+{
+    const QSignalBlocker blocker(m_files);
+    m_files->clear();
+    for (const std::string& name : listProgramFiles("."))
+        m_files->addItem(QFile::decodeName(name.c_str()));
+}
+
+}  // namespace nubric
