@@ -1,8 +1,9 @@
-# Debian 12 packages for building, testing and running the tool.
+# Debian 12 packages for building, testing and running the tool. The scripts
+# that need more (benchmarks, fuzzing, packaging) name them as arguments.
 NUBRIC_PACKAGES=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-serialport-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev
   fonts-dejavu-core desktop-file-utils
 )
 

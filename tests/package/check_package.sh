@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Makes the Debian package from a built tree into a scratch folder and checks,
+# without installing it, that it holds the program, desktop entry, icon and
+# licence and that it depends on the Qt libraries the program links.
+#
+#   check_package.sh <cpack> <build-tree> <project-version>
+#
+# Exits 77 (skipped) when dpkg-deb is missing; dpkg-shlibdeps missing is a failure.
+set -euo pipefail
+cpack=$1
+build=$2
+version=$3
+
+command -v dpkg-deb >/dev/null || { echo "dpkg-deb is missing: not checked"; exit 77; }
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch" >"$scratch/cpack.log" 2>&1; then
+  cat "$scratch/cpack.log"
+  exit 1
+fi
+shopt -s nullglob
+packages=("$scratch"/*.deb)
+if [ ${#packages[@]} -ne 1 ]; then
+  echo "expected one package in $scratch, found ${#packages[@]}"
+  exit 1
+fi
+deb=${packages[0]}
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+contents=$(dpkg-deb --contents "$deb")
+grep -Eq '^-rwxr-xr-x .* \./usr/bin/nubric$' <<<"$contents" \
+  || fail "no executable ./usr/bin/nubric"
+for file in ./usr/share/applications/nubric.desktop \
+            ./usr/share/icons/hicolor/scalable/apps/nubric.svg \
+            ./usr/share/doc/nubric/LICENSE; do
+  grep -Eq "^-.* ${file//./\\.}\$" <<<"$contents" || fail "no $file"
+done
+
+[ "$(dpkg-deb --field "$deb" Package)" = nubric ] || fail "package name is not nubric"
+package_version=$(dpkg-deb --field "$deb" Version)
+[[ $package_version == "$version".* || $package_version == "$version" ]] \
+  || fail "version $package_version is not the project's $version"
+
+# The sanitizer runtimes of a test build may be listed too: only these must be.
+depends=$(dpkg-deb --field "$deb" Depends | tr ',|' '\n\n' | awk '{print $1}')
+for library in libqt6widgets6 libqt6serialport6 libqt6core6; do
+  grep -Eqx "${library}(t64)?" <<<"$depends" || fail "Depends lacks $library"
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "== dpkg-deb --info"
+  dpkg-deb --info "$deb"
+  echo "== dpkg-deb --contents"
+  echo "$contents"
+  exit 1
+fi
+echo "$(basename "$deb"): program, desktop entry, icon, licence and Qt dependencies present"
