@@ -1,5 +1,7 @@
 #include "editor/editor.h"
 
+#include <utility>
+
 #include "common/leadingvalue.h"
 #include "common/numtext.h"
 #include "editor/linebuilder.h"
@@ -14,12 +16,97 @@ constexpr long long kLastLabel = LabelTable::kLabelCount - 1;
 
 }  // namespace
 
-Editor::Editor()
+Editor::Editor(std::size_t historyLimit) : m_history(historyLimit)
 {
     m_list.append("");
 }
 
+// Runs one change to the program and keeps it as a step of the history: the
+// line changes as the list records them, the small state before and after,
+// and the boxes set. A change that changed nothing is no step.
+template <class Change>
+void Editor::edit(Change&& change)
+{
+    if (m_history.limit() == 0) {
+        change();
+        m_history.forgetClean();
+        return;
+    }
+    EditStep step;
+    step.before = state();
+    m_list.startRecording();
+    m_recording = true;
+    // Stops recording however the change ends.
+    struct Stop {
+        Editor& editor;
+        ~Stop()
+        {
+            editor.m_recording = false;
+            editor.m_boxChanges.clear();
+            (void)editor.m_list.stopRecording();
+        }
+    } stop{*this};
+    change();
+    step.lines = m_list.stopRecording();
+    step.boxes = std::exchange(m_boxChanges, {});
+    step.after = state();
+    if (step.changesProgram())
+        m_history.push(std::move(step));
+}
+
+EditorState Editor::state() const
+{
+    return {m_writePos, m_instrCount, m_labelNo, m_labels, m_list.selection()};
+}
+
+void Editor::restore(const EditorState& state)
+{
+    m_writePos = state.writePos;
+    m_instrCount = state.instrCount;
+    m_labelNo = state.labelNo;
+    m_labels = state.labels;
+    m_list.select(state.selection);
+}
+
+void Editor::setBox(BoxTexts& boxes, Box box, std::string text)
+{
+    if (m_recording && boxes[box] != text)
+        m_boxChanges.push_back({box, boxes[box], text});
+    boxes.set(box, std::move(text));
+}
+
+bool Editor::undo(BoxTexts& boxes)
+{
+    if (!m_history.canUndo())
+        return false;
+    EditStep& step = m_history.stepBack();
+    for (auto change = step.lines.rbegin(); change != step.lines.rend(); ++change)
+        m_list.apply(*change);
+    restore(step.before);
+    for (auto box = step.boxes.rbegin(); box != step.boxes.rend(); ++box)
+        boxes.set(box->box, box->before);
+    return true;
+}
+
+bool Editor::redo(BoxTexts& boxes)
+{
+    if (!m_history.canRedo())
+        return false;
+    EditStep& step = m_history.stepForward();
+    for (LineChange& change : step.lines)
+        m_list.apply(change);
+    restore(step.after);
+    for (const BoxChange& box : step.boxes)
+        boxes.set(box.box, box.after);
+    return true;
+}
+
 void Editor::storeLine(std::string newLine)
+{
+    edit([&] { store(std::move(newLine)); });
+}
+
+void Editor::store(std::string newLine)
 {
     const auto count = static_cast<long long>(m_list.count());
     if (const auto selected = m_list.selection()) {
@@ -37,20 +124,22 @@ void Editor::storeLine(std::string newLine)
 
 void Editor::click(const Command& command, BoxTexts& boxes)
 {
-    switch (command.kind) {
-    case CommandKind::Label:
-        label(boxes);
-        break;
-    case CommandKind::Remark:
-        storeLine(remarkLine(boxes[command.box]));
-        --m_instrCount;  // a remark takes no room on the board
-        break;
-    case CommandKind::Constant:
-    case CommandKind::Jump:
-    case CommandKind::Fixed:
-        storeLine(instructionLine(command, boxes[command.box], m_labels));
-        break;
-    }
+    edit([&] {
+        switch (command.kind) {
+        case CommandKind::Label:
+            label(boxes);
+            break;
+        case CommandKind::Remark:
+            store(remarkLine(boxes[command.box]));
+            --m_instrCount;  // a remark takes no room on the board
+            break;
+        case CommandKind::Constant:
+        case CommandKind::Jump:
+        case CommandKind::Fixed:
+            store(instructionLine(command, boxes[command.box], m_labels));
+            break;
+        }
+    });
 }
 
 void Editor::label(BoxTexts& boxes)
@@ -61,11 +150,11 @@ void Editor::label(BoxTexts& boxes)
     m_labelNo = static_cast<long long>(number);
     // Two-digit labels keep this address; resolution settles the one-digit ones.
     m_labels.setAddress(static_cast<double>(m_labelNo), m_instrCount);
-    storeLine(labelLine(m_labelNo));
+    store(labelLine(m_labelNo));
     --m_instrCount;
     const std::string shown = std::to_string(m_labelNo);
-    boxes.set(Box::Labels, shown);
-    boxes.set(Box::Branches, shown);
+    setBox(boxes, Box::Labels, shown);
+    setBox(boxes, Box::Branches, shown);
 }
 
 void Editor::insert()
@@ -73,45 +162,53 @@ void Editor::insert()
     const auto selected = m_list.selection();
     if (!selected)
         return;
-    m_list.insertAt(*selected, std::string(kPlaceholderLine));
-    m_list.select(std::nullopt);
-    m_writePos = static_cast<long long>(*selected);
+    edit([&] {
+        m_list.insertAt(*selected, std::string(kPlaceholderLine));
+        m_list.select(std::nullopt);
+        m_writePos = static_cast<long long>(*selected);
+    });
 }
 
 void Editor::deleteLine()
 {
-    if (const auto selected = m_list.selection()) {
-        const auto index = static_cast<long long>(*selected);
-        m_list.removeAt(*selected);
-        m_list.select(std::nullopt);
-        if (index < m_writePos)
-            --m_writePos;
-        else if (index == m_writePos)
-            m_writePos = static_cast<long long>(m_list.count());
-    }
-    resolveLabels(m_list, m_labels);
+    edit([&] {
+        if (const auto selected = m_list.selection()) {
+            const auto index = static_cast<long long>(*selected);
+            m_list.removeAt(*selected);
+            m_list.select(std::nullopt);
+            if (index < m_writePos)
+                --m_writePos;
+            else if (index == m_writePos)
+                m_writePos = static_cast<long long>(m_list.count());
+        }
+        resolveLabels(m_list, m_labels);
+    });
 }
 
 void Editor::newProgram(BoxTexts& boxes)
 {
-    m_list.clear();
-    m_writePos = 0;
-    m_instrCount = 0;
-    m_labelNo = 0;
-    boxes.set(Box::Labels, numText(0));
-    boxes.set(Box::Branches, numText(1));
+    edit([&] {
+        m_list.clear();
+        m_writePos = 0;
+        m_instrCount = 0;
+        m_labelNo = 0;
+        setBox(boxes, Box::Labels, numText(0));
+        setBox(boxes, Box::Branches, numText(1));
+    });
 }
 
 void Editor::load(std::vector<std::string> lines, BoxTexts& boxes)
 {
-    // Appending each line is what storing it into an emptied list does; the
-    // labels only need resolving once, after the last.
-    m_list.assign(std::move(lines));
-    m_labelNo = 0;
-    m_writePos = static_cast<long long>(m_list.count());
-    m_instrCount = static_cast<long long>(m_list.count());
-    resolveLabels(m_list, m_labels);
-    boxes.set(Box::Labels, numText(1));
+    edit([&] {
+        // Appending each line is what storing it into an emptied list does;
+        // the labels only need resolving once, after the last.
+        m_list.assign(std::move(lines));
+        m_labelNo = 0;
+        m_writePos = static_cast<long long>(m_list.count());
+        m_instrCount = static_cast<long long>(m_list.count());
+        resolveLabels(m_list, m_labels);
+        setBox(boxes, Box::Labels, numText(1));
+    });
 }
 
 }  // namespace nubric

@@ -6,6 +6,8 @@
 
 #include "editor/boxtexts.h"
 #include "editor/commandtable.h"
+#include "editor/editstep.h"
+#include "editor/history.h"
 #include "editor/labelresolution.h"
 #include "editor/labeltable.h"
 #include "editor/programlist.h"
@@ -16,10 +18,14 @@ namespace nubric {
 // the running instruction count, the last label made and the label table.
 // Every store and delete re-resolves the jump addresses. The boxes a command
 // reads, and the label boxes some commands set, are passed in by the caller.
+// Every change to the program is a step of its history, which undo and redo
+// walk; selecting a line is not a change.
 class Editor {
 public:
-    // Start-up state: one empty line, nothing counted.
-    Editor();
+    // Start-up state: one empty line, nothing counted, nothing to undo, not
+    // modified. With a history limit of 0 nothing is recorded, and every
+    // edit counts as a change.
+    explicit Editor(std::size_t historyLimit = History::kDefaultLimit);
 
     const ProgramList& list() const { return m_list; }
     const LabelTable& labels() const { return m_labels; }
@@ -56,7 +62,32 @@ public:
     // A jump the download could not encode, if any.
     std::optional<FarJump> farJump() const { return findFarJump(m_list, m_labels); }
 
+    const History& history() const { return m_history; }
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
+    // Takes back the last change: the lines, WritePos, the instruction count,
+    // the label counter and table and the selection are as they were before
+    // it, and the label boxes it set show their earlier texts again. False,
+    // and nothing changes, when there is nothing to undo.
+    bool undo(BoxTexts& boxes);
+    // Makes the last change undone again: everything, and the boxes it set,
+    // as right after it. False, and nothing changes, when there is none.
+    bool redo(BoxTexts& boxes);
+
+    // Whether the program differs from the one last saved or opened (at
+    // start-up, from the start-up program). Undoing back to that one clears it.
+    bool isModified() const { return !m_history.isClean(); }
+    // The program as it stands is the one just saved or opened.
+    void markSaved() { m_history.markClean(); }
+
 private:
+    template <class Change>
+    void edit(Change&& change);
+    EditorState state() const;
+    void restore(const EditorState& state);
+    // Sets a box the editor writes, keeping the change for undo.
+    void setBox(BoxTexts& boxes, Box box, std::string text);
+    void store(std::string newLine);
     void label(BoxTexts& boxes);
 
     ProgramList m_list;
@@ -64,6 +95,9 @@ private:
     long long m_writePos = 0;
     long long m_instrCount = 0;
     long long m_labelNo = 0;
+    History m_history;
+    bool m_recording = false;
+    std::vector<BoxChange> m_boxChanges;  // of the step being recorded
 };
 
 }  // namespace nubric

@@ -20,6 +20,8 @@ public:
     // Ignored for label numbers outside 0-90.
     void setAddress(double labelNumber, long long address);
 
+    bool operator==(const LabelTable&) const = default;
+
 private:
     std::array<long long, kLabelCount> m_address{};
 };

@@ -5,18 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "editor/linechange.h"
+
 namespace nubric {
 
 // The program as an ordered list of single-byte text lines, with at most one
 // selected line. The kind of a line follows from its text, never stored.
+// While recording, it keeps every change to its lines so that the change can
+// be taken back.
 class ProgramList {
 public:
     std::size_t count() const { return m_lines.size(); }
     const std::string& line(std::size_t index) const { return m_lines.at(index); }
     const std::vector<std::string>& lines() const { return m_lines; }
 
-    void setLine(std::size_t index, std::string text) { m_lines.at(index) = std::move(text); }
-    void append(std::string text) { m_lines.push_back(std::move(text)); }
+    void setLine(std::size_t index, std::string text);
+    void append(std::string text);
     // Replaces every line and drops the selection.
     void assign(std::vector<std::string> lines);
     // Index may equal the count (insert at the end).
@@ -29,9 +33,23 @@ public:
     // An index outside the list selects nothing.
     void select(std::optional<std::size_t> index);
 
+    // From now on every change to the lines is kept, as the change that takes it back.
+    void startRecording();
+    // The changes kept since startRecording, in the order they were made; keeps no more.
+    std::vector<LineChange> stopRecording();
+    // Makes a kept change and turns it into the change that takes this one
+    // back: applying a recording's changes newest first gives the lines from
+    // before it, applying them again oldest first the lines after it. Nothing
+    // is kept meanwhile. A selection that falls outside the list is dropped.
+    void apply(LineChange& change);
+
 private:
+    void keep(LineChange change);
+
     std::vector<std::string> m_lines;
     std::optional<std::size_t> m_selection;
+    bool m_recording = false;
+    std::vector<LineChange> m_changes;
 };
 
 }  // namespace nubric
