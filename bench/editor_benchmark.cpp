@@ -1,4 +1,5 @@
-// One button click (store and resolve) on a short and a long program.
+// One button click (store and resolve) on a short and a long program, without
+// and with undo recording; and undoing one step of a long program.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,9 +11,12 @@ using namespace nubric;
 
 namespace {
 
-void BM_ClickOnProgram(benchmark::State& state)
+// Recording off: the click as it was before the editor kept a history.
+constexpr std::size_t kNoHistory = 0;
+
+// A program of labels, jumps to them and plain instructions, one in four each.
+std::vector<std::string> program(std::size_t lines)
 {
-    const auto lines = static_cast<std::size_t>(state.range(0));
     std::vector<std::string> program;
     for (std::size_t i = 0; i < lines; ++i) {
         const std::string label = std::to_string(1 + (i / 4) % 90);
@@ -23,20 +27,79 @@ void BM_ClickOnProgram(benchmark::State& state)
         default: program.push_back("0x4A00  Nop "); break;
         }
     }
-    Editor editor;
+    return program;
+}
+
+void BM_ClickOnProgram(benchmark::State& state)
+{
+    const auto lines = static_cast<std::size_t>(state.range(0));
+    const bool recording = state.range(1) != 0;
+    Editor editor(recording ? History::kDefaultLimit : kNoHistory);
     BoxTexts boxes;
-    editor.load(std::move(program), boxes);
+    editor.load(program(lines), boxes);
     const Command& jump = command(Op::Goto);
     boxes.set(jump.box, "5");
     const std::size_t middle = lines / 2 + 1;
     for (auto _ : state) {
-        // Overwriting keeps the program's length, so every click costs the same.
+        // Overwriting keeps the program's length, so every click costs the
+        // same; with recording, the history is full after the first thousand
+        // and drops its oldest step on every click.
         editor.select(middle);
         editor.click(jump, boxes);
         benchmark::DoNotOptimize(editor.list().line(middle).data());
     }
 }
 
+enum class Undone { Overwrite, StoreIntoGap, New };
+
+// Undoing one step: an overwrite in the middle; a line stored into a gap at
+// the top, which moves every label and so rewrites every jump; New.
+void BM_UndoOnProgram(benchmark::State& state)
+{
+    const auto lines = static_cast<std::size_t>(state.range(0));
+    const auto undone = static_cast<Undone>(state.range(1));
+    Editor editor;
+    BoxTexts boxes;
+    editor.load(program(lines), boxes);
+    const Command& nop = command(Op::Nop);
+    for (auto _ : state) {
+        state.PauseTiming();
+        switch (undone) {
+        case Undone::Overwrite:
+            editor.select(lines / 2 + 1);
+            editor.click(nop, boxes);
+            break;
+        case Undone::StoreIntoGap:
+            editor.select(0);
+            editor.insert();
+            editor.click(nop, boxes);
+            break;
+        case Undone::New:
+            editor.newProgram(boxes);
+            break;
+        }
+        state.ResumeTiming();
+        editor.undo(boxes);
+        benchmark::DoNotOptimize(editor.list().lines().data());
+        state.PauseTiming();
+        if (undone == Undone::StoreIntoGap)
+            editor.undo(boxes);  // the Insert, back to the program as loaded
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
-BENCHMARK(BM_ClickOnProgram)->Arg(256)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClickOnProgram)
+    ->ArgNames({"lines", "recording"})
+    ->Args({256, 0})
+    ->Args({256, 1})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UndoOnProgram)
+    ->ArgNames({"lines", "step"})
+    ->Args({10000, static_cast<long>(Undone::Overwrite)})
+    ->Args({10000, static_cast<long>(Undone::StoreIntoGap)})
+    ->Args({10000, static_cast<long>(Undone::New)})
+    ->Unit(benchmark::kMicrosecond);
