@@ -1,5 +1,6 @@
 // A program file of any bytes opened into the editor, then worked on with the
-// buttons, saved and sent to a recording port.
+// buttons, saved and sent to a recording port; at the end every step is undone
+// and redone.
 //
 // Input: the file's bytes up to the first NUL, then editing commands, one byte
 // each (the byte modulo 8), some followed by an argument:
@@ -201,6 +202,26 @@ void checkSaveAndOpen(const Editor& editor)
     }
 }
 
+// Every step undone gives the start-up editor, every step redone the editor
+// as the commands left it.
+void checkHistory(Editor editor)
+{
+    if (editor.history().undoCount() >= History::kDefaultLimit)
+        return;  // the oldest steps are gone
+    // The selection made after the last step is not part of it.
+    editor.select(std::nullopt);
+    const std::string end = test::editingState(editor);
+    BoxTexts boxes;
+    while (editor.undo(boxes)) {
+    }
+    const std::string start = test::editingState(editor);
+    FUZZ_CHECK(start == test::editingState(Editor()) && !editor.isModified(), "undone:\n" + start);
+    while (editor.redo(boxes)) {
+    }
+    const std::string redone = test::editingState(editor);
+    FUZZ_CHECK(redone == end, "redone:\n" + redone + "expected:\n" + end);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -287,5 +308,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     checkSaveAndOpen(editor);
+    checkHistory(editor);
     return 0;
 }
