@@ -21,6 +21,16 @@ std::string programPath(std::string_view name)
     return path;
 }
 
+bool namesProgram(std::string_view name)
+{
+    const std::string path = programPath(name);
+    std::string_view fileName(path);
+    if (const std::size_t slash = fileName.rfind('/'); slash != std::string_view::npos)
+        fileName.remove_prefix(slash + 1);
+    fileName.remove_suffix(kExtension.size());
+    return fileName.find_first_not_of(" \t") != std::string_view::npos;
+}
+
 std::string programFileText(const std::vector<std::string>& lines)
 {
     std::string text;

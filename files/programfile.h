@@ -13,6 +13,11 @@ namespace nubric {
 // text already ends in exactly ".nubr".
 std::string programPath(std::string_view name);
 
+// Whether a file name box text names a program: one whose file name would be
+// ".nubr" alone or blanks before it (an empty box, blanks only, a folder
+// ending in "/") names none, as the file list would not show it.
+bool namesProgram(std::string_view name);
+
 // The text of a program file: every line followed by CR LF.
 std::string programFileText(const std::vector<std::string>& lines);
 

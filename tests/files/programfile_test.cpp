@@ -49,6 +49,14 @@ TEST(ProgramPath, AppendsTheExtensionUnlessItIsThereExactly)
     EXPECT_EQ(programPath(""), ".nubr");
 }
 
+TEST(ProgramPath, AnEmptyOrBlankNameNamesNoProgram)
+{
+    for (const char* name : {"", ".nubr", " ", "  \t ", "  .nubr", "folder/", "folder/.nubr", "/"})
+        EXPECT_FALSE(namesProgram(name)) << '"' << name << '"';
+    for (const char* name : {"Test1", "x.nubr", " x", "folder/x", "..", "a b", ".hidden"})
+        EXPECT_TRUE(namesProgram(name)) << '"' << name << '"';
+}
+
 TEST(ProgramFileLines, TakesEachTextLineWhole)
 {
     struct Case {
