@@ -4,6 +4,8 @@
 
 int main(int argc, char* argv[])
 {
+    // The tool's own folder of the user's data, where it keeps recovery copies.
+    QCoreApplication::setApplicationName(QStringLiteral("nubric"));
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     nubric::MainWindow window;

@@ -1,12 +1,20 @@
 #include "window/mainwindow.h"
 
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
+#include <QLocale>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QSignalBlocker>
+#include <chrono>
+#include <cstdio>
 
 #include "common/hextext.h"
 #include "files/programfile.h"
@@ -15,9 +23,11 @@
 #include "link/qtserialport.h"
 #include "window/caption.h"
 #include "window/controlnames.h"
+#include "window/keys.h"
 #include "window/layout.h"
 #include "window/logo.h"
 #include "window/programlistmodel.h"
+#include "window/returnpressesbutton.h"
 
 namespace nubric {
 
@@ -46,6 +56,14 @@ QRect pixels(const Place& place)
             place.width / kTwipsPerPixel, place.height / kTwipsPerPixel};
 }
 
+// Qt's modified mark: shown as "*" while the window is modified, else nothing.
+const QString kModifiedMark = QStringLiteral("[*]");
+
+QString withKey(const QString& toolTip, KeyAction action)
+{
+    return QStringLiteral("%1 (%2)").arg(toolTip, keyName(action));
+}
+
 QString toolTipOf(const Command& command)
 {
     const QString opcode = QStringLiteral("0x") + fromBytes(hexText(command.opcode(), 2));
@@ -71,6 +89,7 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, QWidget* parent)
     : QWidget(parent), m_port(port ? std::move(port) : std::make_unique<QtSerialPort>())
 {
     setObjectName(QStringLiteral("Form1"));
+    m_returnPresses = new ReturnPressesButton(this);
     QPalette background = palette();
     background.setColor(QPalette::Window, kBackground);
     setPalette(background);
@@ -113,12 +132,15 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, QWidget* parent)
             m_editor.select(static_cast<std::size_t>(selected.front().row()));
     });
 
-    connect(addButton("Command61", QStringLiteral("New")), &QPushButton::clicked, this,
-            &MainWindow::newProgram);
-    connect(addButton("Command9", QStringLiteral("Delete")), &QPushButton::clicked, this,
-            &MainWindow::deleteLine);
-    connect(addButton("Command10", QStringLiteral("Insert")), &QPushButton::clicked, this,
-            &MainWindow::insertLine);
+    connect(addButton("Command61", QStringLiteral("New"),
+                      withKey(QStringLiteral("Start an empty program"), KeyAction::New)),
+            &QPushButton::clicked, this, &MainWindow::newProgram);
+    connect(addButton("Command9", QStringLiteral("Delete"),
+                      withKey(QStringLiteral("Delete the selected line"), KeyAction::DeleteLine)),
+            &QPushButton::clicked, this, &MainWindow::deleteLine);
+    connect(addButton("Command10", QStringLiteral("Insert"),
+                      withKey(QStringLiteral("Open a gap before the selected line"), KeyAction::InsertLine)),
+            &QPushButton::clicked, this, &MainWindow::insertLine);
 
     for (const Command& command : commandTable()) {
         QPushButton* button = addButton(buttonName(command.op), fromBytes(command.caption));
@@ -130,14 +152,19 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, QWidget* parent)
         m_boxes[box] = addBox(boxName(box), fromBytes(BoxTexts::startText(box)));
 
     m_fileName = addBox("Text9", QStringLiteral("Test1"));
-    connect(addButton("Command63", QStringLiteral("Open")), &QPushButton::clicked, this,
-            &MainWindow::openProgram);
-    connect(addButton("Command60", QStringLiteral("Run")), &QPushButton::clicked, this,
-            [this] { download(Destination::Run); });
-    connect(addButton("Command62", QStringLiteral("Save")), &QPushButton::clicked, this,
-            &MainWindow::saveProgram);
-    connect(addButton("Command65", QStringLiteral("EEPROM")), &QPushButton::clicked, this,
-            [this] { download(Destination::Eeprom); });
+    connect(m_fileName, &QLineEdit::returnPressed, this, &MainWindow::openProgram);
+    connect(addButton("Command63", QStringLiteral("Open"),
+                      withKey(QStringLiteral("Open the program named in the box"), KeyAction::Open)),
+            &QPushButton::clicked, this, &MainWindow::openProgram);
+    connect(addButton("Command60", QStringLiteral("Run"),
+                      withKey(QStringLiteral("Send the program to the board and run it"), KeyAction::Run)),
+            &QPushButton::clicked, this, [this] { download(Destination::Run); });
+    connect(addButton("Command62", QStringLiteral("Save"),
+                      withKey(QStringLiteral("Save the program under the name in the box"), KeyAction::Save)),
+            &QPushButton::clicked, this, [this] { saveProgram(); });
+    connect(addButton("Command65", QStringLiteral("EEPROM"),
+                      withKey(QStringLiteral("Store the program in the board's EEPROM"), KeyAction::Eeprom)),
+            &QPushButton::clicked, this, [this] { download(Destination::Eeprom); });
 
     m_terminalWidget = new QPlainTextEdit(this);
     m_terminalWidget->setObjectName(QStringLiteral("Text8"));
@@ -156,6 +183,15 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, QWidget* parent)
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &MainWindow::tick);
 
+    m_recoveryTimer.setObjectName(QStringLiteral("RecoveryTimer"));
+    m_recoveryTimer.setParent(this);
+    m_recoveryTimer.setSingleShot(true);
+    m_recoveryTimer.setInterval(kRecoveryDelayMilliseconds);
+    connect(&m_recoveryTimer, &QTimer::timeout, this, &MainWindow::keepRecoveryCopy);
+    if (const std::filesystem::path folder = RecoveryCopy::defaultFolder(); !folder.empty())
+        m_recovery.emplace(folder, std::filesystem::current_path());
+    addKeys();
+
     const std::filesystem::path settings(kSettingsFileName);
     m_terminal = std::make_unique<Terminal>(*m_port, *m_terminalBox, settings);
     m_download = std::make_unique<Download>(*m_port, *m_terminal, *m_terminalBox, settings);
@@ -163,23 +199,59 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, QWidget* parent)
     // Start-up: caption from the settings file, serial timing, the program's
     // one empty line, the logo.
     const PortResult<std::string> portItem = readPortSetting(settings);
-    setWindowTitle(QString::fromLocal8Bit(windowCaption(portItem ? portItem.value() : "").c_str()));
+    m_caption = QString::fromLocal8Bit(windowCaption(portItem ? portItem.value() : "").c_str());
+    setWindowTitle(m_caption + kModifiedMark);
     m_port->initTiming();
     showProgram();
     const QPixmap logo = loadLogo(kLogoFile, m_logo->contentsRect().size());
     m_logo->setPixmap(logo);
     setWindowIcon(builtInLogo(QSize(64, 64)));
     refreshFiles();
+    // What can wait until the window is up: start-up stays quick.
+    QTimer::singleShot(0, this, &MainWindow::startUpLater);
 }
 
 MainWindow::~MainWindow() = default;
 
-QPushButton* MainWindow::addButton(std::string_view name, const QString& caption)
+QPushButton* MainWindow::addButton(std::string_view name, const QString& caption, const QString& toolTip)
 {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(fromBytes(name));
+    button->setToolTip(toolTip);
+    button->installEventFilter(m_returnPresses);
     place(button);
     return button;
+}
+
+void MainWindow::addKeys()
+{
+    for (const KeyBinding& binding : keyBindings()) {
+        QWidget* scope = binding.inProgramList ? static_cast<QWidget*>(m_program) : this;
+        auto* shortcut = new QShortcut(binding.keys, scope);
+        shortcut->setContext(binding.inProgramList ? Qt::WidgetShortcut : Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, action = binding.action] {
+            switch (action) {
+            case KeyAction::Undo: undo(); break;
+            case KeyAction::Redo: redo(); break;
+            case KeyAction::Save: saveProgram(); break;
+            case KeyAction::Open: openProgram(); break;
+            case KeyAction::New: newProgram(); break;
+            case KeyAction::Run: download(Destination::Run); break;
+            case KeyAction::Eeprom: download(Destination::Eeprom); break;
+            case KeyAction::DeleteLine: deleteLine(); break;
+            case KeyAction::InsertLine: insertLine(); break;
+            }
+        });
+    }
+}
+
+void MainWindow::startUpLater()
+{
+    // The file list follows the folder: a program copied in appears.
+    m_folderWatch = new QFileSystemWatcher(this);
+    m_folderWatch->addPath(QDir::currentPath());
+    connect(m_folderWatch, &QFileSystemWatcher::directoryChanged, this, &MainWindow::refreshFiles);
+    offerRecovery();
 }
 
 QLineEdit* MainWindow::addBox(std::string_view name, const QString& text)
@@ -227,7 +299,7 @@ void MainWindow::clickCommand(const Command& command)
     BoxTexts boxes = boxTexts();
     m_editor.click(command, boxes);
     showBoxes(boxes);
-    showProgram();
+    showEdit();
 }
 
 void MainWindow::newProgram()
@@ -235,37 +307,197 @@ void MainWindow::newProgram()
     BoxTexts boxes = boxTexts();
     m_editor.newProgram(boxes);
     showBoxes(boxes);
-    showProgram();
+    showEdit();
 }
 
 void MainWindow::deleteLine()
 {
     m_editor.deleteLine();
-    showProgram();
+    showEdit();
 }
 
 void MainWindow::insertLine()
 {
     m_editor.insert();
+    showEdit();
+}
+
+void MainWindow::undo()
+{
+    BoxTexts boxes = boxTexts();
+    if (!m_editor.undo(boxes))
+        return;
+    showBoxes(boxes);
+    showEdit();
+}
+
+void MainWindow::redo()
+{
+    BoxTexts boxes = boxTexts();
+    if (!m_editor.redo(boxes))
+        return;
+    showBoxes(boxes);
+    showEdit();
+}
+
+void MainWindow::showEdit()
+{
     showProgram();
+    followModified();
+}
+
+void MainWindow::followModified()
+{
+    setWindowModified(m_editor.isModified());
+    if (!m_recovery || !m_recoverySettled)
+        return;
+    if (m_editor.isModified()) {
+        m_recoveryTimer.start();  // again: the copy waits for a pause in the editing
+    } else {
+        m_recoveryTimer.stop();
+        m_recovery->remove();
+    }
+}
+
+void MainWindow::keepRecoveryCopy()
+{
+    if (!m_recovery || !m_editor.isModified())
+        return;
+    const FileResult<void> kept =
+        m_recovery->write(m_editor.list().lines(), fileNameText());
+    if (kept || m_recoveryProblemShown)
+        return;
+    // Once a session: the editing goes on, only the safety net is missing.
+    m_recoveryProblemShown = true;
+    const QString where = QFile::decodeName(m_recovery->path().parent_path().c_str());
+    const QString reason = QString::fromLocal8Bit(kept.error().detail.c_str());
+    std::fprintf(stderr, "Could not keep a recovery copy in %s: %s\n", qPrintable(where),
+                 qPrintable(reason));
+    auto* box = new QMessageBox(QMessageBox::Warning, m_caption,
+                                QStringLiteral("Could not keep a recovery copy of the unsaved "
+                                               "program in \"%1\":\n%2\n\nSave often until this is mended.")
+                                    .arg(where, reason),
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("RecoveryProblem"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
+void MainWindow::offerRecovery()
+{
+    std::optional<RecoveryCopy::Found> found;
+    if (m_recovery)
+        found = m_recovery->find();
+    if (!found) {
+        m_recoverySettled = true;
+        followModified();
+        return;
+    }
+    const auto written = std::chrono::duration_cast<std::chrono::milliseconds>(
+        found->written.time_since_epoch());
+    const QString when =
+        QLocale().toString(QDateTime::fromMSecsSinceEpoch(written.count()), QLocale::ShortFormat);
+    auto* box = new QMessageBox(QMessageBox::Question, m_caption,
+                                QStringLiteral("Restore the unsaved program from %1?").arg(when),
+                                QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("RecoveryOffer"));
+    box->setInformativeText(QStringLiteral("It was not saved when the tool last stopped in this "
+                                           "folder. Discard deletes it."));
+    QPushButton* restore = box->addButton(QStringLiteral("Restore"), QMessageBox::AcceptRole);
+    box->addButton(QMessageBox::Discard);
+    box->setDefaultButton(restore);
+    // Escape and the window's close button keep the work: a restored program can still be undone.
+    box->setEscapeButton(restore);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this,
+            [this, box, restore, copy = std::make_shared<RecoveryCopy::Found>(std::move(*found))] {
+                m_recoverySettled = true;
+                if (box->clickedButton() != restore) {
+                    m_recovery->remove();
+                    return;
+                }
+                // An edit like Open, but not saved: Save writes it, Ctrl+Z takes it back.
+                BoxTexts boxes = boxTexts();
+                m_editor.load(std::move(copy->lines), boxes);
+                showBoxes(boxes);
+                if (!copy->fileName.empty())
+                    m_fileName->setText(QFile::decodeName(copy->fileName.c_str()));
+                showEdit();
+            });
+    box->open();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_editor.isModified() && !askToSaveBeforeClosing()) {
+        event->ignore();
+        return;
+    }
+    // Saved or discarded: no copy is left to offer next time.
+    m_recoveryTimer.stop();
+    if (m_recovery && m_recoverySettled)
+        m_recovery->remove();
+    event->accept();
+}
+
+bool MainWindow::askToSaveBeforeClosing()
+{
+    QMessageBox box(QMessageBox::Warning, m_caption,
+                    QStringLiteral("The program has changes that are not saved."),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("CloseQuestion"));
+    const std::string name = fileNameText();
+    box.setInformativeText(
+        namesProgram(name)
+            ? QStringLiteral("Save them as \"%1\"?").arg(QFile::decodeName(programPath(name).c_str()))
+            : QStringLiteral("To save them, type a name into the file name box first."));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return saveProgram();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string MainWindow::fileNameText() const
+{
+    return QFile::encodeName(m_fileName->text()).toStdString();
 }
 
 std::filesystem::path MainWindow::programFilePath() const
 {
-    return programPath(QFile::encodeName(m_fileName->text()).toStdString());
+    return programPath(fileNameText());
 }
 
-void MainWindow::saveProgram()
+bool MainWindow::saveProgram()
 {
+    if (!namesProgram(fileNameText())) {
+        askForFileName(QStringLiteral("save"));
+        return false;
+    }
     const std::filesystem::path path = programFilePath();
     const FileResult<void> saved = nubric::saveProgram(path, m_editor.list().lines());
-    if (!saved)
-        reportFileProblem(QStringLiteral("save"), path, saved.error().detail);
     refreshFiles();
+    if (!saved) {
+        reportFileProblem(QStringLiteral("save"), path, saved.error().detail);
+        return false;
+    }
+    m_editor.markSaved();
+    followModified();
+    return true;
 }
 
 void MainWindow::openProgram()
 {
+    if (!namesProgram(fileNameText())) {
+        askForFileName(QStringLiteral("open"));
+        return;
+    }
     const std::filesystem::path path = programFilePath();
     FileResult<std::vector<std::string>> lines = readProgram(path);
     if (!lines) {
@@ -274,22 +506,37 @@ void MainWindow::openProgram()
     }
     BoxTexts boxes = boxTexts();
     m_editor.load(std::move(lines).value(), boxes);
+    m_editor.markSaved();
     showBoxes(boxes);
-    showProgram();
+    showEdit();
+}
+
+void MainWindow::askForFileName(const QString& action)
+{
+    auto* box = new QMessageBox(QMessageBox::Information, m_caption,
+                                QStringLiteral("Type the name of the program to %1 into the file "
+                                               "name box.")
+                                    .arg(action),
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("NoFileName"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 void MainWindow::reportFileProblem(const QString& action, const std::filesystem::path& path,
                                    const std::string& reason)
 {
     // Not modal: the window goes on, and the program in it is untouched.
-    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
+    auto* box = new QMessageBox(QMessageBox::Warning, m_caption,
                                 QStringLiteral("Could not %1 \"%2\":\n%3")
                                     .arg(action, QFile::decodeName(path.c_str()),
                                          QString::fromLocal8Bit(reason.c_str())),
                                 QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("FileProblem"));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 void MainWindow::download(Destination destination)
@@ -343,10 +590,23 @@ void MainWindow::showSelection()
 
 void MainWindow::refreshFiles()
 {
+    QStringList names;
+    for (const std::string& name : listProgramFiles("."))
+        names << QFile::decodeName(name.c_str());
+    QStringList shown;
+    for (int row = 0; row < m_files->count(); ++row)
+        shown << m_files->item(row)->text();
+    if (names == shown)
+        return;
+
+    const QListWidgetItem* current = m_files->currentItem();
+    const QString chosen = current != nullptr ? current->text() : QString();
+    // The file name box keeps what it holds: the list only follows the folder.
     const QSignalBlocker blocker(m_files);
     m_files->clear();
-    for (const std::string& name : listProgramFiles("."))
-        m_files->addItem(QFile::decodeName(name.c_str()));
+    m_files->addItems(names);
+    if (const int row = static_cast<int>(names.indexOf(chosen)); !chosen.isEmpty() && row >= 0)
+        m_files->setCurrentRow(row);
 }
 
 }  // namespace nubric

@@ -10,19 +10,23 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/editor.h"
+#include "files/recoverycopy.h"
 #include "link/download.h"
 #include "link/serialport.h"
 #include "link/terminal.h"
 #include "window/terminalbox.h"
 
+class QFileSystemWatcher;
 class QLabel;
 
 namespace nubric {
 class ProgramListModel;
+class ReturnPressesButton;
 }
 
 namespace nubric {
@@ -30,7 +34,9 @@ namespace nubric {
 // The tool's one window (object name "Form1"). It owns the program being
 // edited and the terminal; on every button it copies its boxes in, calls the
 // core and shows what the core then holds. Settings, programs and the logo
-// are found in the working directory.
+// are found in the working directory. While the program has unsaved changes
+// the caption carries the modified mark, a recovery copy is kept a moment
+// after each change, and closing asks whether to save.
 class MainWindow final : public QWidget {
     Q_OBJECT
 
@@ -42,29 +48,50 @@ public:
     const Editor& editor() const { return m_editor; }
     const Terminal& terminal() const { return *m_terminal; }
 
+    // How long after a change the recovery copy is written.
+    static constexpr int kRecoveryDelayMilliseconds = 1000;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // With unsaved changes, asks Save / Discard / Cancel first.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    QPushButton* addButton(std::string_view name, const QString& caption);
+    QPushButton* addButton(std::string_view name, const QString& caption, const QString& toolTip = {});
     QLineEdit* addBox(std::string_view name, const QString& text);
     void place(QWidget* widget);
+    void addKeys();
+    void startUpLater();
 
     void clickCommand(const Command& command);
     void newProgram();
     void deleteLine();
     void insertLine();
-    void saveProgram();
+    void undo();
+    void redo();
+    // False, having said why, when the program was not saved.
+    bool saveProgram();
     void openProgram();
+    bool askToSaveBeforeClosing();
+    void askForFileName(const QString& action);
+
+    // After every change to the program: the list, the modified mark, the recovery copy.
+    void showEdit();
+    void followModified();
+    void offerRecovery();
+    void keepRecoveryCopy();
     void download(Destination destination);
     void startTerminal();
     void tick();
 
     BoxTexts boxTexts() const;
     void showBoxes(const BoxTexts& boxes);
+    // The file name box text as the file system takes it.
+    std::string fileNameText() const;
     std::filesystem::path programFilePath() const;
     void showProgram();
     void showSelection();
+    // Lists the folder's programs anew, keeping the one chosen.
     void refreshFiles();
     void followPolling();
     void reportFileProblem(const QString& action, const std::filesystem::path& path,
@@ -84,6 +111,15 @@ private:
     QLineEdit* m_fileName = nullptr;
     std::map<Box, QLineEdit*> m_boxes;
     QTimer m_timer;
+    QString m_caption;
+    ReturnPressesButton* m_returnPresses = nullptr;
+
+    std::optional<RecoveryCopy> m_recovery;  // none where the system has no data folder
+    // The copy is neither written nor removed before the start-up offer is settled.
+    bool m_recoverySettled = false;
+    bool m_recoveryProblemShown = false;
+    QTimer m_recoveryTimer;
+    QFileSystemWatcher* m_folderWatch = nullptr;
 };
 
 }  // namespace nubric

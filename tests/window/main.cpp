@@ -1,12 +1,25 @@
 #include <QApplication>
+#include <cstring>
 
 #include <gtest/gtest.h>
+
+#include "support/tempdir.h"
+#include "killedwindow.h"
 
 // The window tests need a widget application, created as the real program does.
 int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setApplicationName(QStringLiteral("nubric"));
+    if (argc == 3 && std::strcmp(argv[1], nubric::test::kEditUntilKept) == 0) {
+        QApplication application(argc, argv);
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        return nubric::test::editUntilKept(argv[2]);
+    }
+    // Recovery copies go to a data folder of this run's own, never the user's.
+    const nubric::test::TempDir data;
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.path().string()));
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     ::testing::InitGoogleTest(&argc, argv);

@@ -198,7 +198,8 @@ TEST_F(MainWindowTest, StartUpTakesTheCaptionFromTheSettingsFile)
         if (c.settings != nullptr)
             m_folder.write("Nubric.ini", c.settings);
         MainWindow& form = open();
-        EXPECT_EQ(form.windowTitle(), c.caption);
+        // The title as the user sees it: Qt's modified mark shows only while modified.
+        EXPECT_EQ(form.windowHandle()->title(), c.caption);
         EXPECT_EQ(rows(), QStringList{QString()});
         EXPECT_EQ(m_port->actions(), std::vector<std::string>{"initTiming"});  // the port stays closed
     }

@@ -1,0 +1,535 @@
+// Work is never lost: undo and redo from the keys, the modified mark, the
+// question before closing, the recovery copy, and the keys and small things
+// around them.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "files/programfile.h"
+#include "files/recoverycopy.h"
+#include "files/wholefile.h"
+#include "killedwindow.h"
+#include "link/recordingserialport.h"
+#include "support/tempdir.h"
+#include "window/mainwindow.h"
+
+using namespace nubric;
+using nubric::test::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Nubric 1.1  COM3");
+const QString kIndent(14, QChar(' '));
+constexpr int kWaitMilliseconds = 10000;
+
+// Each test works in a folder of its own, with a settings file for COM3.
+class KeepingWorkTest : public ::testing::Test {
+protected:
+    KeepingWorkTest() : m_oldFolder(fs::current_path())
+    {
+        fs::current_path(m_folder.path());
+        m_folder.write("Nubric.ini", "3\r\n");
+    }
+    ~KeepingWorkTest() override
+    {
+        if (m_form)
+            recovery().remove();
+        m_form.reset();
+        fs::current_path(m_oldFolder);
+    }
+
+    // Opens the window, active, with its start-up done.
+    MainWindow& open()
+    {
+        auto port = std::make_unique<RecordingSerialPort>();
+        m_port = port.get();
+        m_form = std::make_unique<MainWindow>(std::move(port));
+        m_form->show();
+        activate();
+        return *m_form;
+    }
+
+    // The window active again, as the desktop makes it when a message goes.
+    void activate()
+    {
+        QApplication::setActiveWindow(m_form.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+        QCoreApplication::processEvents();
+    }
+
+    template <class T>
+    T* child(const char* name)
+    {
+        T* widget = m_form->findChild<T*>(QString::fromLatin1(name));
+        if (widget == nullptr)
+            ADD_FAILURE() << "no control " << name;
+        return widget;
+    }
+
+    void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+    void type(const char* box, const QString& text) { child<QLineEdit>(box)->setText(text); }
+    QString text(const char* box) { return child<QLineEdit>(box)->text(); }
+
+    void clickRow(const char* list, int row)
+    {
+        QAbstractItemView* view = child<QAbstractItemView>(list);
+        const QRect rect = view->visualRect(view->model()->index(row, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    QStringList rows(const char* list = "List1")
+    {
+        QStringList texts;
+        const QAbstractItemModel* model = child<QAbstractItemView>(list)->model();
+        for (int i = 0; i < model->rowCount(); ++i)
+            texts << model->data(model->index(i, 0)).toString();
+        return texts;
+    }
+
+    // A key pressed where the focus is: on the widget, which gets the focus first.
+    void key(QWidget* widget, Qt::Key pressed, Qt::KeyboardModifiers modifiers = {})
+    {
+        widget->setFocus();
+        QTest::keyClick(widget, pressed, modifiers);
+    }
+    void key(const char* widget, Qt::Key pressed, Qt::KeyboardModifiers modifiers = {})
+    {
+        key(child<QWidget>(widget), pressed, modifiers);
+    }
+
+    // The caption as the user sees it.
+    QString shownTitle() { return m_form->windowHandle()->title(); }
+
+    RecoveryCopy recovery() const { return RecoveryCopy(RecoveryCopy::defaultFolder(), m_folder.path()); }
+
+    // Closes the window, answering its question (if it asks one) with answer.
+    bool closeAnswering(const std::function<void(QMessageBox&)>& answer)
+    {
+        bool asked = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || box->objectName() != "CloseQuestion" || !box->isVisible())
+                return;
+            poll.stop();
+            asked = true;
+            answer(*box);
+        });
+        poll.start();
+        const bool closed = m_form->close();
+        m_asked = asked;
+        return closed;
+    }
+
+    TempDir m_folder;
+    fs::path m_oldFolder;
+    std::unique_ptr<MainWindow> m_form;
+    RecordingSerialPort* m_port = nullptr;
+    bool m_asked = false;
+};
+
+void press(QMessageBox& box, QMessageBox::StandardButton button)
+{
+    QTest::mouseClick(box.button(button), Qt::LeftButton);
+}
+
+}  // namespace
+
+TEST_F(KeepingWorkTest, UndoGivesBackARowOverwrittenThroughASelection)
+{
+    open();
+    click("Command1");   // A = 1
+    click("Command54");  // End
+    click("Command64");  // Nop
+    const QStringList program = rows();
+    clickRow("List1", 1);
+    type("Text1", "9");
+    click("Command1");  // overwrites End
+    const QStringList overwritten = rows();
+    EXPECT_EQ(overwritten.at(1), "0x0109  A = 9");
+
+    QAbstractItemView* list = child<QAbstractItemView>("List1");
+    key(list, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(rows(), program);
+    // As it was then: the row is selected, so the next click goes there again.
+    EXPECT_EQ(list->selectionModel()->selectedRows().value(0).row(), 1);
+    EXPECT_EQ(m_form->editor().selection(), 1u);
+
+    key(list, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(rows(), overwritten);
+    EXPECT_FALSE(list->selectionModel()->hasSelection());
+    key(list, Qt::Key_Z, Qt::ControlModifier);
+    key(list, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(rows(), overwritten);
+}
+
+TEST_F(KeepingWorkTest, UndoAfterNewGivesTheProgramAndTheLabelBoxesBack)
+{
+    open();
+    click("Command1");
+    click("Command18");  // L1, both label boxes show 1
+    click("Command17");  // Goto L1
+    const QStringList program = rows();
+    click("Command61");  // New
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_EQ(text("Text5"), " 0");
+
+    key("List1", Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(rows(), program);
+    EXPECT_EQ(text("Text5"), "1");
+    EXPECT_EQ(text("Text6"), "1");
+    // The program goes on as before New: the next label is L2.
+    click("Command18");
+    EXPECT_EQ(rows().last(), kIndent + "L2:");
+}
+
+TEST_F(KeepingWorkTest, TheModifiedMarkFollowsSaveOpenAndUndo)
+{
+    open();
+    EXPECT_EQ(shownTitle(), kCaption);
+    click("Command54");
+    EXPECT_EQ(shownTitle(), kCaption + "*");
+    key("List1", Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(shownTitle(), kCaption);  // back at the start-up program
+    key("List1", Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(shownTitle(), kCaption + "*");
+
+    type("Text9", "prog");
+    click("Command62");  // Save
+    EXPECT_EQ(shownTitle(), kCaption);
+    key("List1", Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(shownTitle(), kCaption + "*");
+    key("List1", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(shownTitle(), kCaption);
+
+    click("Command61");  // New
+    EXPECT_EQ(shownTitle(), kCaption + "*");
+    click("Command63");  // Open
+    EXPECT_EQ(shownTitle(), kCaption);
+    EXPECT_EQ(rows(), QStringList{"0x4900  End "});
+    // Selecting a row changes nothing.
+    clickRow("List1", 0);
+    EXPECT_EQ(shownTitle(), kCaption);
+}
+
+TEST_F(KeepingWorkTest, ClosingWithUnsavedChangesAsksFirst)
+{
+    struct Case {
+        const char* name;
+        const char* fileName;
+        std::function<void(QMessageBox&)> answer;
+        bool closed;
+        bool saved;           // prog.nubr written
+        const char* message;  // the message left open, if any
+    };
+    const auto pressing = [](QMessageBox::StandardButton button) {
+        return [button](QMessageBox& box) { press(box, button); };
+    };
+    const auto keying = [](Qt::Key pressed) {
+        return [pressed](QMessageBox& box) { QTest::keyClick(&box, pressed); };
+    };
+    const Case cases[] = {
+        {"Cancel", "prog", pressing(QMessageBox::Cancel), false, false, nullptr},
+        {"Escape", "prog", keying(Qt::Key_Escape), false, false, nullptr},
+        {"Discard", "prog", pressing(QMessageBox::Discard), true, false, nullptr},
+        {"Save", "prog", pressing(QMessageBox::Save), true, true, nullptr},
+        {"Enter saves", "prog", keying(Qt::Key_Return), true, true, nullptr},
+        {"Save into no folder", "no/such/folder/prog", pressing(QMessageBox::Save), false, false,
+         "FileProblem"},
+        {"Save without a name", "", pressing(QMessageBox::Save), false, false, "NoFileName"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove("prog.nubr");
+        open();
+        click("Command54");
+        type("Text9", c.fileName);
+        EXPECT_EQ(closeAnswering(c.answer), c.closed);
+        EXPECT_TRUE(m_asked);
+        EXPECT_EQ(m_form->isVisible(), !c.closed);
+        EXPECT_EQ(fs::exists("prog.nubr"), c.saved);
+        if (c.message != nullptr) {
+            auto* box = m_form->findChild<QMessageBox*>(QString::fromLatin1(c.message));
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->isVisible());
+        }
+        EXPECT_FALSE(fs::exists(".nubr"));
+    }
+
+    // Unmodified, or saved, the window closes without a question.
+    open();
+    click("Command54");
+    type("Text9", "prog");
+    click("Command62");
+    EXPECT_TRUE(closeAnswering([](QMessageBox& box) { press(box, QMessageBox::Cancel); }));
+    EXPECT_FALSE(m_asked);
+}
+
+TEST_F(KeepingWorkTest, KeysLeaveToABoxWhatItUsesItself)
+{
+    open();
+    click("Command54");
+    const QStringList program = rows();
+
+    // Ctrl+Z in a number box undoes the typing there, not the program.
+    QLineEdit* box = child<QLineEdit>("Text1");
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("42"));
+    key(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), "1");
+    EXPECT_EQ(rows(), program);
+    key(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(box->text(), "42");
+    EXPECT_EQ(rows(), program);
+
+    // Delete in a box deletes a character, even with a line selected.
+    clickRow("List1", 0);
+    box->setFocus();
+    box->setCursorPosition(0);
+    key(box, Qt::Key_Delete);
+    EXPECT_EQ(box->text(), "2");
+    EXPECT_EQ(rows(), program);
+
+    // Ctrl+Z in the terminal box is the box's own as well.
+    auto* terminal = child<QPlainTextEdit>("Text8");
+    key(terminal, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(rows(), program);
+    // Elsewhere it undoes the program.
+    key("Command54", Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(rows(), QStringList{QString()});
+}
+
+TEST_F(KeepingWorkTest, EveryKeyDoesItsJob)
+{
+    open();
+    type("Text1", "1");
+    click("Command1");
+    click("Command54");  // A = 1, End
+
+    key("Text1", Qt::Key_F5);
+    EXPECT_EQ(m_port->sent(), "p 2 257 18688");
+    key("List1", Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(m_port->sent(), "p 2 257 18688e 2 257 18688");
+
+    type("Text9", "keys");
+    key("List1", Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(readWholeFile("keys.nubr").value(), "0x0101  A = 1\n\r\r\n0x4900  End \r\n");
+    key("List1", Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(rows().isEmpty());
+    key("List1", Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(rows(), (QStringList{"0x0101  A = 1", "0x4900  End "}));
+
+    // Del and Ins in the program list act on the selected line.
+    clickRow("List1", 0);
+    key("List1", Qt::Key_Insert);
+    EXPECT_EQ(rows(), (QStringList{QString(9, QChar(' ')), "0x0101  A = 1", "0x4900  End "}));
+    clickRow("List1", 1);
+    key("List1", Qt::Key_Delete);
+    EXPECT_EQ(rows(), (QStringList{QString(9, QChar(' ')), "0x4900  End "}));
+
+    // Return and Enter press the focused button.
+    key("Command64", Qt::Key_Return);  // Nop fills the gap
+    EXPECT_EQ(rows(), (QStringList{"0x4A00  Nop ", "0x4900  End "}));
+    key("Command64", Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(rows().size(), 3);
+
+    // Enter in the file name box opens that program.
+    key("Text9", Qt::Key_Return);
+    EXPECT_EQ(rows(), (QStringList{"0x0101  A = 1", "0x4900  End "}));
+}
+
+TEST_F(KeepingWorkTest, EachButtonWithAKeyNamesItInItsTooltip)
+{
+    open();
+    const std::pair<const char*, const char*> keys[] = {
+        {"Command61", "Ctrl+N"}, {"Command9", "Del in the program list"},
+        {"Command10", "Ins in the program list"}, {"Command63", "Ctrl+O"}, {"Command60", "F5"},
+        {"Command62", "Ctrl+S"}, {"Command65", "Ctrl+Shift+E"},
+    };
+    for (const auto& [button, named] : keys) {
+        const QString tip = child<QPushButton>(button)->toolTip();
+        EXPECT_TRUE(tip.endsWith(QStringLiteral("(%1)").arg(named))) << button << ": " << tip.toStdString();
+    }
+}
+
+TEST_F(KeepingWorkTest, SaveOrOpenWithoutANameAsksForOne)
+{
+    for (const char* blank : {"", "   "}) {
+        SCOPED_TRACE(std::string("\"") + blank + "\"");
+        open();
+        click("Command54");
+        const QStringList program = rows();
+        type("Text9", blank);
+        for (const char* button : {"Command62", "Command63"}) {
+            click(button);
+            auto* box = m_form->findChild<QMessageBox*>(QStringLiteral("NoFileName"));
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->isVisible());
+            EXPECT_FALSE(box->isModal());
+            box->close();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(rows(), program);
+        EXPECT_EQ(shownTitle(), kCaption + "*");
+        EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);  // Nubric.ini
+    }
+}
+
+TEST_F(KeepingWorkTest, TheFileListFollowsTheFolderAndKeepsTheChosenName)
+{
+    m_folder.write("a.nubr", "0x4900  End \r\n");
+    m_folder.write("b.nubr", "0x4A00  Nop \r\n");
+    open();
+    EXPECT_EQ(rows("File1"), (QStringList{"a.nubr", "b.nubr"}));
+    clickRow("File1", 1);
+    type("Text9", "typed");
+
+    m_folder.write("0first.nubr", "0x4A00  Nop \r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows("File1").size() == 3; }, kWaitMilliseconds));
+    EXPECT_EQ(rows("File1"), (QStringList{"0first.nubr", "a.nubr", "b.nubr"}));
+    EXPECT_EQ(child<QListWidget>("File1")->currentItem()->text(), "b.nubr");
+    EXPECT_EQ(text("Text9"), "typed");
+
+    fs::remove("a.nubr");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows("File1").size() == 2; }, kWaitMilliseconds));
+    EXPECT_EQ(child<QListWidget>("File1")->currentItem()->text(), "b.nubr");
+}
+
+TEST_F(KeepingWorkTest, AFileProblemDoesNotBlockTheWindow)
+{
+    open();
+    type("Text9", "missing");
+    click("Command63");
+    auto* box = m_form->findChild<QMessageBox*>(QStringLiteral("FileProblem"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->windowModality(), Qt::NonModal);
+    // The window goes on taking clicks while the message is shown.
+    click("Command54");
+    EXPECT_EQ(rows(), QStringList{"0x4900  End "});
+}
+
+TEST_F(KeepingWorkTest, ARecoveryCopyIsKeptWhileTheProgramIsUnsaved)
+{
+    open();
+    const RecoveryCopy copy = recovery();
+    click("Command54");
+    EXPECT_FALSE(copy.find());  // not at once: a moment after the last change
+    ASSERT_TRUE(QTest::qWaitFor([&] { return copy.find().has_value(); }, kWaitMilliseconds));
+    EXPECT_EQ(readWholeFile(copy.path()).value(), "0x4900  End \r\n");
+    EXPECT_EQ(copy.find()->fileName, "Test1");
+
+    key("List1", Qt::Key_Z, Qt::ControlModifier);  // back at the start-up program
+    EXPECT_FALSE(copy.find());
+    key("List1", Qt::Key_Y, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return copy.find().has_value(); }, kWaitMilliseconds));
+    click("Command62");  // Save
+    EXPECT_FALSE(copy.find());
+    EXPECT_FALSE(child<QTimer>("RecoveryTimer")->isActive());
+
+    // Discarded at the close: gone as well.
+    click("Command64");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return copy.find().has_value(); }, kWaitMilliseconds));
+    EXPECT_TRUE(closeAnswering([](QMessageBox& box) { press(box, QMessageBox::Discard); }));
+    EXPECT_FALSE(copy.find());
+}
+
+TEST_F(KeepingWorkTest, AtStartUpACopyIsOfferedAndRestoredOrDiscarded)
+{
+    const std::vector<std::string> kept{"0x0102  A = 2\n\r", "0x4900  End "};
+    struct Case {
+        const char* name;
+        std::function<void(QMessageBox&)> answer;
+        bool restored;
+    };
+    const Case cases[] = {
+        {"Enter restores", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, true},
+        {"Escape restores too", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, true},
+        {"Discard", [](QMessageBox& box) { press(box, QMessageBox::Discard); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(recovery().write(kept, "saved.nubr"));
+        open();
+        auto* offer = m_form->findChild<QMessageBox*>(QStringLiteral("RecoveryOffer"));
+        ASSERT_NE(offer, nullptr);
+        EXPECT_TRUE(offer->isVisible());
+        EXPECT_TRUE(offer->text().startsWith("Restore the unsaved program from ")) << offer->text().toStdString();
+        c.answer(*offer);
+        activate();
+        if (c.restored) {
+            EXPECT_EQ(rows(), (QStringList{"0x0102  A = 2", "0x4900  End "}));
+            EXPECT_EQ(text("Text9"), "saved.nubr");
+            EXPECT_EQ(shownTitle(), kCaption + "*");  // not saved yet
+            EXPECT_TRUE(recovery().find());
+            key("List1", Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(rows(), QStringList{QString()});
+        } else {
+            EXPECT_EQ(rows(), QStringList{QString()});
+            EXPECT_EQ(shownTitle(), kCaption);
+            EXPECT_FALSE(recovery().find());
+        }
+        m_form.reset();
+    }
+
+    // Nothing to offer: no question.
+    recovery().remove();
+    open();
+    EXPECT_EQ(m_form->findChild<QMessageBox*>(QStringLiteral("RecoveryOffer")), nullptr);
+    m_form.reset();
+
+    // A copy of another folder is not offered here.
+    TempDir other;
+    ASSERT_TRUE(RecoveryCopy(RecoveryCopy::defaultFolder(), other.path()).write(kept, "x"));
+    open();
+    EXPECT_EQ(m_form->findChild<QMessageBox*>(QStringLiteral("RecoveryOffer")), nullptr);
+    RecoveryCopy(RecoveryCopy::defaultFolder(), other.path()).remove();
+}
+
+TEST_F(KeepingWorkTest, AKilledWindowLeavesACopyTheNextStartRestores)
+{
+    QProcess killed;
+    killed.setProgram(QCoreApplication::applicationFilePath());
+    killed.setArguments({QString::fromLatin1(test::kEditUntilKept), QString::fromStdString(m_folder.path().string())});
+    killed.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    killed.start();
+    ASSERT_TRUE(killed.waitForStarted(kWaitMilliseconds));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return killed.canReadLine() || killed.state() == QProcess::NotRunning; },
+                                3 * kWaitMilliseconds));
+    ASSERT_EQ(killed.readLine().trimmed(), "kept");
+    killed.kill();  // SIGKILL: no close, no clean-up
+    ASSERT_TRUE(killed.waitForFinished(kWaitMilliseconds));
+    EXPECT_EQ(killed.exitStatus(), QProcess::CrashExit);
+
+    open();
+    auto* offer = m_form->findChild<QMessageBox*>(QStringLiteral("RecoveryOffer"));
+    ASSERT_NE(offer, nullptr);
+    QTest::keyClick(offer, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QStringList program;
+    for (const char* line : test::kKilledProgram)
+        program << line;
+    EXPECT_EQ(rows(), program);
+    EXPECT_EQ(shownTitle(), kCaption + "*");
+    click("Command62");  // Save writes it, as it writes a program opened
+    EXPECT_EQ(readWholeFile("Test1.nubr").value(), "0x0105  A = 5\r\n0x4900  End \r\n");
+    EXPECT_FALSE(recovery().find());
+}
