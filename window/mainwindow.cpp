@@ -108,12 +108,18 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, QWidget* parent)
     m_files = new QListWidget(this);
     m_files->setObjectName(QStringLiteral("File1"));
     place(m_files);
-    // A click, or choosing a name with the keys, puts the name into the file name box.
+    // A click, or choosing a name with the keys, puts the name into the file
+    // name box. Only a chosen (selected) name: the list makes its first name
+    // current when it gets the focus, and that must not change what Save writes.
     const auto takeName = [this](const QString& name) {
         if (!name.isEmpty())
             m_fileName->setText(name);
     };
-    connect(m_files, &QListWidget::currentTextChanged, this, takeName);
+    connect(m_files, &QListWidget::itemSelectionChanged, this, [this, takeName] {
+        const QList<QListWidgetItem*> chosen = m_files->selectedItems();
+        if (!chosen.isEmpty())
+            takeName(chosen.front()->text());
+    });
     connect(m_files, &QListWidget::itemClicked, this,
             [takeName](const QListWidgetItem* item) { takeName(item->text()); });
 

@@ -533,3 +533,31 @@ TEST_F(KeepingWorkTest, AKilledWindowLeavesACopyTheNextStartRestores)
     EXPECT_EQ(readWholeFile("Test1.nubr").value(), "0x0105  A = 5\r\n0x4900  End \r\n");
     EXPECT_FALSE(recovery().find());
 }
+
+TEST_F(KeepingWorkTest, OnlyChoosingAFileNamesIt)
+{
+    m_folder.write("a.nubr", "0x4A00  Nop \r\n");
+    m_folder.write("b.nubr", "0x4800  Return \r\n");
+    open();
+    // The file list gets the focus first, as when the window is activated:
+    // the name in the box stays, so Save does not write over the first program.
+    auto* files = child<QListWidget>("File1");
+    files->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text("Text9"), "Test1");
+    click("Command54");
+    click("Command62");
+    EXPECT_EQ(readWholeFile("a.nubr").value(), "0x4A00  Nop \r\n");
+    EXPECT_TRUE(fs::exists("Test1.nubr"));
+
+    // Choosing with the keys or a click takes the name.
+    files->setCurrentRow(-1);
+    key(files, Qt::Key_Down);
+    EXPECT_EQ(text("Text9"), files->currentItem()->text());
+    const int b = files->row(files->findItems(QStringLiteral("b.nubr"), Qt::MatchExactly).front());
+    clickRow("File1", b);
+    EXPECT_EQ(text("Text9"), "b.nubr");
+    type("Text9", "other");
+    clickRow("File1", b);
+    EXPECT_EQ(text("Text9"), "b.nubr");
+}
