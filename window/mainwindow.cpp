@@ -194,8 +194,6 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, QWidget* parent)
     m_recoveryTimer.setSingleShot(true);
     m_recoveryTimer.setInterval(kRecoveryDelayMilliseconds);
     connect(&m_recoveryTimer, &QTimer::timeout, this, &MainWindow::keepRecoveryCopy);
-    if (const std::filesystem::path folder = RecoveryCopy::defaultFolder(); !folder.empty())
-        m_recovery.emplace(folder, std::filesystem::current_path());
     addKeys();
 
     const std::filesystem::path settings(kSettingsFileName);
@@ -253,11 +251,21 @@ void MainWindow::addKeys()
 
 void MainWindow::startUpLater()
 {
+    if (const std::filesystem::path folder = RecoveryCopy::defaultFolder(); !folder.empty())
+        m_recovery.emplace(folder, std::filesystem::current_path());
+    offerRecovery();
+    // Setting up the watch costs more than the rest of start-up after the
+    // window is shown, and nobody copies a program in within the first moment.
+    QTimer::singleShot(kFolderWatchDelayMilliseconds, this, &MainWindow::watchFolder);
+}
+
+void MainWindow::watchFolder()
+{
     // The file list follows the folder: a program copied in appears.
     m_folderWatch = new QFileSystemWatcher(this);
     m_folderWatch->addPath(QDir::currentPath());
     connect(m_folderWatch, &QFileSystemWatcher::directoryChanged, this, &MainWindow::refreshFiles);
-    offerRecovery();
+    refreshFiles();  // what came or went before the watch began
 }
 
 QLineEdit* MainWindow::addBox(std::string_view name, const QString& text)
@@ -354,7 +362,9 @@ void MainWindow::showEdit()
 
 void MainWindow::followModified()
 {
-    setWindowModified(m_editor.isModified());
+    // Qt redraws the caption on every call, changed or not.
+    if (isWindowModified() != m_editor.isModified())
+        setWindowModified(m_editor.isModified());
     if (!m_recovery || !m_recoverySettled)
         return;
     if (m_editor.isModified()) {

@@ -50,6 +50,8 @@ public:
 
     // How long after a change the recovery copy is written.
     static constexpr int kRecoveryDelayMilliseconds = 1000;
+    // How long after start-up the file list begins to follow the folder.
+    static constexpr int kFolderWatchDelayMilliseconds = 500;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,6 +64,7 @@ private:
     void place(QWidget* widget);
     void addKeys();
     void startUpLater();
+    void watchFolder();
 
     void clickCommand(const Command& command);
     void newProgram();
