@@ -15,6 +15,7 @@ struct KeyBinding {
     KeyAction action;
     QKeySequence keys;
     bool inProgramList;  // only while the program list has the focus
+    bool repeats;        // held down, it acts again and again
 };
 
 // Every key of the window; an action's first key is the one its button names.

@@ -233,6 +233,7 @@ void MainWindow::addKeys()
         QWidget* scope = binding.inProgramList ? static_cast<QWidget*>(m_program) : this;
         auto* shortcut = new QShortcut(binding.keys, scope);
         shortcut->setContext(binding.inProgramList ? Qt::WidgetShortcut : Qt::WindowShortcut);
+        shortcut->setAutoRepeat(binding.repeats);
         connect(shortcut, &QShortcut::activated, this, [this, action = binding.action] {
             switch (action) {
             case KeyAction::Undo: undo(); break;

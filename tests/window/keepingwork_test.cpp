@@ -326,6 +326,9 @@ TEST_F(KeepingWorkTest, EveryKeyDoesItsJob)
 
     key("Text1", Qt::Key_F5);
     EXPECT_EQ(m_port->sent(), "p 2 257 18688");
+    // Held down, F5 sends once.
+    QTest::simulateEvent(child<QWidget>("Text1"), true, Qt::Key_F5, {}, QString(), true);
+    EXPECT_EQ(m_port->sent(), "p 2 257 18688");
     key("List1", Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(m_port->sent(), "p 2 257 18688e 2 257 18688");
 
@@ -353,6 +356,13 @@ TEST_F(KeepingWorkTest, EveryKeyDoesItsJob)
 
     // Enter in the file name box opens that program.
     key("Text9", Qt::Key_Return);
+    EXPECT_EQ(rows(), (QStringList{"0x0101  A = 1", "0x4900  End "}));
+
+    // Held down, Ctrl+Z goes on undoing.
+    click("Command64");
+    click("Command64");
+    key("List1", Qt::Key_Z, Qt::ControlModifier);
+    QTest::simulateEvent(child<QWidget>("List1"), true, Qt::Key_Z, Qt::ControlModifier, QString(), true);
     EXPECT_EQ(rows(), (QStringList{"0x0101  A = 1", "0x4900  End "}));
 }
 
