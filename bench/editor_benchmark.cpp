@@ -1,7 +1,8 @@
 // One button click (store and resolve) on a short and a long program, without
-// and with undo recording; and undoing one step of a long program.
+// and with undo recording; and undoing and redoing one step of a long program.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,53 +53,58 @@ void BM_ClickOnProgram(benchmark::State& state)
 
 enum class Undone { Overwrite, StoreIntoGap, New };
 
-// Undoing one step: an overwrite in the middle; a line stored into a gap at
-// the top, which moves every label and so rewrites every jump; New.
-void BM_UndoOnProgram(benchmark::State& state)
+// Undoing one step and redoing it: an overwrite in the middle; a line stored
+// into a gap at the top, which moves every label and so rewrites every jump;
+// New. The pair is timed, so that no untimed set-up dwarfs what is measured;
+// one undo takes at most that long.
+void BM_UndoRedoOnProgram(benchmark::State& state)
 {
     const auto lines = static_cast<std::size_t>(state.range(0));
-    const auto undone = static_cast<Undone>(state.range(1));
     Editor editor;
     BoxTexts boxes;
     editor.load(program(lines), boxes);
     const Command& nop = command(Op::Nop);
+    switch (static_cast<Undone>(state.range(1))) {
+    case Undone::Overwrite:
+        editor.select(lines / 2 + 1);
+        editor.click(nop, boxes);
+        break;
+    case Undone::StoreIntoGap:
+        editor.select(0);
+        editor.insert();
+        editor.click(nop, boxes);
+        break;
+    case Undone::New:
+        editor.newProgram(boxes);
+        break;
+    }
     for (auto _ : state) {
-        state.PauseTiming();
-        switch (undone) {
-        case Undone::Overwrite:
-            editor.select(lines / 2 + 1);
-            editor.click(nop, boxes);
-            break;
-        case Undone::StoreIntoGap:
-            editor.select(0);
-            editor.insert();
-            editor.click(nop, boxes);
-            break;
-        case Undone::New:
-            editor.newProgram(boxes);
-            break;
-        }
-        state.ResumeTiming();
         editor.undo(boxes);
+        editor.redo(boxes);
         benchmark::DoNotOptimize(editor.list().lines().data());
-        state.PauseTiming();
-        if (undone == Undone::StoreIntoGap)
-            editor.undo(boxes);  // the Insert, back to the program as loaded
-        state.ResumeTiming();
     }
 }
 
 }  // namespace
 
+// On a shared machine the fastest of several repetitions is the figure that
+// others' work disturbs least: run with --benchmark_repetitions to see it.
+double fastest(const std::vector<double>& times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
+
 BENCHMARK(BM_ClickOnProgram)
     ->ArgNames({"lines", "recording"})
+    ->ComputeStatistics("min", fastest)
     ->Args({256, 0})
     ->Args({256, 1})
     ->Args({10000, 0})
     ->Args({10000, 1})
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_UndoOnProgram)
+BENCHMARK(BM_UndoRedoOnProgram)
     ->ArgNames({"lines", "step"})
+    ->ComputeStatistics("min", fastest)
     ->Args({10000, static_cast<long>(Undone::Overwrite)})
     ->Args({10000, static_cast<long>(Undone::StoreIntoGap)})
     ->Args({10000, static_cast<long>(Undone::New)})
