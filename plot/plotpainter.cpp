@@ -22,6 +22,7 @@ constexpr int kMaxTicks = 8;
 // Points are drawn as dots when there are this many pixels per point or more.
 constexpr double kPixelsPerDot = 5;
 constexpr double kDotRadius = 2;
+constexpr double kCurveWidth = 1;
 // How far the mouse reaches for the nearest point, in pixels.
 constexpr double kHoverReach = 12;
 // Far points are pulled this near, so that the rasterizer never sees huge coordinates.
@@ -136,7 +137,7 @@ void paintCurve(QPainter& painter, const PlotMapping& m, const PointHistory& poi
         line << pulledIn(m, m.x(after.time), m.y(after.value));
     }
     const QColor curve = QColor::fromRgba(kCurveColour);
-    painter.setPen(QPen(curve, 1.5));
+    painter.setPen(QPen(curve, kCurveWidth));
     painter.setRenderHint(QPainter::Antialiasing, true);
     if (line.size() == 1)
         painter.drawPoint(line.front());
