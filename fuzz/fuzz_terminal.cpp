@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -251,7 +252,9 @@ private:
             + std::to_string(expected.size()); };
         FUZZ_CHECK(m_heard.size() == expected.size(), context());
         for (std::size_t i = 0; i < expected.size(); ++i) {
-            const double value = std::strtod(expected[i].c_str(), nullptr);
+            // Digits beyond the largest double give the largest double.
+            const double value = std::min(std::strtod(expected[i].c_str(), nullptr),
+                                          std::numeric_limits<double>::max());
             const double heard = m_heard[i].value;
             // Up to 15 digits a double holds the number exactly; beyond, close enough.
             const std::size_t significant = expected[i].size() - std::min(expected[i].find_first_not_of('0'),
