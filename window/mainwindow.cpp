@@ -187,7 +187,11 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, QWidget* parent)
     refreshFiles();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Before the points it shows, which go before the window's children would.
+    delete m_plot;
+}
 
 QPushButton* MainWindow::addButton(std::string_view name, const QString& caption)
 {
