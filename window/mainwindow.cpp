@@ -5,7 +5,10 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QShortcut>
 #include <QSignalBlocker>
 
 #include "common/hextext.h"
@@ -13,10 +16,12 @@
 #include "files/programfolder.h"
 #include "link/portsettings.h"
 #include "link/qtserialport.h"
+#include "plot/plotwindow.h"
 #include "window/caption.h"
 #include "window/controlnames.h"
 #include "window/layout.h"
 #include "window/logo.h"
+#include "window/plotmenu.h"
 #include "window/programlistmodel.h"
 
 namespace nubric {
@@ -147,6 +152,8 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, QWidget* parent)
     m_terminalWidget->setPalette(white);
     place(m_terminalWidget);
     m_terminalWidget->viewport()->installEventFilter(this);
+    m_terminalWidget->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_terminalWidget, &QWidget::customContextMenuRequested, this, &MainWindow::showTerminalMenu);
     m_terminalBox = std::make_unique<TerminalBox>(*m_terminalWidget);
     m_terminalBox->setText(" \r\n");
 
@@ -159,6 +166,14 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, QWidget* parent)
     const std::filesystem::path settings(kSettingsFileName);
     m_terminal = std::make_unique<Terminal>(*m_port, *m_terminalBox, settings);
     m_download = std::make_unique<Download>(*m_port, *m_terminal, *m_terminalBox, settings);
+    m_terminal->setNumberListener([this](const Point& point) {
+        // Kept whether the plot is open or not.
+        m_points.append(point);
+        if (m_plot != nullptr)
+            m_plot->pointArrived(m_points.newest());
+    });
+    auto* plotKey = new QShortcut(plotShortcut(), this);
+    connect(plotKey, &QShortcut::activated, this, &MainWindow::openPlot);
 
     // Start-up: caption from the settings file, serial timing, the program's
     // one empty line, the logo.
@@ -172,7 +187,11 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, QWidget* parent)
     refreshFiles();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Before the points it shows, which go before the window's children would.
+    delete m_plot;
+}
 
 QPushButton* MainWindow::addButton(std::string_view name, const QString& caption)
 {
@@ -199,7 +218,9 @@ void MainWindow::place(QWidget* widget)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_terminalWidget->viewport() && event->type() == QEvent::MouseButtonRelease)
+    // The right button opens the box's menu: it must not empty the box.
+    if (watched == m_terminalWidget->viewport() && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
         startTerminal();
     return QWidget::eventFilter(watched, event);
 }
@@ -302,6 +323,24 @@ void MainWindow::startTerminal()
 {
     m_terminal->start();
     followPolling();
+}
+
+void MainWindow::showTerminalMenu(const QPoint& position)
+{
+    QMenu* menu = m_terminalWidget->createStandardContextMenu();
+    menu->setObjectName(QStringLiteral("TerminalMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    addPlotEntry(*menu, [this] { openPlot(); });
+    menu->popup(m_terminalWidget->viewport()->mapToGlobal(position));
+}
+
+void MainWindow::openPlot()
+{
+    if (m_plot == nullptr)
+        m_plot = new PlotWindow(m_points, this);
+    m_plot->show();
+    m_plot->raise();
+    m_plot->activateWindow();
 }
 
 void MainWindow::tick()

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/pointhistory.h"
 #include "editor/editor.h"
 #include "link/download.h"
 #include "link/serialport.h"
@@ -22,6 +23,7 @@
 class QLabel;
 
 namespace nubric {
+class PlotWindow;
 class ProgramListModel;
 }
 
@@ -41,6 +43,13 @@ public:
 
     const Editor& editor() const { return m_editor; }
     const Terminal& terminal() const { return *m_terminal; }
+    // Every number the board printed since the terminal first started, as far as kept.
+    const PointHistory& points() const { return m_points; }
+    // The plot window once it was opened, else null.
+    PlotWindow* plotWindow() const { return m_plot; }
+
+    // Opens the plot window, or brings it to the front.
+    void openPlot();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,6 +67,7 @@ private:
     void openProgram();
     void download(Destination destination);
     void startTerminal();
+    void showTerminalMenu(const QPoint& position);
     void tick();
 
     BoxTexts boxTexts() const;
@@ -75,6 +85,8 @@ private:
     std::unique_ptr<TerminalBox> m_terminalBox;
     std::unique_ptr<Terminal> m_terminal;
     std::unique_ptr<Download> m_download;
+    PointHistory m_points;
+    PlotWindow* m_plot = nullptr;  // a window of its own, owned as a child
 
     QLabel* m_logo = nullptr;
     QListWidget* m_files = nullptr;

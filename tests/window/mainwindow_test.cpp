@@ -2,6 +2,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QAbstractItemView>
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "link/recordingserialport.h"
+#include "plot/plotwindow.h"
 #include "support/pseudoterminal.h"
 #include "support/tempdir.h"
 #include "window/controlnames.h"
@@ -375,4 +379,93 @@ TEST_F(MainWindowTest, LogoComesFromNubiBmpOrIsDrawnHere)
     const QPixmap logo = child<QLabel>("Picture1")->pixmap();
     EXPECT_EQ(logo.size(), QSize(50, 40));
     EXPECT_EQ(logo.toImage().pixelColor(10, 10), QColor(Qt::red));
+}
+
+TEST_F(MainWindowTest, NumbersFromTheBoardReachThePlotWhetherItIsOpenOrNot)
+{
+    m_folder.write("Nubric.ini", "3\r\n");
+    MainWindow& form = open();
+    QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
+    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    m_port->queueFromBoard("12\r34\r");
+    // The numbers are kept at once; the box shows them one character a tick.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.points().size() == 2; }, 10000));
+    EXPECT_EQ(form.points()[0].value, 12);
+    EXPECT_EQ(form.points()[1].value, 34);
+    EXPECT_LE(form.points()[0].time, form.points()[1].time);
+    EXPECT_EQ(form.plotWindow(), nullptr);
+
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    PlotWindow* plot = form.plotWindow();
+    ASSERT_NE(plot, nullptr);
+    EXPECT_TRUE(plot->isVisible());
+    EXPECT_TRUE(plot->isWindow());
+    EXPECT_EQ(plot->shownPoints().size(), 2u);
+    EXPECT_TRUE(plot->statusText().startsWith("2 points")) << plot->statusText().toStdString();
+
+    // Closed, it goes on being fed; opened again, it shows the whole session.
+    plot->close();
+    m_port->queueFromBoard("56\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.points().size() == 3; }, 10000));
+    form.openPlot();
+    EXPECT_EQ(form.plotWindow(), plot);
+    EXPECT_EQ(plot->shownPoints().newest().value, 56);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text8() == "12  34  56  "; }, 10000)) << text8().toStdString();
+}
+
+TEST_F(MainWindowTest, OpeningAndClosingThePlotLeavesThePortAlone)
+{
+    m_folder.write("Nubric.ini", "3\r\n");
+    MainWindow& form = open();
+    QTest::mouseClick(child<QPlainTextEdit>("Text8")->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(m_port->isOpen());
+    m_port->clearRecord();
+
+    // The key works in the active main window.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_NE(form.plotWindow(), nullptr);
+    QTest::qWait(50);
+    form.plotWindow()->close();
+    form.openPlot();
+    form.plotWindow()->close();
+    QTest::qWait(50);
+
+    // Only the terminal's own polling went on.
+    EXPECT_EQ(m_port->actions(), std::vector<std::string>{});
+    EXPECT_TRUE(m_port->isOpen());
+    EXPECT_TRUE(form.terminal().active());
+    EXPECT_TRUE(child<QTimer>("Timer1")->isActive());
+}
+
+TEST_F(MainWindowTest, ARightClickOpensTheBoxMenuWithPlotAndKeepsTheBox)
+{
+    m_folder.write("Nubric.ini", "3\r\n");
+    MainWindow& form = open();
+    QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
+    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    m_port->queueFromBoard("7\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text8() == "7  "; }, 10000));
+    m_port->clearRecord();
+
+    QTest::mouseClick(box->viewport(), Qt::RightButton);
+    const QPoint at(20, 10);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, box->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(box->viewport(), &request);
+    EXPECT_EQ(text8(), "7  ");  // not emptied: the terminal was not restarted
+    EXPECT_EQ(m_port->actions(), std::vector<std::string>{});
+
+    QMenu* menu = form.findChild<QMenu*>(QStringLiteral("TerminalMenu"));
+    ASSERT_NE(menu, nullptr);
+    QAction* plot = menu->findChild<QAction*>(QStringLiteral("PlotAction"));
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(plot->text(), "Plot");
+    EXPECT_EQ(plot->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    plot->trigger();
+    ASSERT_NE(form.plotWindow(), nullptr);
+    EXPECT_TRUE(form.plotWindow()->isVisible());
+    menu->close();
 }
