@@ -37,6 +37,7 @@ public:
     const Terminal& terminal() const { return *m_terminal; }
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
