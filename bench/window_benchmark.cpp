@@ -19,6 +19,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +34,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const QSize kWindowSize(774, 446);
+constexpr int kProbeTimeoutMilliseconds = 10000;
 
 double milliseconds(Clock::duration duration)
 {
@@ -128,12 +131,18 @@ double startUpOf(const char* probe)
     posix_spawn_file_actions_destroy(&actions);
     std::string line;
     char buffer[16];
-    ssize_t got = 0;
+    pollfd ready{pipe[0], POLLIN, 0};
     while (spawned == 0 && line.find('\n') == std::string::npos
-           && (got = ::read(pipe[0], buffer, sizeof buffer)) > 0)
+           && ::poll(&ready, 1, kProbeTimeoutMilliseconds) == 1) {
+        const ssize_t got = ::read(pipe[0], buffer, sizeof buffer);
+        if (got <= 0)
+            break;
         line.append(buffer, static_cast<std::size_t>(got));
+    }
     const double elapsed = milliseconds(Clock::now() - start);
     ::close(pipe[0]);
+    if (spawned == 0 && line.find('\n') == std::string::npos)
+        ::kill(pid, SIGKILL);  // a probe that never shows its window must not hang the run
 
     int status = 0;
     if (spawned != 0 || ::waitpid(pid, &status, 0) != pid)
