@@ -45,6 +45,29 @@ std::string toBytes(const QString& text)
     return text.toLatin1().toStdString();
 }
 
+// A palette with every colour set: a widget given it keeps it as it is instead
+// of resolving a copy of its own against its parent's.
+QPalette fullySet(QPalette palette)
+{
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled, QPalette::Inactive}) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto colorRole = static_cast<QPalette::ColorRole>(role);
+            palette.setBrush(group, colorRole, palette.brush(group, colorRole));
+        }
+    }
+    return palette;
+}
+
+// Fusion caches the button faces it draws by palette, and each child resolves
+// a palette copy of its own: the window's colours, shared, let the 65 buttons
+// draw from a few cached faces instead of one each.
+void shareButtonPalette(QWidget& form)
+{
+    const QPalette shared = fullySet(form.palette());
+    for (QPushButton* button : form.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        button->setPalette(shared);
+}
+
 QRect pixels(const Place& place)
 {
     return {place.left / kTwipsPerPixel, place.top / kTwipsPerPixel,
@@ -144,6 +167,8 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, QWidget* parent)
     connect(addButton("Command65", QStringLiteral("EEPROM")), &QPushButton::clicked, this,
             [this] { download(Destination::Eeprom); });
 
+    shareButtonPalette(*this);
+
     m_terminalWidget = new QPlainTextEdit(this);
     m_terminalWidget->setObjectName(QStringLiteral("Text8"));
     m_terminalWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -214,6 +239,14 @@ void MainWindow::place(QWidget* widget)
     const auto where = placeOf(widget->objectName().toStdString());
     Q_ASSERT(where);
     widget->setGeometry(pixels(*where));
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    // The buttons' palette is set, so it no longer follows the window's by itself.
+    if (event->type() == QEvent::PaletteChange)
+        shareButtonPalette(*this);
+    QWidget::changeEvent(event);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

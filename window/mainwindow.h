@@ -52,6 +52,7 @@ public:
     void openPlot();
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

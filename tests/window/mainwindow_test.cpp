@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -181,6 +182,28 @@ TEST_F(MainWindowTest, EveryCaptionFitsItsButton)
             << button->objectName().toStdString() << " \"" << button->text().toStdString() << "\"";
         EXPECT_LE(button->fontMetrics().height(), button->height()) << button->objectName().toStdString();
     }
+}
+
+TEST_F(MainWindowTest, ButtonsTakeTheWindowColoursAndFollowTheApplicationPalette)
+{
+    MainWindow& form = open();
+    QPushButton* button = child<QPushButton>("Command1");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->palette().color(QPalette::Window), QColor(192, 255, 255));
+    EXPECT_EQ(button->palette().color(QPalette::Button), form.palette().color(QPalette::Button));
+
+    const QPalette before = QApplication::palette();
+    QPalette changed = before;
+    changed.setColor(QPalette::Button, QColor(10, 20, 30));
+    QApplication::setPalette(changed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.palette().color(QPalette::Button), QColor(10, 20, 30));
+    EXPECT_EQ(child<QLineEdit>("Text1")->palette().color(QPalette::Button), QColor(10, 20, 30));
+    EXPECT_EQ(button->palette().color(QPalette::Button), QColor(10, 20, 30));
+    EXPECT_EQ(button->palette().color(QPalette::Window), QColor(192, 255, 255));
+    QApplication::setPalette(before);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(button->palette().color(QPalette::Button), before.color(QPalette::Button));
 }
 
 TEST_F(MainWindowTest, StartUpTakesTheCaptionFromTheSettingsFile)
