@@ -16,9 +16,9 @@ Terminal::Terminal(SerialPort& port, TextBox& box, std::filesystem::path setting
 void Terminal::start()
 {
     m_box.setText({});
-    if (!m_active) {
+    if (!m_active || !m_connected) {
         m_active = true;
-        (void)connectPort(m_port, m_box, m_settingsFile);
+        m_connected = connectPort(m_port, m_box, m_settingsFile).ok();
         // Set after a failed open too: on a closed port they do nothing.
         m_port.setDtr(true);
         m_port.setRts(true);

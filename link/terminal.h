@@ -31,8 +31,8 @@ public:
     Terminal(SerialPort& port, TextBox& box, std::filesystem::path settingsFile);
 
     // The click into the box: empties it, opens the port unless the terminal
-    // holds it already ("COM ERROR" when that fails, polling all the same),
-    // and switches the polling on.
+    // holds it open already ("COM ERROR" when that fails, polling all the
+    // same, and the next start tries again), and switches the polling on.
     void start();
     // One timer tick: shows at most one received byte and answers a finished typed line.
     void tick();
@@ -59,6 +59,8 @@ private:
     TextBox& m_box;
     std::filesystem::path m_settingsFile;
     bool m_active = false;
+    // The last open succeeded; a failed one is tried again at the next start.
+    bool m_connected = false;
     bool m_polling = false;
     // Wider than the board tool's 16 bits: a board printing digits for hours
     // must not overflow the column.

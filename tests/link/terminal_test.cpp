@@ -261,6 +261,52 @@ TEST_F(TerminalTest, AFailedOpenShowsComErrorAndStillPolls)
     EXPECT_EQ(port.sent(), "");
 }
 
+TEST_F(TerminalTest, AFailedOpenIsTriedAgainAtTheNextStart)
+{
+    const Calls opening{"delay 100", "open /dev/ttyS2 9600 N 8 2", "setDtr 1", "setRts 1"};
+    port.failOpens(PortError{PortErrorKind::NoSuchPort, "/dev/ttyS2"});
+    terminal.start();
+    ticks(3);
+    port.clearRecord();
+    terminal.start();
+    EXPECT_EQ(port.actions(), opening);
+    EXPECT_EQ(box.text(), "COM ERROR");
+    EXPECT_TRUE(terminal.polling());
+
+    // The board is plugged in: the next click connects, and later clicks keep the port.
+    port.failOpens(std::nullopt);
+    port.clearRecord();
+    terminal.start();
+    EXPECT_EQ(port.actions(), opening);
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(box.text(), "");
+    EXPECT_EQ(box.reason(), "");
+    port.clearRecord();
+    terminal.start();
+    EXPECT_EQ(port.actions(), Calls{});
+    fromBoard("7\r");
+    EXPECT_EQ(box.text(), "7  ");
+}
+
+TEST(TerminalSettings, AMissingSettingsFileIsReadAgainAtTheNextStart)
+{
+    test::TempDir dir;
+    RecordingSerialPort port;
+    StringTextBox box;
+    Terminal terminal(port, box, dir.path() / "Nubric.ini");
+    terminal.start();
+    EXPECT_EQ(box.text(), "COM ERROR");
+    EXPECT_TRUE(box.reason().starts_with("settings file missing")) << box.reason();
+    EXPECT_FALSE(port.isOpen());
+
+    dir.write("Nubric.ini", "/dev/ttyUSB0\r\n");
+    port.clearRecord();
+    terminal.start();
+    EXPECT_EQ(port.actions(), (Calls{"delay 100", "open /dev/ttyUSB0 9600 N 8 2", "setDtr 1", "setRts 1"}));
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(box.text(), "");
+}
+
 TEST_F(TerminalTest, ALostDeviceEndsTheTerminalUntilTheNextStart)
 {
     terminal.start();
