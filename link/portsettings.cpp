@@ -1,5 +1,6 @@
 #include "link/portsettings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <system_error>
@@ -15,6 +16,7 @@ namespace {
 constexpr std::size_t kMaxSettingsRead = 4096;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr int kMaxPortNumber = 9999;
+constexpr std::string_view kComPrefix = "COM";
 
 PortError noSetting(std::string problem)
 {
@@ -61,20 +63,35 @@ bool isDevicePath(std::string_view item)
     return item.starts_with('/');
 }
 
+std::string_view withoutComPrefix(std::string_view item)
+{
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    if (item.size() >= kComPrefix.size()
+        && std::equal(kComPrefix.begin(), kComPrefix.end(), item.begin(),
+                      [&](char want, char got) { return want == upper(got); }))
+        item.remove_prefix(kComPrefix.size());
+    return item;
+}
+
 PortResult<std::string> portDevice(std::string_view item)
 {
     const PortError notAPort{PortErrorKind::BadSetting, std::string(item)};
-    // A NUL would cut the path short at the system call.
-    if (item.find('\0') != std::string_view::npos)
+    // A NUL would cut the path short at the system call; other control
+    // characters are a file gone wrong, never part of a device's name.
+    const bool control = std::any_of(item.begin(), item.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+    if (control || item.size() > kMaxPortItem)
         return notAPort;
     if (isDevicePath(item))
         return std::string(item);
     // Decimal digits only: no sign, no blank, nothing after.
-    if (item.empty() || item.find_first_not_of("0123456789") != std::string_view::npos)
+    const std::string_view digits = withoutComPrefix(item);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
         return notAPort;
     int number = 0;
-    const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), number);
-    if (error != std::errc() || end != item.data() + item.size() || number < 1
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (error != std::errc() || end != digits.data() + digits.size() || number < 1
         || number > kMaxPortNumber)
         return notAPort;
     return "/dev/ttyS" + std::to_string(number - 1);

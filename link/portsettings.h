@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,11 +18,20 @@ inline constexpr std::string_view kSettingsFileName = "Nubric.ini";
 // missing, empty, unreadable or no plain file gives a NoSetting error.
 PortResult<std::string> readPortSetting(const std::filesystem::path& settingsFile);
 
+// Longer than any device path: an item this long names no port.
+inline constexpr std::size_t kMaxPortItem = 255;
+
 // True when the item names a device by its path rather than by a number.
 bool isDevicePath(std::string_view item);
 
-// The device a settings item names: port n (1-9999) is /dev/ttyS(n-1), the
-// usual Linux numbering of COMn; a path stays as it is.
+// The item without a "COM" in front (in any case): users of other systems
+// write port 3 as "COM3".
+std::string_view withoutComPrefix(std::string_view item);
+
+// The device a settings item names: port n (1-9999), written "n" or "COMn",
+// is /dev/ttyS(n-1), the usual Linux numbering of COMn; a path stays as it
+// is. An item with a control character or longer than kMaxPortItem names
+// no port.
 PortResult<std::string> portDevice(std::string_view item);
 
 // The board's line on the port the settings file names.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/printabletext.h"
 #include "link/connection.h"
 #include "link/portsettings.h"
 #include "link/qtserialport.h"
@@ -33,6 +34,8 @@ TEST(PortSettings, FirstItemOfTheSettingsFile)
          "/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0",
          "/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0"},
         {"byte order mark", "\xEF\xBB\xBF" "4\r\n", "4", "/dev/ttyS3"},
+        {"COM and number", "COM3\r\n", "COM3", "/dev/ttyS2"},
+        {"COM in small letters", " com12 ,9600\r\n", "com12", "/dev/ttyS11"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,6 +84,37 @@ TEST(PortSettings, NoUsableFileGivesNoPortAndSaysWhy)
     EXPECT_EQ(notAPort.error().kind, PortErrorKind::BadSetting);
     EXPECT_EQ(portErrorText(notAPort.error()),
               "no port named COMx: Nubric.ini gives a port number or a device path such as /dev/ttyUSB0");
+}
+
+TEST(PortSettings, ItemsThatNameNoPortAreShownEscapedAndShort)
+{
+    struct Case {
+        const char* name;
+        std::string item;
+        std::string shown;  // as the reason beside "COM ERROR" names it
+    };
+    const Case cases[] = {
+        {"COM alone", "COM", "COM"},
+        {"COM0", "COM0", "COM0"},
+        {"COM with a blank", "COM 3", "COM 3"},
+        {"COM twice", "COMCOM3", "COMCOM3"},
+        {"escape sequence after a number", "3\x1B[2J", "3\\x1B[2J"},
+        {"path with a control character", "/dev/ttyUSB0\x07", "/dev/ttyUSB0\\x07"},
+        {"path longer than any device's", "/dev/" + std::string(300, 'x'),
+         "/dev/" + std::string(kPrintableLimit - 8, 'x') + "..."},
+        {"NUL inside", std::string("/dev/tty\0S0", 11), "/dev/tty\\x00S0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PortResult<std::string> device = portDevice(c.item);
+        ASSERT_FALSE(device);
+        EXPECT_EQ(device.error().kind, PortErrorKind::BadSetting);
+        EXPECT_EQ(device.error().detail, c.item);
+        EXPECT_EQ(portErrorText(device.error()),
+                  "no port named " + c.shown
+                      + ": Nubric.ini gives a port number or a device path such as /dev/ttyUSB0");
+    }
+    EXPECT_TRUE(portDevice("/dev/" + std::string(kMaxPortItem - 5, 'x')));
 }
 
 TEST(Connection, OpensAfterThePauseAndClearsTheReason)

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/printabletext.h"
 #include "link/recordingserialport.h"
 #include "support/pseudoterminal.h"
 #include "support/tempdir.h"
@@ -191,6 +192,9 @@ TEST_F(MainWindowTest, StartUpTakesTheCaptionFromTheSettingsFile)
         {"blanks before the number", "   2,x\r\n", "Nubric 1.1  COM2"},
         {"device path", "/dev/ttyUSB0\n", "Nubric 1.1  /dev/ttyUSB0"},
         {"no settings file", nullptr, "Nubric 1.1  COM"},
+        {"COM and number", "COM3\r\n", "Nubric 1.1  COM3"},
+        {"com in small letters", "com7\r\n", "Nubric 1.1  COM7"},
+        {"control characters", "3\x1B]0;x\x07\r\n", "Nubric 1.1  COM3\\x1B]0;x\\x07"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,6 +206,9 @@ TEST_F(MainWindowTest, StartUpTakesTheCaptionFromTheSettingsFile)
         EXPECT_EQ(rows(), QStringList{QString()});
         EXPECT_EQ(m_port->actions(), std::vector<std::string>{"initTiming"});  // the port stays closed
     }
+    m_folder.write("Nubric.ini", "/dev/" + std::string(300, 'x'));
+    EXPECT_EQ(open().windowTitle().toStdString(),
+              "Nubric 1.1  /dev/" + std::string(kPrintableLimit - 8, 'x') + "...");
 }
 
 TEST_F(MainWindowTest, ProgramBuiltByClicks)
