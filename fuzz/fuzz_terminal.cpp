@@ -31,6 +31,7 @@
 #include "fuzz/check.h"
 #include "fuzz/harness.h"
 #include "link/download.h"
+#include "link/portfacts.h"
 #include "link/recordingserialport.h"
 #include "link/stringtextbox.h"
 #include "link/terminal.h"
@@ -81,7 +82,7 @@ void checkAnswer(const std::string& sent, const Context& context)
 
 class Session {
 public:
-    Session() : m_terminal(m_port, m_box, settingsFile()) {}
+    Session() : m_terminal(m_port, m_box, settingsFile(), m_facts) {}
 
     void tick()
     {
@@ -99,7 +100,7 @@ public:
 
         if (wasActive && m_lostPending) {
             FUZZ_CHECK(!m_terminal.active() && !m_terminal.polling() && after == "COM ERROR"
-                           && m_box.reason() == "device disconnected" && m_port.sent().empty(),
+                           && m_box.reason().starts_with("device disconnected") && m_port.sent().empty(),
                        context());
             m_lostPending = false;
             forgetOpened();
@@ -169,7 +170,7 @@ public:
             return editor;
         }();
         m_port.clearRecord();
-        Download(m_port, m_terminal, m_box, settingsFile()).run(Destination::Run, program);
+        Download(m_port, m_terminal, m_box, settingsFile(), m_facts).run(Destination::Run, program);
         m_writers.assign(m_box.text().size(), 't');
         const auto context = [&] { return "download sent " + shown(m_port.sent()) + ", box " + shown(m_box.text()); };
         FUZZ_CHECK(!m_terminal.active() && !m_terminal.polling() && !m_port.isOpen(), context());
@@ -202,6 +203,8 @@ private:
         m_port.clearRecord();
     }
 
+    // Fed, so that every failure is explained alike and without a look at the system.
+    FedPortFacts m_facts;
     RecordingSerialPort m_port;
     StringTextBox m_box;
     Terminal m_terminal;

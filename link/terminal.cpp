@@ -8,8 +8,9 @@
 
 namespace nubric {
 
-Terminal::Terminal(SerialPort& port, TextBox& box, std::filesystem::path settingsFile)
-    : m_port(port), m_box(box), m_settingsFile(std::move(settingsFile))
+Terminal::Terminal(SerialPort& port, TextBox& box, std::filesystem::path settingsFile,
+                   const PortFacts& facts)
+    : m_port(port), m_box(box), m_settingsFile(std::move(settingsFile)), m_facts(facts)
 {
 }
 
@@ -18,7 +19,7 @@ void Terminal::start()
     m_box.setText({});
     if (!m_active || !m_connected) {
         m_active = true;
-        m_connected = connectPort(m_port, m_box, m_settingsFile).ok();
+        m_connected = connectPort(m_port, m_box, m_settingsFile, m_facts).ok();
         // Set after a failed open too: on a closed port they do nothing.
         m_port.setDtr(true);
         m_port.setRts(true);
@@ -108,7 +109,7 @@ bool Terminal::dropLostPort()
         return false;
     m_active = false;
     m_polling = false;
-    showPortError(m_box, *lost);
+    showPortError(m_box, *lost, m_facts);
     return true;
 }
 

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "link/portfacts.h"
 #include "link/serialport.h"
+#include "link/systemportfacts.h"
 #include "link/textbox.h"
 
 namespace nubric {
@@ -28,7 +30,9 @@ public:
     // A typed answer with its CR LF must stay shorter than this to be sent.
     static constexpr std::size_t kAnswerLimit = 18;
 
-    Terminal(SerialPort& port, TextBox& box, std::filesystem::path settingsFile);
+    // A failed connect is explained from the facts given, which must outlive this.
+    Terminal(SerialPort& port, TextBox& box, std::filesystem::path settingsFile,
+             const PortFacts& facts = systemPortFacts());
 
     // The click into the box: empties it, opens the port unless the terminal
     // holds it open already ("COM ERROR" when that fails, polling all the
@@ -58,6 +62,7 @@ private:
     SerialPort& m_port;
     TextBox& m_box;
     std::filesystem::path m_settingsFile;
+    const PortFacts& m_facts;
     bool m_active = false;
     // The last open succeeded; a failed one is tried again at the next start.
     bool m_connected = false;

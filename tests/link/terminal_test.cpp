@@ -250,7 +250,7 @@ TEST_F(TerminalTest, AFailedOpenShowsComErrorAndStillPolls)
     port.failOpens(PortError{PortErrorKind::NoSuchPort, "/dev/ttyS2"});
     terminal.start();
     EXPECT_EQ(box.text(), "COM ERROR");
-    EXPECT_EQ(box.reason(), "no such port: /dev/ttyS2");
+    EXPECT_TRUE(box.reason().starts_with("no such port: /dev/ttyS2")) << box.reason();
     EXPECT_EQ(port.actions(), (Calls{"delay 100", "open /dev/ttyS2 9600 N 8 2", "setDtr 1", "setRts 1"}));
     EXPECT_TRUE(terminal.active());
     EXPECT_TRUE(terminal.polling());
@@ -314,7 +314,7 @@ TEST_F(TerminalTest, ALostDeviceEndsTheTerminalUntilTheNextStart)
     port.loseDevice();
     ticks(1);
     EXPECT_EQ(box.text(), "COM ERROR");
-    EXPECT_EQ(box.reason(), "device disconnected");
+    EXPECT_TRUE(box.reason().starts_with("device disconnected")) << box.reason();
     EXPECT_FALSE(terminal.active());
     EXPECT_FALSE(terminal.polling());
 
