@@ -6,7 +6,9 @@
 #include <system_error>
 
 #include "common/itemreader.h"
+#include "common/printabletext.h"
 #include "common/textlines.h"
+#include "files/wholefile.h"
 
 namespace nubric {
 
@@ -18,9 +20,16 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr int kMaxPortNumber = 9999;
 constexpr std::string_view kComPrefix = "COM";
 
+constexpr std::string_view kLineEnd = "\r\n";
+
 PortError noSetting(std::string problem)
 {
     return {PortErrorKind::NoSetting, std::move(problem)};
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
 }
 
 }  // namespace
@@ -56,6 +65,59 @@ PortResult<std::string> readPortSetting(const std::filesystem::path& settingsFil
     if (port.empty())
         return noSetting("settings file empty: " + shown);
     return std::string(port);
+}
+
+std::string withPortSetting(std::string_view text, std::string_view item)
+{
+    const std::string written = item.find(',') != std::string_view::npos
+        ? "\"" + std::string(item) + "\""
+        : std::string(item);
+    const std::size_t start = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    if (start == text.size())
+        return std::string(text) + written + std::string(kLineEnd);
+
+    // The span of the first item on the first line, found as ItemReader and
+    // readPortSetting find it: blanks skipped, a quoted item up to its
+    // closing quote, any other up to a comma, blanks and tabs around it
+    // not counting.
+    const std::size_t lineEnd = std::min(text.find_first_of("\r\n", start), text.size());
+    std::size_t begin = start;
+    while (begin < lineEnd && text[begin] == ' ')
+        ++begin;
+    std::size_t end = begin;
+    if (begin < lineEnd && text[begin] == '"') {
+        const std::size_t close = text.find('"', begin + 1);
+        end = close < lineEnd ? close + 1 : lineEnd;
+    } else {
+        end = std::min(text.find(',', begin), lineEnd);
+        while (begin < end && isBlank(text[begin]))
+            ++begin;
+        while (end > begin && isBlank(text[end - 1]))
+            --end;
+    }
+    return std::string(text.substr(0, begin)) + written + std::string(text.substr(end));
+}
+
+FileResult<void> writePortSetting(const std::filesystem::path& settingsFile, std::string_view item)
+{
+    if (PortResult<std::string> device = portDevice(item); !device)
+        return FileError{FileErrorKind::System, portErrorText(device.error())};
+    // The file's reader would end a quoted item at its own quote.
+    if (item.find(',') != std::string_view::npos && item.find('"') != std::string_view::npos)
+        return FileError{FileErrorKind::System,
+                         "a port with both a comma and a double quote cannot be written: "
+                             + printableText(item)};
+
+    std::string text;
+    std::error_code error;
+    const bool exists = std::filesystem::exists(std::filesystem::symlink_status(settingsFile, error));
+    if (exists) {
+        FileResult<std::string> old = readWholeFile(settingsFile);
+        if (!old)
+            return old.error();
+        text = std::move(old).value();
+    }
+    return writeFileAtomically(settingsFile, withPortSetting(text, item));
 }
 
 bool isDevicePath(std::string_view item)

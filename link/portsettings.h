@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/fileerror.h"
 #include "link/porterror.h"
 #include "link/serialsettings.h"
 
@@ -20,6 +21,20 @@ PortResult<std::string> readPortSetting(const std::filesystem::path& settingsFil
 
 // Longer than any device path: an item this long names no port.
 inline constexpr std::size_t kMaxPortItem = 255;
+
+// The settings text with item as its first item, all else kept as it was: the
+// other items and lines, the line ends, a byte order mark, the blanks around
+// the old item. A text without a first line becomes the item and CR LF. An
+// item with a comma is written in double quotes. readPortSetting reads the
+// item (without blanks or tabs at its ends) back from the result.
+std::string withPortSetting(std::string_view text, std::string_view item);
+
+// The user's choice of port: makes item, which must name a port (portDevice
+// accepts it), the first item of the settings file, keeping the rest of the
+// file; creates the file when it is missing. Written all or nothing: on
+// failure (a read-only folder, a file that is no plain file) the file stays
+// as it was. The only write of the settings file the tool makes.
+FileResult<void> writePortSetting(const std::filesystem::path& settingsFile, std::string_view item);
 
 // True when the item names a device by its path rather than by a number.
 bool isDevicePath(std::string_view item);
