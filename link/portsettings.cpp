@@ -108,6 +108,7 @@ FileResult<void> writePortSetting(const std::filesystem::path& settingsFile, std
                          "a port with both a comma and a double quote cannot be written: "
                              + printableText(item)};
 
+    const std::string_view written = isDevicePath(item) ? item : withoutComPrefix(item);
     std::string text;
     std::error_code error;
     const bool exists = std::filesystem::exists(std::filesystem::symlink_status(settingsFile, error));
@@ -117,7 +118,7 @@ FileResult<void> writePortSetting(const std::filesystem::path& settingsFile, std
             return old.error();
         text = std::move(old).value();
     }
-    return writeFileAtomically(settingsFile, withPortSetting(text, item));
+    return writeFileAtomically(settingsFile, withPortSetting(text, written));
 }
 
 bool isDevicePath(std::string_view item)

@@ -31,7 +31,8 @@ std::string withPortSetting(std::string_view text, std::string_view item);
 
 // The user's choice of port: makes item, which must name a port (portDevice
 // accepts it), the first item of the settings file, keeping the rest of the
-// file; creates the file when it is missing. Written all or nothing: on
+// file; creates the file when it is missing. "COM3" is written as "3", which
+// every version of the tool reads. Written all or nothing: on
 // failure (a read-only folder, a file that is no plain file) the file stays
 // as it was. The only write of the settings file the tool makes.
 FileResult<void> writePortSetting(const std::filesystem::path& settingsFile, std::string_view item);

@@ -157,6 +157,8 @@ TEST(PortSettings, WritingThePortCreatesTheFileOrKeepsItsOtherLines)
     const std::filesystem::path file = dir.path() / kSettingsFileName;
     ASSERT_TRUE(writePortSetting(file, "/dev/ttyUSB0"));
     EXPECT_EQ(readWholeFile(file).value(), "/dev/ttyUSB0\r\n");
+    ASSERT_TRUE(writePortSetting(file, "com4"));  // as every version of the tool reads it
+    EXPECT_EQ(readWholeFile(file).value(), "4\r\n");
 
     dir.write(kSettingsFileName, "3, 9600\r\nkept\r\n");
     ::chmod(file.c_str(), 0640);
