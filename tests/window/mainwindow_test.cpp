@@ -1,7 +1,11 @@
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QAbstractItemView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include "common/printabletext.h"
+#include "files/wholefile.h"
+#include "link/portfacts.h"
 #include "link/recordingserialport.h"
 #include "support/pseudoterminal.h"
 #include "support/tempdir.h"
@@ -44,7 +50,7 @@ protected:
         std::filesystem::current_path(m_oldFolder);
     }
 
-    // Opens the window on a recording port (or the real one).
+    // Opens the window on a recording port and fed facts (or the real ones).
     MainWindow& open(bool realPort = false)
     {
         if (realPort) {
@@ -52,11 +58,50 @@ protected:
         } else {
             auto port = std::make_unique<RecordingSerialPort>();
             m_port = port.get();
-            m_form = std::make_unique<MainWindow>(std::move(port));
+            auto facts = std::make_unique<FedPortFacts>();
+            m_facts = facts.get();
+            m_form = std::make_unique<MainWindow>(std::move(port), std::move(facts));
         }
         m_form->show();
         return *m_form;
     }
+
+    // The right-click menu of the terminal box, as a right-click opens it.
+    QMenu* openTerminalMenu()
+    {
+        QWidget* viewport = child<QPlainTextEdit>("Text8")->viewport();
+        const QPoint at(20, 10);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &event);
+        return m_form->findChild<QMenu*>(QStringLiteral("Text8Menu"));
+    }
+
+    // Each entry of the menu: its text, "[x]" when checked, "(grey)" when disabled; "--" a separator.
+    static QStringList entries(const QMenu* menu)
+    {
+        QStringList texts;
+        for (const QAction* action : menu->actions()) {
+            if (action->isSeparator()) {
+                texts << "--";
+                continue;
+            }
+            QString text = action->text();
+            if (action->isChecked())
+                text += " [x]";
+            if (!action->isEnabled())
+                text += " (grey)";
+            texts << text;
+        }
+        return texts;
+    }
+
+    static void closeMenu(QMenu* menu)
+    {
+        menu->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    std::string settingsText() { return readWholeFile("Nubric.ini").value(); }
 
     template <class T>
     T* child(const char* name)
@@ -93,7 +138,19 @@ protected:
     std::filesystem::path m_oldFolder;
     std::unique_ptr<MainWindow> m_form;
     RecordingSerialPort* m_port = nullptr;
+    FedPortFacts* m_facts = nullptr;
 };
+
+PortInfo port(std::string device, std::optional<std::uint16_t> vendorId = std::nullopt,
+              std::optional<std::uint16_t> productId = std::nullopt, std::string description = {})
+{
+    PortInfo info;
+    info.device = std::move(device);
+    info.description = std::move(description);
+    info.vendorId = vendorId;
+    info.productId = productId;
+    return info;
+}
 
 }  // namespace
 
@@ -382,4 +439,154 @@ TEST_F(MainWindowTest, LogoComesFromNubiBmpOrIsDrawnHere)
     const QPixmap logo = child<QLabel>("Picture1")->pixmap();
     EXPECT_EQ(logo.size(), QSize(50, 40));
     EXPECT_EQ(logo.toImage().pixelColor(10, 10), QColor(Qt::red));
+}
+
+TEST_F(MainWindowTest, ARightClickOpensTheMenuWithThePortsPresentAndLeavesTheTerminalAlone)
+{
+    m_folder.write("Nubric.ini", "/dev/ttyUSB0, 9600\r\nkept\r\n");
+    open();
+    m_facts->present = {port("/dev/ttyS0"), port("/dev/ttyUSB0", 0x10c4, 0xea60, "CP2102 & more"),
+                        port("/dev/ttyACM0", 0x2341, 0x0043, "Arduino Uno")};
+    // The terminal runs on the port the file names and shows what the board printed.
+    QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
+    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    m_port->queueFromBoard("12\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text8() == "12  "; }, 10000)) << text8().toStdString();
+    m_port->clearRecord();
+
+    QTest::mouseClick(box->viewport(), Qt::RightButton);
+    QMenu* menu = openTerminalMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    // The right-click neither reconnected nor emptied the box.
+    EXPECT_EQ(m_port->actions(), std::vector<std::string>{});
+    EXPECT_EQ(text8(), "12  ");
+    EXPECT_TRUE(child<QTimer>("Timer1")->isActive());
+
+    // The box's own edit actions stay, for copying what the board printed.
+    QStringList names;
+    for (const QAction* action : menu->actions())
+        names << action->objectName();
+    EXPECT_TRUE(names.contains("edit-copy")) << names.join(' ').toStdString();
+    EXPECT_TRUE(names.contains("edit-paste")) << names.join(' ').toStdString();
+    EXPECT_TRUE(names.contains("select-all")) << names.join(' ').toStdString();
+
+    QMenu* ports = menu->findChild<QMenu*>(QStringLiteral("PortMenu"));
+    ASSERT_NE(ports, nullptr);
+    EXPECT_EQ(entries(ports), (QStringList{"/dev/ttyACM0 (Arduino Uno, 2341:0043)",
+                                           "/dev/ttyUSB0 (CP2102 && more, 10c4:ea60) [x]", "/dev/ttyS0", "--",
+                                           QString::fromUtf8("&Other\u2026")}));
+
+    // Choosing a port writes it, keeps the rest of the file, and the caption
+    // follows at once. The terminal lets go of the old port.
+    ports->actions().at(0)->trigger();
+    EXPECT_EQ(settingsText(), "/dev/ttyACM0, 9600\r\nkept\r\n");
+    EXPECT_EQ(m_form->windowTitle(), "Nubric 1.1  /dev/ttyACM0");
+    EXPECT_FALSE(m_port->isOpen());
+    EXPECT_FALSE(child<QTimer>("Timer1")->isActive());
+    closeMenu(menu);
+
+    // The list is read again each time the menu opens.
+    m_facts->present.push_back(port("/dev/ttyUSB1", 0x1a86, 0x7523, "USB Serial"));
+    menu = openTerminalMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(entries(menu->findChild<QMenu*>(QStringLiteral("PortMenu"))).mid(0, 4),
+              (QStringList{"/dev/ttyACM0 (Arduino Uno, 2341:0043) [x]",
+                           "/dev/ttyUSB0 (CP2102 && more, 10c4:ea60)", "/dev/ttyUSB1 (USB Serial, 1a86:7523)",
+                           "/dev/ttyS0"}));
+    closeMenu(menu);
+
+    // The choice let go of the old port; the next click into the box connects to the chosen one.
+    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    EXPECT_EQ(m_port->actions(), (std::vector<std::string>{"close", "delay 100", "open /dev/ttyACM0 9600 N 8 2",
+                                                           "setDtr 1", "setRts 1"}));
+}
+
+TEST_F(MainWindowTest, ThePortMenuShowsWhereTheSettingsPointWhenNothingIsThere)
+{
+    m_folder.write("Nubric.ini", "COM3\r\n");
+    open();
+    QMenu* menu = openTerminalMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(entries(menu->findChild<QMenu*>(QStringLiteral("PortMenu"))),
+              (QStringList{"No serial ports found (grey)", "/dev/ttyS2 (not present) [x] (grey)", "--",
+                           QString::fromUtf8("&Other\u2026")}));
+    closeMenu(menu);
+
+    std::filesystem::remove("Nubric.ini");
+    menu = openTerminalMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(entries(menu->findChild<QMenu*>(QStringLiteral("PortMenu"))),
+              (QStringList{"No serial ports found (grey)", "--", QString::fromUtf8("&Other\u2026")}));
+}
+
+TEST_F(MainWindowTest, OtherTakesATypedNumberOrPath)
+{
+    m_folder.write("Nubric.ini", "3\r\n");
+    open();
+    const auto typeOther = [&](const QString& text) {
+        QMenu* menu = openTerminalMenu();
+        ASSERT_NE(menu, nullptr);
+        menu->findChild<QAction*>(QStringLiteral("OtherPortAction"))->trigger();
+        closeMenu(menu);
+        auto* dialog = m_form->findChild<QInputDialog*>(QStringLiteral("OtherPort"));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->setTextValue(text);
+        dialog->accept();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    typeOther(QStringLiteral("  COM5 "));
+    EXPECT_EQ(settingsText(), "5\r\n");
+    EXPECT_EQ(m_form->windowTitle(), "Nubric 1.1  COM5");
+
+    typeOther(QStringLiteral("/dev/serial/by-id/usb-board-if00"));
+    EXPECT_EQ(settingsText(), "/dev/serial/by-id/usb-board-if00\r\n");
+    EXPECT_EQ(m_form->windowTitle(), "Nubric 1.1  /dev/serial/by-id/usb-board-if00");
+
+    typeOther(QStringLiteral("ttyUSB0"));
+    auto* problem = m_form->findChild<QMessageBox*>(QStringLiteral("PortProblem"));
+    ASSERT_NE(problem, nullptr);
+    EXPECT_TRUE(problem->text().contains("no port named ttyUSB0")) << problem->text().toStdString();
+    EXPECT_EQ(settingsText(), "/dev/serial/by-id/usb-board-if00\r\n");
+    EXPECT_EQ(m_form->windowTitle(), "Nubric 1.1  /dev/serial/by-id/usb-board-if00");
+}
+
+TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenIsReportedAndKept)
+{
+    std::filesystem::create_directory("Nubric.ini");
+    open();
+    m_facts->present = {port("/dev/ttyUSB0", 0x10c4, 0xea60)};
+    QMenu* menu = openTerminalMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QMenu*>(QStringLiteral("PortMenu"))->actions().at(0)->trigger();
+    auto* problem = m_form->findChild<QMessageBox*>(QStringLiteral("PortProblem"));
+    ASSERT_NE(problem, nullptr);
+    EXPECT_TRUE(problem->text().startsWith("Could not save the port in")) << problem->text().toStdString();
+    EXPECT_TRUE(problem->text().contains("Nubric.ini")) << problem->text().toStdString();
+    EXPECT_TRUE(std::filesystem::is_directory("Nubric.ini"));
+    EXPECT_EQ(m_form->windowTitle(), "Nubric 1.1  COM");
+}
+
+TEST_F(MainWindowTest, AfterAFailedConnectTheNextClickTriesAgain)
+{
+    m_folder.write("Nubric.ini", "/dev/ttyUSB0\r\n");
+    open();
+    m_facts->present = {port("/dev/ttyACM0", 0x2341, 0x0043, "Arduino Uno")};
+    m_port->failOpens(PortError{PortErrorKind::NoSuchPort, "/dev/ttyUSB0"});
+    QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
+    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    EXPECT_EQ(text8(), "COM ERROR");
+    EXPECT_EQ(box->toolTip().toStdString(),
+              "no such port: /dev/ttyUSB0; present: /dev/ttyACM0 (Arduino Uno, 2341:0043). Right-click the "
+              "terminal box to choose it.");
+
+    m_port->failOpens(std::nullopt);  // the board is plugged in
+    m_port->clearRecord();
+    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    EXPECT_EQ(m_port->actions().at(1), "open /dev/ttyUSB0 9600 N 8 2");
+    EXPECT_TRUE(m_port->isOpen());
+    EXPECT_EQ(text8(), "");
+    EXPECT_EQ(box->toolTip(), "");
 }
