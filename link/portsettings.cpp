@@ -5,6 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "common/itemreader.h"
 #include "common/printabletext.h"
 #include "common/textlines.h"
@@ -118,7 +120,18 @@ FileResult<void> writePortSetting(const std::filesystem::path& settingsFile, std
             return old.error();
         text = std::move(old).value();
     }
-    return writeFileAtomically(settingsFile, withPortSetting(text, written));
+    FileResult<void> saved = writeFileAtomically(settingsFile, withPortSetting(text, written));
+    if (saved || saved.error().kind != FileErrorKind::PermissionDenied)
+        return saved;
+    // Say which of the two stands in the way: the folder the new file goes
+    // into, or the old file itself.
+    FileError denied = saved.error();
+    const std::filesystem::path folder = std::filesystem::absolute(settingsFile, error).parent_path();
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        denied.detail += ": you may not write in the folder " + printableText(folder.string());
+    else if (exists)
+        denied.detail += ": the file is read-only for you";
+    return denied;
 }
 
 bool isDevicePath(std::string_view item)

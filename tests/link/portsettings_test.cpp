@@ -201,10 +201,20 @@ TEST(PortSettings, AReadOnlyFolderRefusesThePortAndKeepsTheFile)
         return written ? std::string("written") : written.error().detail;
     });
     ::chmod(folder.c_str(), 0755);
-    EXPECT_EQ(outcome, "Permission denied");
+    EXPECT_EQ(outcome, "Permission denied: you may not write in the folder " + folder.string());
     EXPECT_EQ(readWholeFile(file).value(), "3\r\nkept\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
     EXPECT_FALSE(writePortSetting(missing, "3"));
+
+    // A writable folder, a file that is not.
+    ::chmod(folder.c_str(), 0777);
+    ::chmod(file.c_str(), 0444);
+    const std::string onFile = test::asOrdinaryUser([&] {
+        const FileResult<void> written = writePortSetting(file, "/dev/ttyUSB0");
+        return written ? std::string("written") : written.error().detail;
+    });
+    EXPECT_EQ(onFile, "Permission denied: the file is read-only for you");
+    EXPECT_EQ(readWholeFile(file).value(), "3\r\nkept\r\n");
 }
 
 TEST(Connection, OpensAfterThePauseAndClearsTheReason)
