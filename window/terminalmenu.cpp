@@ -37,14 +37,16 @@ QMenu* makeTerminalMenu(QPlainTextEdit& box, const PortChoices& choices, const T
 {
     QMenu* menu = box.createStandardContextMenu();
     menu->setObjectName(QStringLiteral("Text8Menu"));
-    menu->addSeparator();
-    addPortMenu(*menu, choices, actions);
+    // The tool's own entries go before the first edit action.
+    QAction* editing = menu->actions().value(0);
+    menu->insertMenu(editing, makePortMenu(choices, actions, menu));
+    menu->insertSeparator(editing);
     return menu;
 }
 
-void addPortMenu(QMenu& menu, const PortChoices& choices, const TerminalMenuActions& actions)
+QMenu* makePortMenu(const PortChoices& choices, const TerminalMenuActions& actions, QWidget* parent)
 {
-    QMenu* ports = menu.addMenu(QStringLiteral("&Port"));
+    auto* ports = new QMenu(QStringLiteral("&Port"), parent);
     ports->setObjectName(QStringLiteral("PortMenu"));
     auto* group = new QActionGroup(ports);
     bool currentShown = choices.currentDevice.empty();
@@ -65,11 +67,24 @@ void addPortMenu(QMenu& menu, const PortChoices& choices, const TerminalMenuActi
     if (choices.ports.empty())
         ports->addAction(QStringLiteral("No serial ports found"))->setEnabled(false);
     if (!currentShown) {
-        // The user sees where the settings point, and that nothing is there.
-        QAction* missing = ports->addAction(menuText(printableText(choices.currentDevice) + " (not present)"));
-        missing->setCheckable(true);
-        missing->setChecked(true);
-        missing->setEnabled(false);
+        // The user sees where the settings point: a device the list does not
+        // know (a pseudo-terminal, a link) as it is, a missing one greyed.
+        std::error_code error;
+        const bool exists = std::filesystem::exists(choices.currentDevice, error);
+        QAction* current = ports->addAction(
+            menuText(printableText(choices.currentDevice) + (exists ? "" : " (not present)")));
+        current->setCheckable(true);
+        current->setChecked(true);
+        group->addAction(current);
+        if (exists) {
+            QObject::connect(current, &QAction::triggered, ports,
+                             [choose = actions.choosePort, device = choices.currentDevice] {
+                                 if (choose)
+                                     choose(device);
+                             });
+        } else {
+            current->setEnabled(false);
+        }
     }
     ports->addSeparator();
     QAction* other = ports->addAction(QStringLiteral("&Other\u2026"));
@@ -78,6 +93,7 @@ void addPortMenu(QMenu& menu, const PortChoices& choices, const TerminalMenuActi
         if (typeOther)
             typeOther();
     });
+    return ports;
 }
 
 }  // namespace nubric

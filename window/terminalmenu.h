@@ -8,6 +8,7 @@
 
 class QMenu;
 class QPlainTextEdit;
+class QWidget;
 
 namespace nubric {
 
@@ -26,15 +27,16 @@ struct TerminalMenuActions {
 };
 
 // The right-click menu of the terminal box Text8, object name "Text8Menu":
-// the box's own edit actions (copy, paste, select all, ...), then the "Port"
-// submenu. The caller owns it.
+// the tool's own entries first (the "Port" submenu), then the box's own edit
+// actions (copy, paste, select all, ...). The caller owns it.
 QMenu* makeTerminalMenu(QPlainTextEdit& box, const PortChoices& choices, const TerminalMenuActions& actions);
 
-// Adds the "Port" submenu (object name "PortMenu") to a menu: one entry per
+// The "Port" submenu (object name "PortMenu"), owned by parent: one entry per
 // port ("/dev/ttyUSB0 (CP2102 USB to UART Bridge Controller, 10c4:ea60)"),
-// the current one checked; the current device greyed and checked with "(not
-// present)" when it is not among them; "No serial ports found" greyed when
-// none is; then "Other..." to type a number or a path.
-void addPortMenu(QMenu& menu, const PortChoices& choices, const TerminalMenuActions& actions);
+// the current one checked; the current device checked after them when it is
+// not among them, greyed with "(not present)" when it does not exist; "No
+// serial ports found" greyed when none is; then "Other..." to type a number
+// or a path.
+QMenu* makePortMenu(const PortChoices& choices, const TerminalMenuActions& actions, QWidget* parent);
 
 }  // namespace nubric

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <filesystem>
 #include <memory>
@@ -102,6 +103,18 @@ protected:
     }
 
     std::string settingsText() { return readWholeFile("Nubric.ini").value(); }
+
+    // The tooltip's text as the user reads it, its line breaks as blanks.
+    static std::string shownTip(const QWidget* widget)
+    {
+        QString tip = widget->toolTip();
+        if (Qt::mightBeRichText(tip)) {
+            QTextDocument document;
+            document.setHtml(tip);
+            tip = document.toPlainText();
+        }
+        return tip.replace('\n', ' ').toStdString();
+    }
 
     template <class T>
     T* child(const char* name)
@@ -513,6 +526,14 @@ TEST_F(MainWindowTest, ThePortMenuShowsWhereTheSettingsPointWhenNothingIsThere)
                            QString::fromUtf8("&Other\u2026")}));
     closeMenu(menu);
 
+    // A device the list does not know, such as a pseudo-terminal, is shown as it is.
+    m_folder.write("Nubric.ini", "/dev/null\r\n");
+    menu = openTerminalMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(entries(menu->findChild<QMenu*>(QStringLiteral("PortMenu"))),
+              (QStringList{"No serial ports found (grey)", "/dev/null [x]", "--", QString::fromUtf8("&Other\u2026")}));
+    closeMenu(menu);
+
     std::filesystem::remove("Nubric.ini");
     menu = openTerminalMenu();
     ASSERT_NE(menu, nullptr);
@@ -578,9 +599,8 @@ TEST_F(MainWindowTest, AfterAFailedConnectTheNextClickTriesAgain)
     QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
     QTest::mouseClick(box->viewport(), Qt::LeftButton);
     EXPECT_EQ(text8(), "COM ERROR");
-    EXPECT_EQ(box->toolTip().toStdString(),
-              "no such port: /dev/ttyUSB0; present: /dev/ttyACM0 (Arduino Uno, 2341:0043). Right-click the "
-              "terminal box to choose it.");
+    EXPECT_EQ(shownTip(box), "no such port: /dev/ttyUSB0; present: /dev/ttyACM0 (Arduino Uno, 2341:0043). "
+                             "Right-click the terminal box to choose it.");
 
     m_port->failOpens(std::nullopt);  // the board is plugged in
     m_port->clearRecord();
@@ -589,4 +609,36 @@ TEST_F(MainWindowTest, AfterAFailedConnectTheNextClickTriesAgain)
     EXPECT_TRUE(m_port->isOpen());
     EXPECT_EQ(text8(), "");
     EXPECT_EQ(box->toolTip(), "");
+}
+
+TEST_F(MainWindowTest, ALongReasonIsBrokenIntoLinesAtBlanks)
+{
+    const std::string path = "/dev/serial/by-id/usb-Silicon_Labs_CP2102_USB_to_UART_Bridge_Controller_0001-if00-port0";
+    m_folder.write("Nubric.ini", path + "\r\n");
+    open();
+    m_facts->present = {port("/dev/ttyACM0", 0x2341, 0x0043, "Arduino Uno"), port("/dev/ttyS0")};
+    QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
+    m_port->failOpens(PortError{PortErrorKind::NoSuchPort, path});
+    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    const QString tip = box->toolTip();
+    const QStringList lines = tip.split('\n');
+    EXPECT_GT(lines.size(), 2);
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.size() <= 72 || !line.contains(' ')) << line.toStdString();
+    EXPECT_FALSE(lines.filter(QString::fromStdString(path)).isEmpty());  // a path is never cut
+    EXPECT_EQ(shownTip(box),
+              "no such port: " + path + "; present: /dev/ttyACM0 (Arduino Uno, 2341:0043) and /dev/ttyS0. "
+              "Right-click the terminal box to choose one.");
+}
+
+TEST_F(MainWindowTest, MarkupInTheReasonIsShownAsWritten)
+{
+    m_folder.write("Nubric.ini", "<b>COM</b>\r\n");
+    open();
+    QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
+    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    EXPECT_EQ(text8(), "COM ERROR");
+    EXPECT_EQ(shownTip(box), "no port named <b>COM</b>: Nubric.ini gives a port number or a device path such as "
+                             "/dev/ttyUSB0; no serial ports found: is the board plugged in? Then right-click the "
+                             "terminal box to choose its port.");
 }
