@@ -36,6 +36,15 @@ bool isBlank(char c)
 
 }  // namespace
 
+std::string firstSettingItem(std::string_view text)
+{
+    if (text.starts_with(kByteOrderMark))  // left by some editors
+        text.remove_prefix(kByteOrderMark.size());
+    ItemReader reader(text);
+    const std::optional<std::string> item = reader.next();
+    return item ? std::string(trimBlanks(*item)) : std::string();
+}
+
 PortResult<std::string> readPortSetting(const std::filesystem::path& settingsFile)
 {
     const std::string shown = settingsFile.string();
@@ -58,15 +67,10 @@ PortResult<std::string> readPortSetting(const std::filesystem::path& settingsFil
     file.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(file.gcount()));
 
-    std::string_view content = text;
-    if (content.starts_with(kByteOrderMark))  // left by some editors
-        content.remove_prefix(kByteOrderMark.size());
-    ItemReader reader(content);
-    const std::optional<std::string> item = reader.next();
-    const std::string_view port = item ? trimBlanks(*item) : std::string_view();
-    if (port.empty())
+    const std::string item = firstSettingItem(text);
+    if (item.empty())
         return noSetting("settings file empty: " + shown);
-    return std::string(port);
+    return item;
 }
 
 std::string withPortSetting(std::string_view text, std::string_view item)

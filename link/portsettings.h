@@ -14,6 +14,11 @@ namespace nubric {
 // The settings file the tool reads from its working directory.
 inline constexpr std::string_view kSettingsFileName = "Nubric.ini";
 
+// The first item of a settings text: a byte order mark skipped, then up to a
+// comma or the end of the first line (a quoted item up to its closing
+// quote), blanks and tabs around it dropped; empty when there is none.
+std::string firstSettingItem(std::string_view text);
+
 // The first item of the settings file, blanks around it trimmed: a port
 // number such as "3" or a device path such as "/dev/ttyUSB0". A file that is
 // missing, empty, unreadable or no plain file gives a NoSetting error.
@@ -25,7 +30,7 @@ inline constexpr std::size_t kMaxPortItem = 255;
 // The settings text with item as its first item, all else kept as it was: the
 // other items and lines, the line ends, a byte order mark, the blanks around
 // the old item. A text without a first line becomes the item and CR LF. An
-// item with a comma is written in double quotes. readPortSetting reads the
+// item with a comma is written in double quotes. firstSettingItem reads the
 // item (without blanks or tabs at its ends) back from the result.
 std::string withPortSetting(std::string_view text, std::string_view item);
 
