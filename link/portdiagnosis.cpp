@@ -115,14 +115,16 @@ std::string modemManagerRule(const std::string& device, const PortFacts& facts)
                 + usbIdDigits(*port.productId) + "\", " + ignore;
     }
     const std::size_t slash = device.rfind('/');
-    return "KERNEL==\"" + device.substr(slash == std::string::npos ? 0 : slash + 1) + "\", " + ignore;
+    return "KERNEL==\"" + printableText(device.substr(slash == std::string::npos ? 0 : slash + 1)) + "\", "
+        + ignore;
 }
 
+// Follows the name of the ModemManager process, in the same sentence.
 std::string modemManagerAdvice(const std::string& device, const PortFacts& facts)
 {
-    return "ModemManager tries every new modem-like device for a few seconds after it appears: wait "
-           "a few seconds and click into the terminal box again. To make it leave the board alone, "
-           "add the udev rule "
+    return ", which tries every new modem-like device for a few seconds after it appears: wait a few "
+           "seconds and click into the terminal box again. To make it leave the board alone, add the "
+           "udev rule "
         + modemManagerRule(device, facts) + " to a file in /etc/udev/rules.d/.";
 }
 
@@ -132,7 +134,7 @@ std::string busyDiagnosis(const std::string& device, const PortFacts& facts)
     const DeviceHolders holders = facts.holders(device);
     for (const ProcessInfo& holder : holders.programs) {
         if (holder.name == kModemManager)
-            return head + ", " + processText(holder) + ". " + modemManagerAdvice(device, facts);
+            return head + ", " + processText(holder) + modemManagerAdvice(device, facts);
     }
     if (!holders.programs.empty()) {
         std::vector<std::string> named;
@@ -144,8 +146,7 @@ std::string busyDiagnosis(const std::string& device, const PortFacts& facts)
     if (!holders.allSeen) {
         // Its open files are the system's to see, not this user's.
         if (const std::optional<ProcessInfo> modemManager = facts.modemManager())
-            return head + ", most likely " + processText(*modemManager) + ". "
-                + modemManagerAdvice(device, facts);
+            return head + ", most likely " + processText(*modemManager) + modemManagerAdvice(device, facts);
         return head + ", one this user cannot see (it runs as another user): close it, then click into "
                       "the terminal box again.";
     }

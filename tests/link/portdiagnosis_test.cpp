@@ -80,8 +80,8 @@ void expectDiagnoses(const std::vector<Case>& cases)
 }
 
 const std::string kModemManagerWait =
-    "ModemManager tries every new modem-like device for a few seconds after it appears: wait a few "
-    "seconds and click into the terminal box again. To make it leave the board alone, add the udev rule ";
+    ", which tries every new modem-like device for a few seconds after it appears: wait a few seconds "
+    "and click into the terminal box again. To make it leave the board alone, add the udev rule ";
 
 // Facts that must not be asked for.
 struct UnaskedFacts final : PortFacts {
@@ -194,9 +194,9 @@ TEST(PortDiagnosis, HeldByAnotherProgramNamesItAndKnowsModemManager)
          "held by another program: /dev/ttyACM0, screen (process 17) and nubric (process 4243): close them "
          "there, then click into the terminal box again."},
         {"ModemManager seen holding it", busy, withHolders({modemManager}, true),
-         "held by another program: /dev/ttyACM0, ModemManager (process 612). " + kModemManagerWait + rule},
+         "held by another program: /dev/ttyACM0, ModemManager (process 612)" + kModemManagerWait + rule},
         {"ModemManager running, the holder unseen", busy, withHolders({}, false, modemManager),
-         "held by another program: /dev/ttyACM0, most likely ModemManager (process 612). " + kModemManagerWait
+         "held by another program: /dev/ttyACM0, most likely ModemManager (process 612)" + kModemManagerWait
              + rule},
         {"an unseen holder", busy, withHolders({}, false),
          "held by another program: /dev/ttyACM0, one this user cannot see (it runs as another user): close "
@@ -205,7 +205,7 @@ TEST(PortDiagnosis, HeldByAnotherProgramNamesItAndKnowsModemManager)
          "held by another program: /dev/ttyACM0, though no program has it open any more: click into the "
          "terminal box to try again."},
         {"ModemManager on a port without ids", {PortErrorKind::Busy, "/dev/ttyS0"}, withHolders({modemManager}, true),
-         "held by another program: /dev/ttyS0, ModemManager (process 612). " + kModemManagerWait
+         "held by another program: /dev/ttyS0, ModemManager (process 612)" + kModemManagerWait
              + "KERNEL==\"ttyS0\", ENV{ID_MM_DEVICE_IGNORE}=\"1\" to a file in /etc/udev/rules.d/."},
         {"a program's name is shown escaped", busy, withHolders({{"evil\x1B]0;x\x07", 9}}, true),
          "held by another program: /dev/ttyACM0, evil\\x1B]0;x\\x07 (process 9): close it there, then click "
