@@ -92,8 +92,12 @@ std::string withPortSetting(std::string_view text, std::string_view item)
         ++begin;
     std::size_t end = begin;
     if (begin < lineEnd && text[begin] == '"') {
+        // The reader drops what follows the closing quote up to the comma:
+        // it goes with the old item, or it would join the new one.
         const std::size_t close = text.find('"', begin + 1);
-        end = close < lineEnd ? close + 1 : lineEnd;
+        end = close < lineEnd ? std::min(text.find(',', close), lineEnd) : lineEnd;
+        while (close < lineEnd && end > close + 1 && isBlank(text[end - 1]))
+            --end;
     } else {
         end = std::min(text.find(',', begin), lineEnd);
         while (begin < end && isBlank(text[begin]))
