@@ -66,30 +66,42 @@ bool isControl(char32_t c)
 
 std::string printableText(std::string_view text, std::size_t limit)
 {
-    // Each piece is one shown character, so the cut never splits one.
-    std::vector<std::string> pieces;
+    // Each piece is one character of the text, shown as itself or as its
+    // escape, so that a cut never splits one; its width is what it shows.
+    struct Piece {
+        std::string shown;
+        std::size_t width;
+    };
+    std::vector<Piece> pieces;
+    std::size_t width = 0;
     std::size_t pos = 0;
-    while (pos < text.size() && pieces.size() <= limit) {
+    while (pos < text.size() && width <= limit) {
         const std::optional<Decoded> decoded = decodeUtf8(text.substr(pos));
-        if (!decoded) {
-            pieces.push_back("\\x" + hexText(static_cast<std::uint8_t>(text[pos]), 2));
-            ++pos;
-            continue;
+        std::string escape;
+        if (!decoded)
+            escape = "\\x" + hexText(static_cast<std::uint8_t>(text[pos]), 2);
+        else if (isControl(decoded->codePoint))
+            escape = decoded->codePoint < 0x100 ? "\\x" + hexText(decoded->codePoint, 2)
+                                                : "\\u" + hexText(decoded->codePoint, 4);
+        if (!escape.empty()) {
+            pieces.push_back({escape, escape.size()});
+            pos += decoded ? decoded->length : 1;
+        } else {
+            pieces.push_back({std::string(text.substr(pos, decoded->length)), 1});
+            pos += decoded->length;
         }
-        if (!isControl(decoded->codePoint))
-            pieces.emplace_back(text.substr(pos, decoded->length));
-        else if (decoded->codePoint < 0x100)
-            pieces.push_back("\\x" + hexText(decoded->codePoint, 2));
-        else
-            pieces.push_back("\\u" + hexText(decoded->codePoint, 4));
-        pos += decoded->length;
+        width += pieces.back().width;
     }
-    const bool cut = pieces.size() > limit;
-    if (cut)
-        pieces.resize(limit > kEllipsis.size() ? limit - kEllipsis.size() : 0);
+    const bool cut = width > limit;
+    const std::size_t room = cut && limit > kEllipsis.size() ? limit - kEllipsis.size() : 0;
     std::string shown;
-    for (const std::string& piece : pieces)
-        shown += piece;
+    std::size_t used = 0;
+    for (const Piece& piece : pieces) {
+        if (cut && used + piece.width > room)
+            break;
+        shown += piece.shown;
+        used += piece.width;
+    }
     if (cut)
         shown += kEllipsis;
     return shown;

@@ -13,7 +13,8 @@ inline constexpr std::size_t kPrintableLimit = 120;
 // The text made safe to show: valid UTF-8 stays as it is, control characters
 // (C0, DEL, C1, the bidirectional overrides and line separators) become
 // "\xNN" or "\uNNNN", and bytes that are no UTF-8 become "\xNN". A result
-// longer than limit characters keeps its first limit - 3 and ends in "...".
+// longer than limit characters is cut to at most limit - 3, never inside an
+// escape, and ends in "...".
 std::string printableText(std::string_view text, std::size_t limit = kPrintableLimit);
 
 }  // namespace nubric

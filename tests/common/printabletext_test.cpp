@@ -37,8 +37,10 @@ TEST(PrintableText, LongTextsAreCutAtACharacter)
 {
     EXPECT_EQ(printableText(std::string(kPrintableLimit, 'x')), std::string(kPrintableLimit, 'x'));
     EXPECT_EQ(printableText(std::string(5000, 'x')), std::string(kPrintableLimit - 3, 'x') + "...");
-    // An escape counts as one character and is never split.
-    EXPECT_EQ(printableText(std::string(10, '\x01'), 5), "\\x01\\x01...");
+    // An escape counts as the characters it shows and is never split.
+    EXPECT_EQ(printableText(std::string(10, '\x01'), 12), "\\x01\\x01...");
+    EXPECT_EQ(printableText(std::string(3, '\x01'), 12), "\\x01\\x01\\x01");
+    EXPECT_EQ(printableText(std::string(kPrintableLimit, '\0')).size(), (kPrintableLimit - 3) / 4 * 4 + 3);
     EXPECT_EQ(printableText("\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC", 5), "\xC3\xBC\xC3\xBC...");
     EXPECT_EQ(printableText("abcdef", 2), "...");
 }
