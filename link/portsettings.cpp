@@ -90,6 +90,7 @@ std::string withPortSetting(std::string_view text, std::string_view item)
     std::size_t begin = start;
     while (begin < lineEnd && text[begin] == ' ')
         ++begin;
+    const std::size_t afterBlanks = begin;
     std::size_t end = begin;
     if (begin < lineEnd && text[begin] == '"') {
         // The reader drops what follows the closing quote up to the comma:
@@ -105,6 +106,9 @@ std::string withPortSetting(std::string_view text, std::string_view item)
         while (end > begin && isBlank(text[end - 1]))
             --end;
     }
+    // A quoted item is one only where the reader looks: after the blanks, before any tab.
+    if (written.starts_with('"'))
+        begin = std::min(afterBlanks, end);
     return std::string(text.substr(0, begin)) + written + std::string(text.substr(end));
 }
 

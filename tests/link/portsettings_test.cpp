@@ -142,6 +142,7 @@ TEST(PortSettings, AChosenPortReplacesTheFirstItemAndKeepsTheRest)
         {"byte order mark", "\xEF\xBB\xBF" "4\r\n", "7", "\xEF\xBB\xBF" "7\r\n"},
         {"byte order mark alone", "\xEF\xBB\xBF", "7", "\xEF\xBB\xBF" "7\r\n"},
         {"a path with a comma", "1\r\n", "/dev/serial/by-path/a,b", "\"/dev/serial/by-path/a,b\"\r\n"},
+        {"a path with a comma after tabs", " \t2\r\n", "/dev/a,b", " \"/dev/a,b\"\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
