@@ -30,8 +30,9 @@ inline constexpr std::size_t kMaxPortItem = 255;
 // The settings text with item as its first item, all else kept as it was: the
 // other items and lines, the line ends, a byte order mark, the blanks around
 // the old item. A text without a first line becomes the item and CR LF. An
-// item with a comma is written in double quotes. firstSettingItem reads the
-// item (without blanks or tabs at its ends) back from the result.
+// item with a comma is written in double quotes, after the line's leading
+// blanks but before any tab. firstSettingItem reads the item (without blanks
+// or tabs at its ends) back from the result.
 std::string withPortSetting(std::string_view text, std::string_view item);
 
 // The user's choice of port: makes item, which must name a port (portDevice
