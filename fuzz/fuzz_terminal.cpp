@@ -40,6 +40,7 @@
 #include "fuzz/harness.h"
 #include "link/clock.h"
 #include "link/download.h"
+#include "link/portfacts.h"
 #include "link/recordingserialport.h"
 #include "link/stringtextbox.h"
 #include "link/terminal.h"
@@ -100,7 +101,7 @@ constexpr double kTickSeconds = 0.01;
 
 class Session {
 public:
-    Session() : m_terminal(m_port, m_box, settingsFile(), m_clock)
+    Session() : m_terminal(m_port, m_box, settingsFile(), m_facts, m_clock)
     {
         m_terminal.setNumberListener([this](const Point& point) { m_heard.push_back(point); });
     }
@@ -125,7 +126,7 @@ public:
 
         if (wasActive && m_lostPending) {
             FUZZ_CHECK(!m_terminal.active() && !m_terminal.polling() && after == "COM ERROR"
-                           && m_box.reason() == "device disconnected" && m_port.sent().empty(),
+                           && m_box.reason().starts_with("device disconnected") && m_port.sent().empty(),
                        context());
             FUZZ_CHECK(m_terminal.queued() == 0, context());
             m_lostPending = false;
@@ -206,7 +207,7 @@ public:
             return editor;
         }();
         m_port.clearRecord();
-        Download(m_port, m_terminal, m_box, settingsFile()).run(Destination::Run, program);
+        Download(m_port, m_terminal, m_box, settingsFile(), m_facts).run(Destination::Run, program);
         m_digits.reset();
         m_writers.assign(m_box.text().size(), 't');
         const auto context = [&] { return "download sent " + shown(m_port.sent()) + ", box " + shown(m_box.text()); };
@@ -288,6 +289,8 @@ private:
         m_port.clearRecord();
     }
 
+    // Fed, so that every failure is explained alike and without a look at the system.
+    FedPortFacts m_facts;
     RecordingSerialPort m_port;
     StringTextBox m_box;
     ManualClock m_clock;

@@ -8,8 +8,9 @@
 
 namespace nubric {
 
-Terminal::Terminal(SerialPort& port, TextBox& box, std::filesystem::path settingsFile, Clock& clock)
-    : m_port(port), m_box(box), m_settingsFile(std::move(settingsFile)), m_clock(clock)
+Terminal::Terminal(SerialPort& port, TextBox& box, std::filesystem::path settingsFile,
+                   const PortFacts& facts, Clock& clock)
+    : m_port(port), m_box(box), m_settingsFile(std::move(settingsFile)), m_facts(facts), m_clock(clock)
 {
 }
 
@@ -20,9 +21,9 @@ void Terminal::start()
     if (!m_origin)
         m_origin = m_clock.seconds();
     m_box.setText({});
-    if (!m_active) {
+    if (!m_active || !m_connected) {
         m_active = true;
-        (void)connectPort(m_port, m_box, m_settingsFile);
+        m_connected = connectPort(m_port, m_box, m_settingsFile, m_facts).ok();
         // Set after a failed open too: on a closed port they do nothing.
         m_port.setDtr(true);
         m_port.setRts(true);
@@ -141,7 +142,7 @@ bool Terminal::dropLostPort()
     m_active = false;
     m_polling = false;
     forgetReceived();
-    showPortError(m_box, *lost);
+    showPortError(m_box, *lost, m_facts);
     return true;
 }
 

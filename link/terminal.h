@@ -11,7 +11,9 @@
 #include "link/boardnumbers.h"
 #include "link/bytequeue.h"
 #include "link/clock.h"
+#include "link/portfacts.h"
 #include "link/serialport.h"
+#include "link/systemportfacts.h"
 #include "link/textbox.h"
 
 namespace nubric {
@@ -43,16 +45,17 @@ public:
     // Hears every number the board prints, as soon as it is read.
     using NumberListener = std::function<void(const Point&)>;
 
-    // Times are read from clock, which must outlive the terminal.
+    // A failed connect is explained from the facts given; times are read from
+    // clock. Both must outlive the terminal.
     Terminal(SerialPort& port, TextBox& box, std::filesystem::path settingsFile,
-             Clock& clock = steadyClock());
+             const PortFacts& facts = systemPortFacts(), Clock& clock = steadyClock());
 
     // Replaces the listener; an empty one hears nothing.
     void setNumberListener(NumberListener listener) { m_listener = std::move(listener); }
 
     // The click into the box: empties it, opens the port unless the terminal
-    // holds it already ("COM ERROR" when that fails, polling all the same),
-    // and switches the polling on.
+    // holds it open already ("COM ERROR" when that fails, polling all the
+    // same, and the next start tries again), and switches the polling on.
     void start();
     // One timer tick: reads what has arrived, shows at most one received byte
     // and answers a finished typed line.
@@ -85,6 +88,7 @@ private:
     SerialPort& m_port;
     TextBox& m_box;
     std::filesystem::path m_settingsFile;
+    const PortFacts& m_facts;
     Clock& m_clock;
     NumberListener m_listener;
     BoardNumbers m_numbers;
@@ -92,6 +96,8 @@ private:
     // When the terminal first started: time 0 of every point.
     std::optional<double> m_origin;
     bool m_active = false;
+    // The last open succeeded; a failed one is tried again at the next start.
+    bool m_connected = false;
     bool m_polling = false;
     // Wider than the board tool's 16 bits: a board printing digits for hours
     // must not overflow the column.

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFile>
+#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
@@ -12,10 +13,13 @@
 #include <QSignalBlocker>
 
 #include "common/hextext.h"
+#include "common/printabletext.h"
+#include "common/textlines.h"
 #include "files/programfile.h"
 #include "files/programfolder.h"
 #include "link/portsettings.h"
 #include "link/qtserialport.h"
+#include "link/systemportfacts.h"
 #include "plot/plotwindow.h"
 #include "window/caption.h"
 #include "window/controlnames.h"
@@ -23,6 +27,7 @@
 #include "window/logo.h"
 #include "window/plotmenu.h"
 #include "window/programlistmodel.h"
+#include "window/terminalmenu.h"
 
 namespace nubric {
 
@@ -95,8 +100,10 @@ QString toolTipOf(const Command& command)
 
 }  // namespace
 
-MainWindow::MainWindow(std::unique_ptr<SerialPort> port, QWidget* parent)
-    : QWidget(parent), m_port(port ? std::move(port) : std::make_unique<QtSerialPort>())
+MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFacts> facts, QWidget* parent)
+    : QWidget(parent),
+      m_port(port ? std::move(port) : std::make_unique<QtSerialPort>()),
+      m_facts(facts ? std::move(facts) : std::make_unique<SystemPortFacts>())
 {
     setObjectName(QStringLiteral("Form1"));
     QPalette background = palette();
@@ -178,7 +185,7 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, QWidget* parent)
     place(m_terminalWidget);
     m_terminalWidget->viewport()->installEventFilter(this);
     m_terminalWidget->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_terminalWidget, &QWidget::customContextMenuRequested, this, &MainWindow::showTerminalMenu);
+    connect(m_terminalWidget, &QPlainTextEdit::customContextMenuRequested, this, &MainWindow::showTerminalMenu);
     m_terminalBox = std::make_unique<TerminalBox>(*m_terminalWidget);
     m_terminalBox->setText(" \r\n");
 
@@ -189,8 +196,8 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, QWidget* parent)
     connect(&m_timer, &QTimer::timeout, this, &MainWindow::tick);
 
     const std::filesystem::path settings(kSettingsFileName);
-    m_terminal = std::make_unique<Terminal>(*m_port, *m_terminalBox, settings);
-    m_download = std::make_unique<Download>(*m_port, *m_terminal, *m_terminalBox, settings);
+    m_terminal = std::make_unique<Terminal>(*m_port, *m_terminalBox, settings, *m_facts);
+    m_download = std::make_unique<Download>(*m_port, *m_terminal, *m_terminalBox, settings, *m_facts);
     m_terminal->setNumberListener([this](const Point& point) {
         // Kept whether the plot is open or not.
         m_points.append(point);
@@ -251,7 +258,7 @@ void MainWindow::changeEvent(QEvent* event)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // The right button opens the box's menu: it must not empty the box.
+    // A right-click opens the box's menu and leaves the terminal as it is.
     if (watched == m_terminalWidget->viewport() && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
         startTerminal();
@@ -358,15 +365,6 @@ void MainWindow::startTerminal()
     followPolling();
 }
 
-void MainWindow::showTerminalMenu(const QPoint& position)
-{
-    QMenu* menu = m_terminalWidget->createStandardContextMenu();
-    menu->setObjectName(QStringLiteral("TerminalMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    addPlotEntry(*menu, [this] { openPlot(); });
-    menu->popup(m_terminalWidget->viewport()->mapToGlobal(position));
-}
-
 void MainWindow::openPlot()
 {
     if (m_plot == nullptr)
@@ -380,6 +378,75 @@ void MainWindow::tick()
 {
     m_terminal->tick();
     followPolling();
+}
+
+void MainWindow::showTerminalMenu(const QPoint& at)
+{
+    // Read afresh each time the menu opens: no list is kept up to date in the background.
+    PortChoices choices{likelyBoardsFirst(m_facts->ports()), {}};
+    if (const PortResult<SerialSettings> settings = boardSettings(std::string(kSettingsFileName)))
+        choices.currentDevice = settings.value().device;
+    const TerminalMenuActions actions{
+        [this](const std::string& device) { choosePort(device); },
+        [this] { typeOtherPort(); },
+        [this] { openPlot(); },
+    };
+    QMenu* menu = makeTerminalMenu(*m_terminalWidget, choices, actions);
+    menu->setParent(this, menu->windowFlags());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(m_terminalWidget->viewport()->mapToGlobal(at));
+}
+
+void MainWindow::choosePort(const std::string& item)
+{
+    const std::filesystem::path settings(kSettingsFileName);
+    const FileResult<void> written = writePortSetting(settings, item);
+    if (!written) {
+        const std::filesystem::path shown = std::filesystem::absolute(settings);
+        reportPortProblem(QStringLiteral("Could not save the port in \"%1\":\n%2\nThe file is unchanged, "
+                                         "and the tool keeps using the port it names.")
+                              .arg(QFile::decodeName(shown.c_str()),
+                                   QString::fromStdString(written.error().detail)));
+        return;
+    }
+    setWindowTitle(QString::fromStdString(windowCaption(item)));
+    // The port held so far is not the chosen one: the next click into the
+    // box, or the next download, opens the new one.
+    m_terminal->stopPolling();
+    m_port->close();
+    m_terminal->release();
+    m_terminalBox->showReason("");
+    followPolling();
+}
+
+void MainWindow::typeOtherPort()
+{
+    const PortResult<std::string> current = readPortSetting(std::string(kSettingsFileName));
+    auto* dialog = new QInputDialog(this);
+    dialog->setObjectName(QStringLiteral("OtherPort"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Port"));
+    dialog->setLabelText(QStringLiteral("Port number (such as 3 or COM3) or device path (such as /dev/ttyUSB0):"));
+    dialog->setTextValue(current ? QString::fromStdString(printableText(current.value())) : QString());
+    connect(dialog, &QInputDialog::textValueSelected, this, [this](const QString& typed) {
+        const QByteArray bytes = QFile::encodeName(typed);
+        const std::string item(trimBlanks(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+        if (const PortResult<std::string> device = portDevice(item); !device) {
+            reportPortProblem(QStringLiteral("%1\nNubric.ini is unchanged.")
+                                  .arg(QString::fromStdString(portErrorText(device.error()))));
+            return;
+        }
+        choosePort(item);
+    });
+    dialog->open();
+}
+
+void MainWindow::reportPortProblem(const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("PortProblem"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void MainWindow::followPolling()

@@ -16,6 +16,7 @@
 #include "common/pointhistory.h"
 #include "editor/editor.h"
 #include "link/download.h"
+#include "link/portfacts.h"
 #include "link/serialport.h"
 #include "link/terminal.h"
 #include "window/terminalbox.h"
@@ -37,8 +38,10 @@ class MainWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    // The window starts the port it is given; the real one by default.
-    explicit MainWindow(std::unique_ptr<SerialPort> port = nullptr, QWidget* parent = nullptr);
+    // The window starts the port it is given and explains port failures
+    // from the facts it is given; the real ones by default.
+    explicit MainWindow(std::unique_ptr<SerialPort> port = nullptr, std::unique_ptr<PortFacts> facts = nullptr,
+                        QWidget* parent = nullptr);
     ~MainWindow() override;
 
     const Editor& editor() const { return m_editor; }
@@ -68,8 +71,11 @@ private:
     void openProgram();
     void download(Destination destination);
     void startTerminal();
-    void showTerminalMenu(const QPoint& position);
     void tick();
+    void showTerminalMenu(const QPoint& at);
+    void choosePort(const std::string& item);
+    void typeOtherPort();
+    void reportPortProblem(const QString& text);
 
     BoxTexts boxTexts() const;
     void showBoxes(const BoxTexts& boxes);
@@ -83,6 +89,7 @@ private:
 
     Editor m_editor;
     std::unique_ptr<SerialPort> m_port;
+    std::unique_ptr<PortFacts> m_facts;
     std::unique_ptr<TerminalBox> m_terminalBox;
     std::unique_ptr<Terminal> m_terminal;
     std::unique_ptr<Download> m_download;

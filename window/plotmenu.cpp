@@ -1,7 +1,6 @@
 #include "window/plotmenu.h"
 
 #include <QAction>
-#include <QMenu>
 
 namespace nubric {
 
@@ -10,14 +9,16 @@ QKeySequence plotShortcut()
     return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L);
 }
 
-QAction* addPlotEntry(QMenu& menu, std::function<void()> open)
+QAction* makePlotAction(QObject* parent, std::function<void()> open)
 {
-    menu.addSeparator();
-    QAction* action = menu.addAction(QStringLiteral("Plot"));
+    auto* action = new QAction(QStringLiteral("Plot"), parent);
     action->setObjectName(QStringLiteral("PlotAction"));
     action->setShortcut(plotShortcut());
     action->setToolTip(QStringLiteral("A live plot of the numbers the board prints"));
-    QObject::connect(action, &QAction::triggered, &menu, [open = std::move(open)] { open(); });
+    QObject::connect(action, &QAction::triggered, parent, [open = std::move(open)] {
+        if (open)
+            open();
+    });
     return action;
 }
 

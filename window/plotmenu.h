@@ -4,15 +4,15 @@
 #include <functional>
 
 class QAction;
-class QMenu;
+class QObject;
 
 namespace nubric {
 
 // The key that opens the plot window from the main window.
 QKeySequence plotShortcut();
 
-// Adds "Plot" to a menu (the terminal box's right-click menu), showing its
-// key; choosing it calls open.
-QAction* addPlotEntry(QMenu& menu, std::function<void()> open);
+// The "Plot" entry of the terminal box's right-click menu, showing its key,
+// owned by parent; choosing it calls open.
+QAction* makePlotAction(QObject* parent, std::function<void()> open);
 
 }  // namespace nubric

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "link/portfacts.h"
 #include "link/recordingserialport.h"
 #include "link/stringtextbox.h"
 #include "link/terminal.h"
@@ -34,7 +35,8 @@ protected:
     RecordingSerialPort port;
     StringTextBox box;
     ManualClock clock;
-    Terminal terminal{port, box, dir.write("Nubric.ini", "3\r\n"), clock};
+    FedPortFacts facts;
+    Terminal terminal{port, box, dir.write("Nubric.ini", "3\r\n"), facts, clock};
 };
 
 // A terminal whose listener keeps every number it hears.
@@ -262,7 +264,7 @@ TEST_F(TerminalTest, AFailedOpenShowsComErrorAndStillPolls)
     port.failOpens(PortError{PortErrorKind::NoSuchPort, "/dev/ttyS2"});
     terminal.start();
     EXPECT_EQ(box.text(), "COM ERROR");
-    EXPECT_EQ(box.reason(), "no such port: /dev/ttyS2");
+    EXPECT_TRUE(box.reason().starts_with("no such port: /dev/ttyS2")) << box.reason();
     EXPECT_EQ(port.actions(), (Calls{"delay 100", "open /dev/ttyS2 9600 N 8 2", "setDtr 1", "setRts 1"}));
     EXPECT_TRUE(terminal.active());
     EXPECT_TRUE(terminal.polling());
@@ -273,6 +275,52 @@ TEST_F(TerminalTest, AFailedOpenShowsComErrorAndStillPolls)
     EXPECT_EQ(port.sent(), "");
 }
 
+TEST_F(TerminalTest, AFailedOpenIsTriedAgainAtTheNextStart)
+{
+    const Calls opening{"delay 100", "open /dev/ttyS2 9600 N 8 2", "setDtr 1", "setRts 1"};
+    port.failOpens(PortError{PortErrorKind::NoSuchPort, "/dev/ttyS2"});
+    terminal.start();
+    ticks(3);
+    port.clearRecord();
+    terminal.start();
+    EXPECT_EQ(port.actions(), opening);
+    EXPECT_EQ(box.text(), "COM ERROR");
+    EXPECT_TRUE(terminal.polling());
+
+    // The board is plugged in: the next click connects, and later clicks keep the port.
+    port.failOpens(std::nullopt);
+    port.clearRecord();
+    terminal.start();
+    EXPECT_EQ(port.actions(), opening);
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(box.text(), "");
+    EXPECT_EQ(box.reason(), "");
+    port.clearRecord();
+    terminal.start();
+    EXPECT_EQ(port.actions(), Calls{});
+    fromBoard("7\r");
+    EXPECT_EQ(box.text(), "7  ");
+}
+
+TEST(TerminalSettings, AMissingSettingsFileIsReadAgainAtTheNextStart)
+{
+    test::TempDir dir;
+    RecordingSerialPort port;
+    StringTextBox box;
+    Terminal terminal(port, box, dir.path() / "Nubric.ini");
+    terminal.start();
+    EXPECT_EQ(box.text(), "COM ERROR");
+    EXPECT_TRUE(box.reason().starts_with("settings file missing")) << box.reason();
+    EXPECT_FALSE(port.isOpen());
+
+    dir.write("Nubric.ini", "/dev/ttyUSB0\r\n");
+    port.clearRecord();
+    terminal.start();
+    EXPECT_EQ(port.actions(), (Calls{"delay 100", "open /dev/ttyUSB0 9600 N 8 2", "setDtr 1", "setRts 1"}));
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(box.text(), "");
+}
+
 TEST_F(TerminalTest, ALostDeviceEndsTheTerminalUntilTheNextStart)
 {
     terminal.start();
@@ -280,7 +328,7 @@ TEST_F(TerminalTest, ALostDeviceEndsTheTerminalUntilTheNextStart)
     port.loseDevice();
     ticks(1);
     EXPECT_EQ(box.text(), "COM ERROR");
-    EXPECT_EQ(box.reason(), "device disconnected");
+    EXPECT_TRUE(box.reason().starts_with("device disconnected")) << box.reason();
     EXPECT_FALSE(terminal.active());
     EXPECT_FALSE(terminal.polling());
 
