@@ -8,27 +8,19 @@
 #include <gtest/gtest.h>
 
 #include "link/portdiagnosis.h"
+#include "support/portinfos.h"
 
 using namespace nubric;
+using nubric::test::portInfo;
 
 namespace {
 
 constexpr unsigned kCharDevice = S_IFCHR;
 
-PortInfo port(std::string device, std::optional<std::uint16_t> vendorId = std::nullopt,
-              std::optional<std::uint16_t> productId = std::nullopt, std::string description = {})
-{
-    PortInfo info;
-    info.device = std::move(device);
-    info.description = std::move(description);
-    info.vendorId = vendorId;
-    info.productId = productId;
-    return info;
-}
 
-const PortInfo kCp2102 = port("/dev/ttyUSB0", 0x10c4, 0xea60, "CP2102 USB to UART Bridge Controller");
-const PortInfo kUno = port("/dev/ttyACM0", 0x2341, 0x0043, "Arduino Uno");
-const PortInfo kBuiltin = port("/dev/ttyS0");
+const PortInfo kCp2102 = portInfo("/dev/ttyUSB0", 0x10c4, 0xea60, "CP2102 USB to UART Bridge Controller");
+const PortInfo kBoard = portInfo("/dev/ttyACM0", 0xcafe, 0x4001, "USB board");
+const PortInfo kBuiltin = portInfo("/dev/ttyS0");
 
 FedPortFacts withPorts(std::vector<PortInfo> ports)
 {
@@ -58,7 +50,7 @@ FedPortFacts withOwner(const char* group, unsigned mode, std::vector<std::string
 FedPortFacts withHolders(std::vector<ProcessInfo> programs, bool allSeen,
                          std::optional<ProcessInfo> modemManager = std::nullopt)
 {
-    FedPortFacts facts = withPorts({kUno, kBuiltin});
+    FedPortFacts facts = withPorts({kBoard, kBuiltin});
     facts.holding = DeviceHolders{std::move(programs), allSeen};
     facts.modemManagerProcess = std::move(modemManager);
     return facts;
@@ -112,22 +104,22 @@ TEST(PortDiagnosis, NoPortWhereTheSettingsPointListsThePortsPresent)
          "no such port: /dev/ttyS2; present: /dev/ttyUSB0 (CP2102 USB to UART Bridge Controller, "
          "10c4:ea60). Right-click the terminal box to choose it."},
         {"likely boards first", {PortErrorKind::NoSuchPort, "/dev/ttyUSB1"},
-         withPorts({kBuiltin, kCp2102, kUno}),
-         "no such port: /dev/ttyUSB1; present: /dev/ttyACM0 (Arduino Uno, 2341:0043), /dev/ttyUSB0 "
+         withPorts({kBuiltin, kCp2102, kBoard}),
+         "no such port: /dev/ttyUSB1; present: /dev/ttyACM0 (USB board, cafe:4001), /dev/ttyUSB0 "
          "(CP2102 USB to UART Bridge Controller, 10c4:ea60) and /dev/ttyS0. Right-click the terminal box "
          "to choose one."},
         {"many ports are counted", {PortErrorKind::NoSuchPort, "/dev/ttyUSB1"},
-         withPorts({port("/dev/ttyS3"), port("/dev/ttyS2"), port("/dev/ttyS1"), kBuiltin, kUno}),
-         "no such port: /dev/ttyUSB1; present: /dev/ttyACM0 (Arduino Uno, 2341:0043), /dev/ttyS0, "
+         withPorts({portInfo("/dev/ttyS3"), portInfo("/dev/ttyS2"), portInfo("/dev/ttyS1"), kBuiltin, kBoard}),
+         "no such port: /dev/ttyUSB1; present: /dev/ttyACM0 (USB board, cafe:4001), /dev/ttyS0, "
          "/dev/ttyS1 and 2 more. Right-click the terminal box to choose one."},
         {"nothing present", {PortErrorKind::NoSuchPort, "/dev/ttyUSB0"}, withPorts({}),
          "no such port: /dev/ttyUSB0; no serial ports found: is the board plugged in? Then right-click "
          "the terminal box to choose its port."},
-        {"not a serial device", {PortErrorKind::NotSerialDevice, "/etc/passwd"}, withPorts({kUno}),
-         "not a serial device: /etc/passwd; present: /dev/ttyACM0 (Arduino Uno, 2341:0043). Right-click "
+        {"not a serial device", {PortErrorKind::NotSerialDevice, "/etc/passwd"}, withPorts({kBoard}),
+         "not a serial device: /etc/passwd; present: /dev/ttyACM0 (USB board, cafe:4001). Right-click "
          "the terminal box to choose it."},
-        {"no settings file", {PortErrorKind::NoSetting, "settings file missing: Nubric.ini"}, withPorts({kUno}),
-         "settings file missing: Nubric.ini; present: /dev/ttyACM0 (Arduino Uno, 2341:0043). Right-click "
+        {"no settings file", {PortErrorKind::NoSetting, "settings file missing: Nubric.ini"}, withPorts({kBoard}),
+         "settings file missing: Nubric.ini; present: /dev/ttyACM0 (USB board, cafe:4001). Right-click "
          "the terminal box to choose it."},
         {"an item that is no port, escaped", {PortErrorKind::BadSetting, "COM\x1B[2J"}, withPorts({}),
          "no port named COM\\x1B[2J: Nubric.ini gives a port number or a device path such as /dev/ttyUSB0; "
@@ -184,7 +176,7 @@ TEST(PortDiagnosis, HeldByAnotherProgramNamesItAndKnowsModemManager)
     const PortError busy{PortErrorKind::Busy, "/dev/ttyACM0"};
     const ProcessInfo modemManager{"ModemManager", 612};
     const std::string rule =
-        "ATTRS{idVendor}==\"2341\", ATTRS{idProduct}==\"0043\", ENV{ID_MM_DEVICE_IGNORE}=\"1\" to a file in "
+        "ATTRS{idVendor}==\"cafe\", ATTRS{idProduct}==\"4001\", ENV{ID_MM_DEVICE_IGNORE}=\"1\" to a file in "
         "/etc/udev/rules.d/.";
     expectDiagnoses({
         {"a terminal program", busy, withHolders({{"minicom", 4242}}, true),

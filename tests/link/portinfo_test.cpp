@@ -4,21 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "link/portinfo.h"
+#include "support/portinfos.h"
 
 using namespace nubric;
+using nubric::test::portInfo;
 
 namespace {
 
-PortInfo port(std::string device, std::optional<std::uint16_t> vendorId = std::nullopt,
-              std::optional<std::uint16_t> productId = std::nullopt, std::string description = {})
-{
-    PortInfo info;
-    info.device = std::move(device);
-    info.description = std::move(description);
-    info.vendorId = vendorId;
-    info.productId = productId;
-    return info;
-}
 
 std::vector<std::string> devices(const std::vector<PortInfo>& ports)
 {
@@ -33,16 +25,16 @@ std::vector<std::string> devices(const std::vector<PortInfo>& ports)
 TEST(PortOrder, LikelyBoardsComeFirstAndNumbersInNumberOrder)
 {
     const std::vector<PortInfo> present{
-        port("/dev/ttyS10"),
-        port("/dev/ttyS2"),
-        port("/dev/ttyUSB10", 0x1a86, 0x7523),
-        port("/dev/rfcomm0"),
-        port("/dev/ttyS0"),
-        port("/dev/ttyUSB2", 0x10c4, 0xea60),
-        port("/dev/ttyACM0", 0x2341, 0x0043),
-        port("/dev/ttyAMA0"),
-        port("/dev/ttyXRUSB0", 0x04e2, 0x1410),  // a USB device under a driver's own name
-        port("/dev/ttyUSB02"),                   // no ids known; the name still tells
+        portInfo("/dev/ttyS10"),
+        portInfo("/dev/ttyS2"),
+        portInfo("/dev/ttyUSB10", 0x1a86, 0x7523),
+        portInfo("/dev/rfcomm0"),
+        portInfo("/dev/ttyS0"),
+        portInfo("/dev/ttyUSB2", 0x10c4, 0xea60),
+        portInfo("/dev/ttyACM0", 0xcafe, 0x4001),
+        portInfo("/dev/ttyAMA0"),
+        portInfo("/dev/ttyXRUSB0", 0x04e2, 0x1410),  // a USB device under a driver's own name
+        portInfo("/dev/ttyUSB02"),                   // no ids known; the name still tells
     };
     EXPECT_EQ(devices(likelyBoardsFirst(present)),
               (std::vector<std::string>{"/dev/ttyACM0", "/dev/ttyUSB2", "/dev/ttyUSB02", "/dev/ttyUSB10",
@@ -59,13 +51,13 @@ TEST(PortOrder, SummaryNamesThePathDescriptionAndUsbIds)
         const char* summary;
     };
     const Case cases[] = {
-        {"all known", port("/dev/ttyUSB0", 0x10c4, 0xea60, "CP2102 USB to UART Bridge Controller"),
+        {"all known", portInfo("/dev/ttyUSB0", 0x10c4, 0xea60, "CP2102 USB to UART Bridge Controller"),
          "/dev/ttyUSB0 (CP2102 USB to UART Bridge Controller, 10c4:ea60)"},
-        {"ids only", port("/dev/ttyACM0", 0x2341, 0x43), "/dev/ttyACM0 (2341:0043)"},
-        {"description only", port("/dev/ttyAMA0", std::nullopt, std::nullopt, "PL011"), "/dev/ttyAMA0 (PL011)"},
-        {"neither", port("/dev/ttyS0"), "/dev/ttyS0"},
-        {"vendor id alone", port("/dev/ttyUSB1", 0x0403), "/dev/ttyUSB1"},
-        {"a description with control characters", port("/dev/ttyUSB3", 0x0403, 0x6001, "FT232R\r\n\x1B[1m"),
+        {"ids only", portInfo("/dev/ttyACM0", 0xcafe, 0x4001), "/dev/ttyACM0 (cafe:4001)"},
+        {"description only", portInfo("/dev/ttyAMA0", std::nullopt, std::nullopt, "PL011"), "/dev/ttyAMA0 (PL011)"},
+        {"neither", portInfo("/dev/ttyS0"), "/dev/ttyS0"},
+        {"vendor id alone", portInfo("/dev/ttyUSB1", 0x0403), "/dev/ttyUSB1"},
+        {"a description with control characters", portInfo("/dev/ttyUSB3", 0x0403, 0x6001, "FT232R\r\n\x1B[1m"),
          "/dev/ttyUSB3 (FT232R\\x0D\\x0A\\x1B[1m, 0403:6001)"},
     };
     for (const Case& c : cases) {

@@ -28,12 +28,14 @@
 #include "link/portfacts.h"
 #include "link/recordingserialport.h"
 #include "plot/plotwindow.h"
+#include "support/portinfos.h"
 #include "support/pseudoterminal.h"
 #include "support/tempdir.h"
 #include "window/controlnames.h"
 #include "window/mainwindow.h"
 
 using namespace nubric;
+using nubric::test::portInfo;
 using nubric::test::PseudoTerminal;
 using nubric::test::TempDir;
 
@@ -157,16 +159,6 @@ protected:
     FedPortFacts* m_facts = nullptr;
 };
 
-PortInfo port(std::string device, std::optional<std::uint16_t> vendorId = std::nullopt,
-              std::optional<std::uint16_t> productId = std::nullopt, std::string description = {})
-{
-    PortInfo info;
-    info.device = std::move(device);
-    info.description = std::move(description);
-    info.vendorId = vendorId;
-    info.productId = productId;
-    return info;
-}
 
 }  // namespace
 
@@ -572,8 +564,8 @@ TEST_F(MainWindowTest, ARightClickOpensTheMenuWithThePortsPresentAndLeavesTheTer
 {
     m_folder.write("Nubric.ini", "/dev/ttyUSB0, 9600\r\nkept\r\n");
     open();
-    m_facts->present = {port("/dev/ttyS0"), port("/dev/ttyUSB0", 0x10c4, 0xea60, "CP2102 & more"),
-                        port("/dev/ttyACM0", 0x2341, 0x0043, "Arduino Uno")};
+    m_facts->present = {portInfo("/dev/ttyS0"), portInfo("/dev/ttyUSB0", 0x10c4, 0xea60, "CP2102 & more"),
+                        portInfo("/dev/ttyACM0", 0xcafe, 0x4001, "USB board")};
     // The terminal runs on the port the file names and shows what the board printed.
     QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
     QTest::mouseClick(box->viewport(), Qt::LeftButton);
@@ -600,7 +592,7 @@ TEST_F(MainWindowTest, ARightClickOpensTheMenuWithThePortsPresentAndLeavesTheTer
 
     QMenu* ports = menu->findChild<QMenu*>(QStringLiteral("PortMenu"));
     ASSERT_NE(ports, nullptr);
-    EXPECT_EQ(entries(ports), (QStringList{"/dev/ttyACM0 (Arduino Uno, 2341:0043)",
+    EXPECT_EQ(entries(ports), (QStringList{"/dev/ttyACM0 (USB board, cafe:4001)",
                                            "/dev/ttyUSB0 (CP2102 && more, 10c4:ea60) [x]", "/dev/ttyS0", "--",
                                            QString::fromUtf8("&Other\u2026")}));
 
@@ -614,11 +606,11 @@ TEST_F(MainWindowTest, ARightClickOpensTheMenuWithThePortsPresentAndLeavesTheTer
     closeMenu(menu);
 
     // The list is read again each time the menu opens.
-    m_facts->present.push_back(port("/dev/ttyUSB1", 0x1a86, 0x7523, "USB Serial"));
+    m_facts->present.push_back(portInfo("/dev/ttyUSB1", 0x1a86, 0x7523, "USB Serial"));
     menu = openTerminalMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(entries(menu->findChild<QMenu*>(QStringLiteral("PortMenu"))).mid(0, 4),
-              (QStringList{"/dev/ttyACM0 (Arduino Uno, 2341:0043) [x]",
+              (QStringList{"/dev/ttyACM0 (USB board, cafe:4001) [x]",
                            "/dev/ttyUSB0 (CP2102 && more, 10c4:ea60)", "/dev/ttyUSB1 (USB Serial, 1a86:7523)",
                            "/dev/ttyS0"}));
     closeMenu(menu);
@@ -692,7 +684,7 @@ TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenIsReportedAndKept)
 {
     std::filesystem::create_directory("Nubric.ini");
     open();
-    m_facts->present = {port("/dev/ttyUSB0", 0x10c4, 0xea60)};
+    m_facts->present = {portInfo("/dev/ttyUSB0", 0x10c4, 0xea60)};
     QMenu* menu = openTerminalMenu();
     ASSERT_NE(menu, nullptr);
     menu->findChild<QMenu*>(QStringLiteral("PortMenu"))->actions().at(0)->trigger();
@@ -708,12 +700,12 @@ TEST_F(MainWindowTest, AfterAFailedConnectTheNextClickTriesAgain)
 {
     m_folder.write("Nubric.ini", "/dev/ttyUSB0\r\n");
     open();
-    m_facts->present = {port("/dev/ttyACM0", 0x2341, 0x0043, "Arduino Uno")};
+    m_facts->present = {portInfo("/dev/ttyACM0", 0xcafe, 0x4001, "USB board")};
     m_port->failOpens(PortError{PortErrorKind::NoSuchPort, "/dev/ttyUSB0"});
     QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
     QTest::mouseClick(box->viewport(), Qt::LeftButton);
     EXPECT_EQ(text8(), "COM ERROR");
-    EXPECT_EQ(shownTip(box), "no such port: /dev/ttyUSB0; present: /dev/ttyACM0 (Arduino Uno, 2341:0043). "
+    EXPECT_EQ(shownTip(box), "no such port: /dev/ttyUSB0; present: /dev/ttyACM0 (USB board, cafe:4001). "
                              "Right-click the terminal box to choose it.");
 
     m_port->failOpens(std::nullopt);  // the board is plugged in
@@ -730,7 +722,7 @@ TEST_F(MainWindowTest, ALongReasonIsBrokenIntoLinesAtBlanks)
     const std::string path = "/dev/serial/by-id/usb-Silicon_Labs_CP2102_USB_to_UART_Bridge_Controller_0001-if00-port0";
     m_folder.write("Nubric.ini", path + "\r\n");
     open();
-    m_facts->present = {port("/dev/ttyACM0", 0x2341, 0x0043, "Arduino Uno"), port("/dev/ttyS0")};
+    m_facts->present = {portInfo("/dev/ttyACM0", 0xcafe, 0x4001, "USB board"), portInfo("/dev/ttyS0")};
     QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
     m_port->failOpens(PortError{PortErrorKind::NoSuchPort, path});
     QTest::mouseClick(box->viewport(), Qt::LeftButton);
@@ -741,7 +733,7 @@ TEST_F(MainWindowTest, ALongReasonIsBrokenIntoLinesAtBlanks)
         EXPECT_TRUE(line.size() <= 72 || !line.contains(' ')) << line.toStdString();
     EXPECT_FALSE(lines.filter(QString::fromStdString(path)).isEmpty());  // a path is never cut
     EXPECT_EQ(shownTip(box),
-              "no such port: " + path + "; present: /dev/ttyACM0 (Arduino Uno, 2341:0043) and /dev/ttyS0. "
+              "no such port: " + path + "; present: /dev/ttyACM0 (USB board, cafe:4001) and /dev/ttyS0. "
               "Right-click the terminal box to choose one.");
 }
 
