@@ -1,33 +1,186 @@
-// The window: start-up to the first shown window, offscreen, and replacing a
-// very long program by a short one (the list must not take longer to empty
-// than it took to fill).
+// Start-up to the first shown window, offscreen, against a bare Qt Widgets
+// window of the same size and style measured in the same run, turn about:
+// - in one process: constructing and showing the window until it is exposed
+//   and painted, with the application, fonts and style already warm;
+// - whole process: from starting the program until its first frame, which is
+//   where loading libraries and fonts shows. The programs started are probes:
+//   the tool's own main() and a bare window's, each linked with a hook that
+//   reports the first expose on standard output and quits.
+// Figures are medians; "ratio" is window over bare.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWidget>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "window/mainwindow.h"
 
+extern char** environ;
+
 namespace {
 
-void BM_StartUpToShownWindow(benchmark::State& state)
+using Clock = std::chrono::steady_clock;
+
+const QSize kWindowSize(774, 446);
+constexpr int kProbeTimeoutMilliseconds = 10000;
+
+double milliseconds(Clock::duration duration)
 {
-    for (auto _ : state) {
-        nubric::MainWindow form;
-        form.show();
-        if (!QTest::qWaitForWindowExposed(&form)) {
-            state.SkipWithError("the window was never shown");
-            break;
-        }
-        QCoreApplication::processEvents();
-    }
+    return std::chrono::duration<double, std::milli>(duration).count();
 }
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+void report(benchmark::State& state, const std::vector<double>& window, const std::vector<double>& bare)
+{
+    if (window.empty() || bare.empty())
+        return;
+    state.counters["window_ms"] = median(window);
+    state.counters["bare_ms"] = median(bare);
+    state.counters["ratio"] = median(window) / median(bare);
+}
+
+// Shows the widget and waits for its first frame; false if it never came.
+bool showUntilPainted(QWidget& widget)
+{
+    widget.show();
+    if (!QTest::qWaitForWindowExposed(&widget))
+        return false;
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void BM_InProcess(benchmark::State& state)
+{
+    // Once each untimed: the first text and style drawing of a process is the
+    // whole-process figure's business.
+    {
+        QWidget widget;
+        widget.setFixedSize(kWindowSize);
+        nubric::MainWindow form;
+        if (!showUntilPainted(widget) || !showUntilPainted(form)) {
+            state.SkipWithError("a window was never shown");
+            return;
+        }
+    }
+    std::vector<double> window;
+    std::vector<double> bare;
+    bool bareFirst = true;
+    for (auto _ : state) {
+        const auto timeBare = [&] {
+            const Clock::time_point start = Clock::now();
+            QWidget widget;
+            widget.setFixedSize(kWindowSize);
+            const bool shown = showUntilPainted(widget);
+            bare.push_back(milliseconds(Clock::now() - start));
+            return shown;
+        };
+        const auto timeWindow = [&] {
+            const Clock::time_point start = Clock::now();
+            nubric::MainWindow form;
+            const bool shown = showUntilPainted(form);
+            window.push_back(milliseconds(Clock::now() - start));
+            return shown && form.size() == kWindowSize;
+        };
+        const bool shown = bareFirst ? timeBare() && timeWindow() : timeWindow() && timeBare();
+        if (!shown) {
+            state.SkipWithError("a window was never shown, or not at the bare window's size");
+            return;
+        }
+        state.SetIterationTime(window.back() / 1000);
+        bareFirst = !bareFirst;
+    }
+    report(state, window, bare);
+}
+
+// Starts the probe and returns the time until it reported its first frame,
+// or a negative number if it failed.
+double startUpOf(const char* probe)
+{
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+    // Both probes warn alike about the offscreen session; the figures are what matters.
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    char* const argv[] = {const_cast<char*>(probe), nullptr};
+
+    const Clock::time_point start = Clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, probe, &actions, nullptr, argv, environ);
+    ::close(pipe[1]);
+    posix_spawn_file_actions_destroy(&actions);
+    std::string line;
+    char buffer[16];
+    pollfd ready{pipe[0], POLLIN, 0};
+    while (spawned == 0 && line.find('\n') == std::string::npos
+           && ::poll(&ready, 1, kProbeTimeoutMilliseconds) == 1) {
+        const ssize_t got = ::read(pipe[0], buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        line.append(buffer, static_cast<std::size_t>(got));
+    }
+    const double elapsed = milliseconds(Clock::now() - start);
+    ::close(pipe[0]);
+    if (spawned == 0 && line.find('\n') == std::string::npos)
+        ::kill(pid, SIGKILL);  // a probe that never shows its window must not hang the run
+
+    int status = 0;
+    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid)
+        return -1;
+    if (line != "exposed\n" || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return elapsed;
+}
+
+void BM_WholeProcess(benchmark::State& state)
+{
+    // Once each untimed, so both start from a warm page cache.
+    if (startUpOf(NUBRIC_PROBE) < 0 || startUpOf(BARE_PROBE) < 0) {
+        state.SkipWithError("a probe did not report its first frame");
+        return;
+    }
+    std::vector<double> window;
+    std::vector<double> bare;
+    bool bareFirst = true;
+    for (auto _ : state) {
+        const double first = startUpOf(bareFirst ? BARE_PROBE : NUBRIC_PROBE);
+        const double second = startUpOf(bareFirst ? NUBRIC_PROBE : BARE_PROBE);
+        if (first < 0 || second < 0) {
+            state.SkipWithError("a probe did not report its first frame");
+            return;
+        }
+        window.push_back(bareFirst ? second : first);
+        bare.push_back(bareFirst ? first : second);
+        state.SetIterationTime(window.back() / 1000);
+        bareFirst = !bareFirst;
+    }
+    report(state, window, bare);
+}
+
 
 // A program file of that many lines in the working folder.
 void writeProgram(const std::string& name, long lines)
@@ -37,7 +190,8 @@ void writeProgram(const std::string& name, long lines)
         file << (i % 2 == 0 ? "0x4A00  Nop \r\n" : "0x2800  A = A + 1 \r\n");
 }
 
-// Open of a 1-line file while the window shows a long program.
+// Open of a 1-line file while the window shows a long program: emptying the
+// list must cost no more than the lines it removes.
 void BM_OpenOneLineOverLongProgram(benchmark::State& state)
 {
     const auto folder = std::filesystem::temp_directory_path()
@@ -69,7 +223,8 @@ void BM_OpenOneLineOverLongProgram(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_StartUpToShownWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InProcess)->Iterations(50)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_WholeProcess)->Iterations(40)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_OpenOneLineOverLongProgram)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)
     ->UseRealTime()->Iterations(3);
 
@@ -77,6 +232,9 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The tool starts in its working folder; this one has settings and programs.
+    if (::chdir(NUBRIC_EXAMPLES) != 0)
+        return 1;
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     benchmark::Initialize(&argc, argv);

@@ -16,21 +16,31 @@
 // Beside the box the harness keeps who wrote each of its characters, the user
 // or the terminal, so that it can tell an Enter typed from a line break the
 // terminal made: only the first may be answered.
+//
+// It also keeps the bytes still in the port and reads the numbers in those the
+// terminal takes on a tick: the listener must hear exactly these, in order, at
+// once, and the queue for the box must grow by what was read and shrink by the
+// one byte shown, within its bound.
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <stdlib.h>
 
 #include "editor/editor.h"
 #include "fuzz/check.h"
 #include "fuzz/harness.h"
+#include "link/clock.h"
 #include "link/download.h"
+#include "link/portfacts.h"
 #include "link/recordingserialport.h"
 #include "link/stringtextbox.h"
 #include "link/terminal.h"
@@ -79,9 +89,22 @@ void checkAnswer(const std::string& sent, const Context& context)
                context());
 }
 
+std::size_t count(const RecordingSerialPort& port, std::string_view call)
+{
+    std::size_t n = 0;
+    for (const std::string& c : port.calls())
+        n += c == call ? 1 : 0;
+    return n;
+}
+
+constexpr double kTickSeconds = 0.01;
+
 class Session {
 public:
-    Session() : m_terminal(m_port, m_box, settingsFile()) {}
+    Session() : m_terminal(m_port, m_box, settingsFile(), m_facts, m_clock)
+    {
+        m_terminal.setNumberListener([this](const Point& point) { m_heard.push_back(point); });
+    }
 
     void tick()
     {
@@ -90,22 +113,34 @@ public:
             return;
         const std::string before = m_box.text();
         const bool wasActive = m_terminal.active();
+        const std::size_t queuedBefore = m_terminal.queued();
+        m_clock.advance(kTickSeconds);
         m_port.clearRecord();
         m_terminal.tick();
         const std::string after = m_box.text();
+        const std::size_t read = count(m_port, "readByte");
+        checkNumbers(read);
         terminalWrote(before, after);
         const auto context = [&] { return "tick: box " + shown(before) + " became " + shown(after)
             + ", sent " + shown(m_port.sent()); };
 
         if (wasActive && m_lostPending) {
             FUZZ_CHECK(!m_terminal.active() && !m_terminal.polling() && after == "COM ERROR"
-                           && m_box.reason() == "device disconnected" && m_port.sent().empty(),
+                           && m_box.reason().starts_with("device disconnected") && m_port.sent().empty(),
                        context());
+            FUZZ_CHECK(m_terminal.queued() == 0, context());
             m_lostPending = false;
+            m_digits.reset();
             forgetOpened();
             return;
         }
-        if (called(m_port, "readByte"))
+        // The box shows one queued byte a tick, the oldest dropped beyond the bound.
+        const std::size_t waiting = queuedBefore + read;
+        const std::size_t kept = waiting < Terminal::kQueueLimit ? waiting : Terminal::kQueueLimit;
+        FUZZ_CHECK(m_terminal.queued() == (kept > 0 ? kept - 1 : 0),
+                   context() + ", queued " + std::to_string(queuedBefore) + " read " + std::to_string(read)
+                       + " now " + std::to_string(m_terminal.queued()));
+        if (waiting > 0)
             FUZZ_CHECK(after.size() <= Terminal::kBoxLimit, context());
         else
             FUZZ_CHECK(after.size() <= before.size(), context());
@@ -137,6 +172,9 @@ public:
     void click()
     {
         m_port.clearRecord();
+        if (!m_started)
+            m_origin = m_clock.seconds();
+        m_started = true;
         m_terminal.start();
         m_writers.assign(m_box.text().size(), 't');
         FUZZ_CHECK(m_terminal.active() && m_terminal.polling() && m_terminal.sentLen() == 0,
@@ -169,10 +207,13 @@ public:
             return editor;
         }();
         m_port.clearRecord();
-        Download(m_port, m_terminal, m_box, settingsFile()).run(Destination::Run, program);
+        Download(m_port, m_terminal, m_box, settingsFile(), m_facts).run(Destination::Run, program);
+        m_digits.reset();
         m_writers.assign(m_box.text().size(), 't');
         const auto context = [&] { return "download sent " + shown(m_port.sent()) + ", box " + shown(m_box.text()); };
-        FUZZ_CHECK(!m_terminal.active() && !m_terminal.polling() && !m_port.isOpen(), context());
+        FUZZ_CHECK(!m_terminal.active() && !m_terminal.polling() && !m_port.isOpen()
+                       && m_terminal.queued() == 0,
+                   context());
         if (m_failing)
             FUZZ_CHECK(m_port.sent().empty() && m_box.text() == "COM ERROR", context());
         else
@@ -180,9 +221,55 @@ public:
         forgetOpened();
     }
 
-    RecordingSerialPort& port() { return m_port; }
+    // Bytes the board sends; they wait in the port until the terminal reads them.
+    void fromBoard(const std::string& bytes)
+    {
+        m_port.queueFromBoard(bytes);
+        m_inPort += bytes;
+    }
 
 private:
+    // The digits of the number being printed, as the board wrote them.
+    struct Digits {
+        std::string digits;
+        void reset() { digits.clear(); }
+    };
+
+    // The numbers in the bytes read this tick, against what the listener heard.
+    void checkNumbers(std::size_t read)
+    {
+        FUZZ_CHECK(read <= m_inPort.size(), "read more than the board sent");
+        std::vector<std::string> expected;
+        for (const char c : m_inPort.substr(0, read)) {
+            if (c >= '0' && c <= '9') {
+                m_digits.digits += c;
+            } else if (c == '\r' && !m_digits.digits.empty()) {
+                expected.push_back(m_digits.digits);
+                m_digits.reset();
+            }
+        }
+        m_inPort.erase(0, read);
+        const auto context = [&] { return "heard " + std::to_string(m_heard.size()) + " numbers, expected "
+            + std::to_string(expected.size()); };
+        FUZZ_CHECK(m_heard.size() == expected.size(), context());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            // Digits beyond the largest double give the largest double.
+            const double value = std::min(std::strtod(expected[i].c_str(), nullptr),
+                                          std::numeric_limits<double>::max());
+            const double heard = m_heard[i].value;
+            // Up to 15 digits a double holds the number exactly; beyond, close enough.
+            const std::size_t significant = expected[i].size() - std::min(expected[i].find_first_not_of('0'),
+                                                                            expected[i].size());
+            if (significant <= 15)
+                FUZZ_CHECK(heard == value, context() + ": " + expected[i]);
+            else
+                FUZZ_CHECK(heard >= value * (1 - 1e-9) && heard <= value * (1 + 1e-9), context() + ": " + expected[i]);
+            FUZZ_CHECK(m_heard[i].time == m_clock.seconds() - m_origin, context());
+        }
+        m_heard.clear();
+    }
+
+
     // A tick adds to the end of the box, cuts it short, or starts it afresh.
     void terminalWrote(const std::string& before, const std::string& after)
     {
@@ -202,9 +289,17 @@ private:
         m_port.clearRecord();
     }
 
+    // Fed, so that every failure is explained alike and without a look at the system.
+    FedPortFacts m_facts;
     RecordingSerialPort m_port;
     StringTextBox m_box;
+    ManualClock m_clock;
     Terminal m_terminal;
+    std::vector<Point> m_heard;
+    std::string m_inPort;
+    Digits m_digits;
+    double m_origin = 0;
+    bool m_started = false;
     std::string m_writers;  // 'u' or 't' for each character of the box
     bool m_lostPending = false;
     bool m_failing = false;
@@ -226,13 +321,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 session.tick();
             break;
         case 2:
-            session.port().queueFromBoard(input.bytes(kMaxText));
+            session.fromBoard(input.bytes(kMaxText));
             break;
         case 3: {
             std::string number;
             for (const char c : input.bytes(kMaxText))
                 number += static_cast<char>('0' + static_cast<unsigned char>(c) % 10);
-            session.port().queueFromBoard(number + '\r');
+            session.fromBoard(number + '\r');
             break;
         }
         case 4:

@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "link/porterror.h"
+#include "link/portfacts.h"
 #include "link/serialport.h"
+#include "link/systemportfacts.h"
 #include "link/textbox.h"
 
 namespace nubric {
@@ -16,11 +18,12 @@ inline constexpr double kOpenDelayMilliseconds = 100;
 
 // The connect sequence the terminal and the download share: reads the port
 // from the settings file, waits, opens the port. On failure the box shows
-// "COM ERROR" and the reason beside it; on success the reason is cleared.
-// The modem lines are the caller's business.
-PortResult<void> connectPort(SerialPort& port, TextBox& box, const std::filesystem::path& settingsFile);
+// "COM ERROR" and beside it the diagnosis the facts give; on success the
+// reason is cleared. The modem lines are the caller's business.
+PortResult<void> connectPort(SerialPort& port, TextBox& box, const std::filesystem::path& settingsFile,
+                             const PortFacts& facts = systemPortFacts());
 
-// "COM ERROR" in the box, and why beside it.
-void showPortError(TextBox& box, const PortError& error);
+// "COM ERROR" in the box, and beside it what went wrong and what to do.
+void showPortError(TextBox& box, const PortError& error, const PortFacts& facts = systemPortFacts());
 
 }  // namespace nubric

@@ -49,8 +49,9 @@ int lineCode(std::string_view line)
     return code;
 }
 
-Download::Download(SerialPort& port, Terminal& terminal, TextBox& box, std::filesystem::path settingsFile)
-    : m_port(port), m_terminal(terminal), m_box(box), m_settingsFile(std::move(settingsFile))
+Download::Download(SerialPort& port, Terminal& terminal, TextBox& box, std::filesystem::path settingsFile,
+                   const PortFacts& facts)
+    : m_port(port), m_terminal(terminal), m_box(box), m_settingsFile(std::move(settingsFile)), m_facts(facts)
 {
 }
 
@@ -61,7 +62,7 @@ void Download::run(Destination destination, const Editor& editor)
         // A wrong address would send the board astray: better nothing at all.
         m_box.setText(farJumpLine(*jump));
         m_box.showReason(farJumpReason(*jump));
-    } else if (connectPort(m_port, m_box, m_settingsFile)) {
+    } else if (connectPort(m_port, m_box, m_settingsFile, m_facts)) {
         m_port.setDtr(true);
         m_port.setRts(true);
         send(destination, editor.list());
@@ -107,7 +108,7 @@ bool Download::dropLostPort()
     const std::optional<PortError> lost = m_port.takeLost();
     if (!lost)
         return false;
-    showPortError(m_box, *lost);
+    showPortError(m_box, *lost, m_facts);
     return true;
 }
 

@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "editor/editor.h"
+#include "link/portfacts.h"
 #include "link/serialport.h"
+#include "link/systemportfacts.h"
 #include "link/terminal.h"
 #include "link/textbox.h"
 
@@ -29,7 +31,9 @@ public:
     // The box line when a jump cannot be encoded, in the manner of "COM ERROR".
     static constexpr std::string_view kJumpError = "JUMP ERROR";
 
-    Download(SerialPort& port, Terminal& terminal, TextBox& box, std::filesystem::path settingsFile);
+    // A failed connect is explained from the facts given, which must outlive this.
+    Download(SerialPort& port, Terminal& terminal, TextBox& box, std::filesystem::path settingsFile,
+             const PortFacts& facts = systemPortFacts());
 
     void run(Destination destination, const Editor& editor);
 
@@ -41,6 +45,7 @@ private:
     Terminal& m_terminal;
     TextBox& m_box;
     std::filesystem::path m_settingsFile;
+    const PortFacts& m_facts;
 };
 
 }  // namespace nubric

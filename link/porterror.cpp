@@ -1,10 +1,13 @@
 #include "link/porterror.h"
 
+#include "common/printabletext.h"
+
 namespace nubric {
 
 std::string portErrorText(const PortError& error)
 {
-    const std::string& detail = error.detail;
+    // Paths and items come from a file the user wrote: shown, never raw.
+    const std::string detail = printableText(error.detail);
     switch (error.kind) {
     case PortErrorKind::NoSuchPort:
         return "no such port: " + detail;
@@ -24,7 +27,7 @@ std::string portErrorText(const PortError& error)
     case PortErrorKind::System:
         break;
     }
-    return detail;
+    return error.detail;
 }
 
 }  // namespace nubric

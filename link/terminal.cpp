@@ -8,17 +8,22 @@
 
 namespace nubric {
 
-Terminal::Terminal(SerialPort& port, TextBox& box, std::filesystem::path settingsFile)
-    : m_port(port), m_box(box), m_settingsFile(std::move(settingsFile))
+Terminal::Terminal(SerialPort& port, TextBox& box, std::filesystem::path settingsFile,
+                   const PortFacts& facts, Clock& clock)
+    : m_port(port), m_box(box), m_settingsFile(std::move(settingsFile)), m_facts(facts), m_clock(clock)
 {
 }
 
 void Terminal::start()
 {
+    // One time line for the whole run: the restarts when idle or at a line
+    // break must not send the times back.
+    if (!m_origin)
+        m_origin = m_clock.seconds();
     m_box.setText({});
-    if (!m_active) {
+    if (!m_active || !m_connected) {
         m_active = true;
-        (void)connectPort(m_port, m_box, m_settingsFile);
+        m_connected = connectPort(m_port, m_box, m_settingsFile, m_facts).ok();
         // Set after a failed open too: on a closed port they do nothing.
         m_port.setDtr(true);
         m_port.setRts(true);
@@ -42,13 +47,41 @@ void Terminal::tick()
     if (m_idleTicks > kIdleParked)
         m_idleTicks = kIdleParked;
 
-    if (m_port.bytesWaiting() > 0)
-        receive(m_port.readByte());
+    readArrived();
     if (dropLostPort())
         return;
+    if (!m_queue.empty())
+        receive(m_queue.pop());
 
     answer();
     dropLostPort();
+}
+
+void Terminal::release()
+{
+    m_active = false;
+    forgetReceived();
+}
+
+void Terminal::readArrived()
+{
+    // What waits now, not what keeps coming while reading: a tick must end.
+    const std::size_t waiting = m_port.bytesWaiting();
+    if (waiting == 0)
+        return;
+    const double now = m_clock.seconds() - m_origin.value_or(0.0);
+    for (std::size_t i = 0; i < waiting && i < kQueueLimit; ++i) {
+        const std::uint8_t byte = m_port.readByte();
+        if (const std::optional<double> value = m_numbers.take(byte); value && m_listener)
+            m_listener(Point{now, *value});
+        m_queue.push(byte);
+    }
+}
+
+void Terminal::forgetReceived()
+{
+    m_queue.clear();
+    m_numbers.reset();
 }
 
 void Terminal::receive(std::uint8_t byte)
@@ -108,7 +141,8 @@ bool Terminal::dropLostPort()
         return false;
     m_active = false;
     m_polling = false;
-    showPortError(m_box, *lost);
+    forgetReceived();
+    showPortError(m_box, *lost, m_facts);
     return true;
 }
 

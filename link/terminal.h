@@ -3,9 +3,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
+#include "common/point.h"
+#include "link/boardnumbers.h"
+#include "link/bytequeue.h"
+#include "link/clock.h"
+#include "link/portfacts.h"
 #include "link/serialport.h"
+#include "link/systemportfacts.h"
 #include "link/textbox.h"
 
 namespace nubric {
@@ -15,10 +23,14 @@ namespace nubric {
 // goes back to the board. Driven by start() on the click and tick() on every
 // timer tick; polling() tells whether the timer must run. Counts treat the
 // box's line ends as CR LF, two characters.
+//
+// Each tick reads whatever has arrived: every number it completes goes to the
+// number listener at once, with the time it arrived, and the bytes wait in a
+// bounded queue for the box, which shows one of them per tick.
 class Terminal {
 public:
     // Board output: digits, each number closed by this byte; also ends every answer.
-    static constexpr std::uint8_t kEndOfNumber = 13;
+    static constexpr std::uint8_t kEndOfNumber = BoardNumbers::kEndOfNumber;
     static constexpr long long kIdleClearTicks = 100;
     static constexpr long long kIdleParked = 1000;
     static constexpr long long kWrapColumn = 85;
@@ -27,30 +39,48 @@ public:
     static constexpr std::size_t kBoxLimit = 1000;
     // A typed answer with its CR LF must stay shorter than this to be sent.
     static constexpr std::size_t kAnswerLimit = 18;
+    // Received bytes waiting for the box; past this the oldest are dropped.
+    static constexpr std::size_t kQueueLimit = 64 * 1024;
 
-    Terminal(SerialPort& port, TextBox& box, std::filesystem::path settingsFile);
+    // Hears every number the board prints, as soon as it is read.
+    using NumberListener = std::function<void(const Point&)>;
+
+    // A failed connect is explained from the facts given; times are read from
+    // clock. Both must outlive the terminal.
+    Terminal(SerialPort& port, TextBox& box, std::filesystem::path settingsFile,
+             const PortFacts& facts = systemPortFacts(), Clock& clock = steadyClock());
+
+    // Replaces the listener; an empty one hears nothing.
+    void setNumberListener(NumberListener listener) { m_listener = std::move(listener); }
 
     // The click into the box: empties it, opens the port unless the terminal
-    // holds it already ("COM ERROR" when that fails, polling all the same),
-    // and switches the polling on.
+    // holds it open already ("COM ERROR" when that fails, polling all the
+    // same, and the next start tries again), and switches the polling on.
     void start();
-    // One timer tick: shows at most one received byte and answers a finished typed line.
+    // One timer tick: reads what has arrived, shows at most one received byte
+    // and answers a finished typed line.
     void tick();
 
     bool polling() const { return m_polling; }
     void stopPolling() { m_polling = false; }
     // Whether the terminal counts the port as its own (TermActive).
     bool active() const { return m_active; }
-    // The download closed the port: the next start opens it again.
-    void release() { m_active = false; }
+    // The download closed the port: the next start opens it again. What was
+    // received and not yet shown goes with the port.
+    void release();
 
     long long column() const { return m_column; }
     long long wrapCount() const { return m_wrapCount; }
     std::size_t sentLen() const { return m_sentLen; }
     std::size_t textLen() const { return m_textLen; }
     long long idleTicks() const { return m_idleTicks; }
+    // Received bytes not yet shown, and those dropped since the terminal was made.
+    std::size_t queued() const { return m_queue.size(); }
+    std::uint64_t droppedBytes() const { return m_queue.dropped(); }
 
 private:
+    void readArrived();
+    void forgetReceived();
     void receive(std::uint8_t byte);
     void answer();
     bool dropLostPort();
@@ -58,7 +88,16 @@ private:
     SerialPort& m_port;
     TextBox& m_box;
     std::filesystem::path m_settingsFile;
+    const PortFacts& m_facts;
+    Clock& m_clock;
+    NumberListener m_listener;
+    BoardNumbers m_numbers;
+    ByteQueue m_queue{kQueueLimit};
+    // When the terminal first started: time 0 of every point.
+    std::optional<double> m_origin;
     bool m_active = false;
+    // The last open succeeded; a failed one is tried again at the next start.
+    bool m_connected = false;
     bool m_polling = false;
     // Wider than the board tool's 16 bits: a board printing digits for hours
     // must not overflow the column.

@@ -2,7 +2,7 @@
 # that need more (benchmarks, fuzzing, packaging) name them as arguments.
 NUBRIC_PACKAGES=(
   cmake make g++ pkg-config
-  qt6-base-dev qt6-serialport-dev
+  qt6-base-dev qt6-serialport-dev qt6-svg-dev
   libgtest-dev libgmock-dev
   fonts-dejavu-core desktop-file-utils
 )

@@ -1,5 +1,6 @@
 #include "window/caption.h"
 
+#include "common/printabletext.h"
 #include "common/version.h"
 #include "link/portsettings.h"
 
@@ -8,9 +9,11 @@ namespace nubric {
 std::string windowCaption(std::string_view portItem)
 {
     std::string caption = "Nubric " + std::string(kVersion) + "  ";
-    if (!isDevicePath(portItem))
-        caption += "COM";
-    caption += portItem;
+    // "COM3" is port 3, as "3" is: never "COMCOM3".
+    if (isDevicePath(portItem))
+        caption += printableText(portItem);
+    else
+        caption += "COM" + printableText(withoutComPrefix(portItem));
     return caption;
 }
 

@@ -6,7 +6,8 @@
 namespace nubric {
 
 // The window caption for the port item of the settings file:
-// "Nubric 1.1  COM3", "Nubric 1.1  /dev/ttyUSB0"; "Nubric 1.1  COM" when empty.
+// "Nubric 1.1  COM3" for "3" or "COM3", "Nubric 1.1  /dev/ttyUSB0"; "Nubric
+// 1.1  COM" when empty. Control characters are escaped and a long item cut.
 std::string windowCaption(std::string_view portItem);
 
 }  // namespace nubric

@@ -6,28 +6,37 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileSystemWatcher>
+#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <chrono>
 #include <cstdio>
 
 #include "common/hextext.h"
+#include "common/printabletext.h"
+#include "common/textlines.h"
 #include "files/programfile.h"
 #include "files/programfolder.h"
 #include "link/portsettings.h"
 #include "link/qtserialport.h"
+#include "link/systemportfacts.h"
+#include "plot/plotwindow.h"
 #include "window/caption.h"
 #include "window/controlnames.h"
 #include "window/keys.h"
 #include "window/layout.h"
 #include "window/logo.h"
+#include "window/plotmenu.h"
 #include "window/programlistmodel.h"
 #include "window/returnpressesbutton.h"
+#include "window/terminalmenu.h"
 
 namespace nubric {
 
@@ -48,6 +57,29 @@ QString fromBytes(std::string_view text)
 std::string toBytes(const QString& text)
 {
     return text.toLatin1().toStdString();
+}
+
+// A palette with every colour set: a widget given it keeps it as it is instead
+// of resolving a copy of its own against its parent's.
+QPalette fullySet(QPalette palette)
+{
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled, QPalette::Inactive}) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto colorRole = static_cast<QPalette::ColorRole>(role);
+            palette.setBrush(group, colorRole, palette.brush(group, colorRole));
+        }
+    }
+    return palette;
+}
+
+// Fusion caches the button faces it draws by palette, and each child resolves
+// a palette copy of its own: the window's colours, shared, let the 65 buttons
+// draw from a few cached faces instead of one each.
+void shareButtonPalette(QWidget& form)
+{
+    const QPalette shared = fullySet(form.palette());
+    for (QPushButton* button : form.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        button->setPalette(shared);
 }
 
 QRect pixels(const Place& place)
@@ -85,8 +117,10 @@ QString toolTipOf(const Command& command)
 
 }  // namespace
 
-MainWindow::MainWindow(std::unique_ptr<SerialPort> port, QWidget* parent)
-    : QWidget(parent), m_port(port ? std::move(port) : std::make_unique<QtSerialPort>())
+MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFacts> facts, QWidget* parent)
+    : QWidget(parent),
+      m_port(port ? std::move(port) : std::make_unique<QtSerialPort>()),
+      m_facts(facts ? std::move(facts) : std::make_unique<SystemPortFacts>())
 {
     setObjectName(QStringLiteral("Form1"));
     m_returnPresses = new ReturnPressesButton(this);
@@ -172,6 +206,8 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, QWidget* parent)
                       withKey(QStringLiteral("Store the program in the board's EEPROM"), KeyAction::Eeprom)),
             &QPushButton::clicked, this, [this] { download(Destination::Eeprom); });
 
+    shareButtonPalette(*this);
+
     m_terminalWidget = new QPlainTextEdit(this);
     m_terminalWidget->setObjectName(QStringLiteral("Text8"));
     m_terminalWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -180,6 +216,8 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, QWidget* parent)
     m_terminalWidget->setPalette(white);
     place(m_terminalWidget);
     m_terminalWidget->viewport()->installEventFilter(this);
+    m_terminalWidget->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_terminalWidget, &QPlainTextEdit::customContextMenuRequested, this, &MainWindow::showTerminalMenu);
     m_terminalBox = std::make_unique<TerminalBox>(*m_terminalWidget);
     m_terminalBox->setText(" \r\n");
 
@@ -197,14 +235,21 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, QWidget* parent)
     addKeys();
 
     const std::filesystem::path settings(kSettingsFileName);
-    m_terminal = std::make_unique<Terminal>(*m_port, *m_terminalBox, settings);
-    m_download = std::make_unique<Download>(*m_port, *m_terminal, *m_terminalBox, settings);
+    m_terminal = std::make_unique<Terminal>(*m_port, *m_terminalBox, settings, *m_facts);
+    m_download = std::make_unique<Download>(*m_port, *m_terminal, *m_terminalBox, settings, *m_facts);
+    m_terminal->setNumberListener([this](const Point& point) {
+        // Kept whether the plot is open or not.
+        m_points.append(point);
+        if (m_plot != nullptr)
+            m_plot->pointArrived(m_points.newest());
+    });
+    auto* plotKey = new QShortcut(plotShortcut(), this);
+    connect(plotKey, &QShortcut::activated, this, &MainWindow::openPlot);
 
     // Start-up: caption from the settings file, serial timing, the program's
     // one empty line, the logo.
     const PortResult<std::string> portItem = readPortSetting(settings);
-    m_caption = QString::fromLocal8Bit(windowCaption(portItem ? portItem.value() : "").c_str());
-    setWindowTitle(m_caption + kModifiedMark);
+    showCaption(portItem ? portItem.value() : "");
     m_port->initTiming();
     showProgram();
     const QPixmap logo = loadLogo(kLogoFile, m_logo->contentsRect().size());
@@ -215,7 +260,11 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, QWidget* parent)
     QTimer::singleShot(0, this, &MainWindow::startUpLater);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Before the points it shows, which go before the window's children would.
+    delete m_plot;
+}
 
 QPushButton* MainWindow::addButton(std::string_view name, const QString& caption, const QString& toolTip)
 {
@@ -225,6 +274,13 @@ QPushButton* MainWindow::addButton(std::string_view name, const QString& caption
     button->installEventFilter(m_returnPresses);
     place(button);
     return button;
+}
+
+void MainWindow::showCaption(const std::string& portItem)
+{
+    m_caption = QString::fromLocal8Bit(windowCaption(portItem).c_str());
+    // Qt shows the mark as "*" only while the program is modified.
+    setWindowTitle(m_caption + kModifiedMark);
 }
 
 void MainWindow::addKeys()
@@ -284,9 +340,19 @@ void MainWindow::place(QWidget* widget)
     widget->setGeometry(pixels(*where));
 }
 
+void MainWindow::changeEvent(QEvent* event)
+{
+    // The buttons' palette is set, so it no longer follows the window's by itself.
+    if (event->type() == QEvent::PaletteChange)
+        shareButtonPalette(*this);
+    QWidget::changeEvent(event);
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_terminalWidget->viewport() && event->type() == QEvent::MouseButtonRelease)
+    // A right-click opens the box's menu and leaves the terminal as it is.
+    if (watched == m_terminalWidget->viewport() && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
         startTerminal();
     return QWidget::eventFilter(watched, event);
 }
@@ -568,10 +634,88 @@ void MainWindow::startTerminal()
     followPolling();
 }
 
+void MainWindow::openPlot()
+{
+    if (m_plot == nullptr)
+        m_plot = new PlotWindow(m_points, this);
+    m_plot->show();
+    m_plot->raise();
+    m_plot->activateWindow();
+}
+
 void MainWindow::tick()
 {
     m_terminal->tick();
     followPolling();
+}
+
+void MainWindow::showTerminalMenu(const QPoint& at)
+{
+    // Read afresh each time the menu opens: no list is kept up to date in the background.
+    PortChoices choices{likelyBoardsFirst(m_facts->ports()), {}};
+    if (const PortResult<SerialSettings> settings = boardSettings(std::string(kSettingsFileName)))
+        choices.currentDevice = settings.value().device;
+    const TerminalMenuActions actions{
+        [this](const std::string& device) { choosePort(device); },
+        [this] { typeOtherPort(); },
+        [this] { openPlot(); },
+    };
+    QMenu* menu = makeTerminalMenu(*m_terminalWidget, choices, actions);
+    menu->setParent(this, menu->windowFlags());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(m_terminalWidget->viewport()->mapToGlobal(at));
+}
+
+void MainWindow::choosePort(const std::string& item)
+{
+    const std::filesystem::path settings(kSettingsFileName);
+    const FileResult<void> written = writePortSetting(settings, item);
+    if (!written) {
+        const std::filesystem::path shown = std::filesystem::absolute(settings);
+        reportPortProblem(QStringLiteral("Could not save the port in \"%1\":\n%2\nThe file is unchanged, "
+                                         "and the tool keeps using the port it names.")
+                              .arg(QFile::decodeName(shown.c_str()),
+                                   QString::fromStdString(written.error().detail)));
+        return;
+    }
+    showCaption(item);
+    // The port held so far is not the chosen one: the next click into the
+    // box, or the next download, opens the new one.
+    m_terminal->stopPolling();
+    m_port->close();
+    m_terminal->release();
+    m_terminalBox->showReason("");
+    followPolling();
+}
+
+void MainWindow::typeOtherPort()
+{
+    const PortResult<std::string> current = readPortSetting(std::string(kSettingsFileName));
+    auto* dialog = new QInputDialog(this);
+    dialog->setObjectName(QStringLiteral("OtherPort"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Port"));
+    dialog->setLabelText(QStringLiteral("Port number (such as 3 or COM3) or device path (such as /dev/ttyUSB0):"));
+    dialog->setTextValue(current ? QString::fromStdString(printableText(current.value())) : QString());
+    connect(dialog, &QInputDialog::textValueSelected, this, [this](const QString& typed) {
+        const QByteArray bytes = QFile::encodeName(typed);
+        const std::string item(trimBlanks(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+        if (const PortResult<std::string> device = portDevice(item); !device) {
+            reportPortProblem(QStringLiteral("%1\nNubric.ini is unchanged.")
+                                  .arg(QString::fromStdString(portErrorText(device.error()))));
+            return;
+        }
+        choosePort(item);
+    });
+    dialog->open();
+}
+
+void MainWindow::reportPortProblem(const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, m_caption, text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("PortProblem"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void MainWindow::followPolling()

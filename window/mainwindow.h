@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "common/pointhistory.h"
 #include "editor/editor.h"
 #include "files/recoverycopy.h"
 #include "link/download.h"
+#include "link/portfacts.h"
 #include "link/serialport.h"
 #include "link/terminal.h"
 #include "window/terminalbox.h"
@@ -25,6 +27,7 @@ class QFileSystemWatcher;
 class QLabel;
 
 namespace nubric {
+class PlotWindow;
 class ProgramListModel;
 class ReturnPressesButton;
 }
@@ -41,12 +44,21 @@ class MainWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    // The window starts the port it is given; the real one by default.
-    explicit MainWindow(std::unique_ptr<SerialPort> port = nullptr, QWidget* parent = nullptr);
+    // The window starts the port it is given and explains port failures
+    // from the facts it is given; the real ones by default.
+    explicit MainWindow(std::unique_ptr<SerialPort> port = nullptr, std::unique_ptr<PortFacts> facts = nullptr,
+                        QWidget* parent = nullptr);
     ~MainWindow() override;
 
     const Editor& editor() const { return m_editor; }
     const Terminal& terminal() const { return *m_terminal; }
+    // Every number the board printed since the terminal first started, as far as kept.
+    const PointHistory& points() const { return m_points; }
+    // The plot window once it was opened, else null.
+    PlotWindow* plotWindow() const { return m_plot; }
+
+    // Opens the plot window, or brings it to the front.
+    void openPlot();
 
     // How long after a change the recovery copy is written.
     static constexpr int kRecoveryDelayMilliseconds = 1000;
@@ -54,6 +66,7 @@ public:
     static constexpr int kFolderWatchDelayMilliseconds = 500;
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // With unsaved changes, asks Save / Discard / Cancel first.
     void closeEvent(QCloseEvent* event) override;
@@ -62,6 +75,8 @@ private:
     QPushButton* addButton(std::string_view name, const QString& caption, const QString& toolTip = {});
     QLineEdit* addBox(std::string_view name, const QString& text);
     void place(QWidget* widget);
+    // The caption for the port item, with the place of the modified mark.
+    void showCaption(const std::string& portItem);
     void addKeys();
     void startUpLater();
     void watchFolder();
@@ -86,6 +101,10 @@ private:
     void download(Destination destination);
     void startTerminal();
     void tick();
+    void showTerminalMenu(const QPoint& at);
+    void choosePort(const std::string& item);
+    void typeOtherPort();
+    void reportPortProblem(const QString& text);
 
     BoxTexts boxTexts() const;
     void showBoxes(const BoxTexts& boxes);
@@ -102,9 +121,12 @@ private:
 
     Editor m_editor;
     std::unique_ptr<SerialPort> m_port;
+    std::unique_ptr<PortFacts> m_facts;
     std::unique_ptr<TerminalBox> m_terminalBox;
     std::unique_ptr<Terminal> m_terminal;
     std::unique_ptr<Download> m_download;
+    PointHistory m_points;
+    PlotWindow* m_plot = nullptr;  // a window of its own, owned as a child
 
     QLabel* m_logo = nullptr;
     QListWidget* m_files = nullptr;

@@ -2,11 +2,14 @@
 
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <iostream>
 
 namespace nubric {
 
 namespace {
+
+constexpr qsizetype kTipLineLength = 72;
 
 // The widget ends its lines with LF alone; a CR without LF has no place in it.
 QString toWidget(std::string_view text)
@@ -18,6 +21,30 @@ QString toWidget(std::string_view text)
             converted.append(QChar(static_cast<unsigned char>(c)));
     }
     return converted;
+}
+
+// A tooltip of plain text never wraps by itself: a long reason would run off
+// the screen. Lines break at blanks only, so a path stays whole.
+QString wrapped(const QString& text)
+{
+    QString result;
+    qsizetype lineLength = 0;
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        if (lineLength > 0 && lineLength + 1 + word.size() > kTipLineLength) {
+            result += QLatin1Char('\n');
+            lineLength = 0;
+        } else if (!result.isEmpty()) {
+            result += QLatin1Char(' ');
+            ++lineLength;
+        }
+        result += word;
+        lineLength += word.size();
+    }
+    // A tooltip that looks like markup is shown as markup: "<b>" in an item
+    // from the settings file must stay text.
+    if (Qt::mightBeRichText(result))
+        return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(result.toHtmlEscaped());
+    return result;
 }
 
 }  // namespace
@@ -52,7 +79,7 @@ void TerminalBox::append(std::string_view text)
 void TerminalBox::showReason(std::string_view reason)
 {
     const QString tip = QString::fromLocal8Bit(reason.data(), static_cast<qsizetype>(reason.size()));
-    m_widget.setToolTip(tip);
+    m_widget.setToolTip(wrapped(tip));
     if (!reason.empty())
         std::cerr << "nubric: " << reason << std::endl;
 }

@@ -8,7 +8,8 @@ namespace nubric {
 
 // The terminal box Text8 as the link sees it: single-byte text with CR LF
 // line ends, whatever the widget keeps inside. The reason beside "COM ERROR"
-// becomes the box's tooltip and goes to standard error.
+// becomes the box's tooltip, its lines broken at blanks, and goes to standard
+// error as it is.
 class TerminalBox final : public TextBox {
 public:
     explicit TerminalBox(QPlainTextEdit& widget) : m_widget(widget) {}

@@ -4,7 +4,6 @@
 #include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +12,7 @@
 #include "files/programfolder.h"
 #include "files/wholefile.h"
 #include "support/editing.h"
+#include "support/ordinaryuser.h"
 #include "support/tempdir.h"
 
 using namespace nubric;
@@ -20,7 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
 
 using Lines = std::vector<std::string>;
 
@@ -42,34 +41,15 @@ std::string denied()
     return std::to_string(static_cast<int>(FileErrorKind::PermissionDenied));
 }
 
-// Saves in a child process that runs as nobody when the tests run as root
-// (root may write anywhere); returns how the save went: "saved", or the
-// error's kind as a number.
+// Saves as an ordinary user (nobody when the tests run as root, who may
+// write anywhere); returns how the save went: "saved", or the error's kind as
+// a number.
 std::string saveAsAnOrdinaryUser(const fs::path& path, const Lines& lines)
 {
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return "pipe failed";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-            ::_exit(2);
+    return test::asOrdinaryUser([&] {
         const FileResult<void> result = saveProgram(path, lines);
-        const std::string reason = result ? std::string("saved")
-                                          : std::to_string(static_cast<int>(result.error().kind));
-        const ssize_t written = ::write(channel[1], reason.data(), reason.size());
-        ::_exit(written == static_cast<ssize_t>(reason.size()) ? 0 : 3);
-    }
-    ::close(channel[1]);
-    std::string reason;
-    char buffer[256];
-    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-        reason.append(buffer, static_cast<std::size_t>(got));
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return reason;
+        return result ? std::string("saved") : std::to_string(static_cast<int>(result.error().kind));
+    });
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ TEST_F(DownloadTest, APortThatDoesNotOpenShowsComError)
     port.clearRecord();
     download.run(Destination::Run, editorWith({"0x0101  A = 1", "0x4900  End "}));
     EXPECT_EQ(box.text(), "COM ERROR");
-    EXPECT_EQ(box.reason(), "held by another program: /dev/ttyS2");
+    EXPECT_TRUE(box.reason().starts_with("held by another program: /dev/ttyS2")) << box.reason();
     EXPECT_EQ(port.sent(), "");
     EXPECT_EQ(port.actions(), (Calls{"delay 100", "open /dev/ttyS2 9600 N 8 2", "close"}));
     EXPECT_FALSE(terminal.active());

@@ -15,6 +15,9 @@ TEST(PortDevice, NumbersAndPathsName)
         {"03", "/dev/ttyS2"},
         {"12", "/dev/ttyS11"},
         {"9999", "/dev/ttyS9998"},
+        {"COM3", "/dev/ttyS2"},
+        {"com12", "/dev/ttyS11"},
+        {"Com1", "/dev/ttyS0"},
         {"/dev/ttyUSB0", "/dev/ttyUSB0"},
         {"/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0", "/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0"},
     };
@@ -31,7 +34,7 @@ TEST(PortDevice, RefusesWhatNamesNoPort)
     using namespace std::string_literals;
     const std::string cases[] = {
         "", "0", "-1", "+3", "3.0", "abc", "10000", "99999999999999999999", "ttyUSB0", "3: 9600",
-        "/dev/tty\0S0"s,
+        "/dev/tty\0S0"s, "COM", "COM0", "COM 3", "COMCOM3", "COM-3", "COM3:", "/dev/ttyUSB0\r"s,
     };
     for (const std::string& item : cases) {
         SCOPED_TRACE(item);

@@ -111,7 +111,7 @@ TEST_F(SessionTest, ABoardThatVanishesMidDownloadStopsIt)
     stopped.run(Destination::Run, editorWith(std::vector<std::string>(kCodeWords, "0x4900  End ")));
     EXPECT_EQ(announced, "p 255");
     EXPECT_EQ(box.text(), "COM ERROR");
-    EXPECT_EQ(box.reason(), "device disconnected");
+    EXPECT_TRUE(box.reason().starts_with("device disconnected")) << box.reason();
     EXPECT_FALSE(port.isOpen());
     EXPECT_FALSE(terminal.active());
 }
@@ -157,7 +157,7 @@ TEST_F(SessionTest, ABoardThatVanishesEndsTheTerminal)
     board.closeMaster();
     terminal.tick();
     EXPECT_EQ(box.text(), "COM ERROR");
-    EXPECT_EQ(box.reason(), "device disconnected");
+    EXPECT_TRUE(box.reason().starts_with("device disconnected")) << box.reason();
     EXPECT_FALSE(terminal.active());
     EXPECT_FALSE(terminal.polling());
     EXPECT_FALSE(port.isOpen());

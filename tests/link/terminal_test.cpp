@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "link/portfacts.h"
 #include "link/recordingserialport.h"
 #include "link/stringtextbox.h"
 #include "link/terminal.h"
@@ -33,7 +34,20 @@ protected:
     test::TempDir dir;
     RecordingSerialPort port;
     StringTextBox box;
-    Terminal terminal{port, box, dir.write("Nubric.ini", "3\r\n")};
+    ManualClock clock;
+    FedPortFacts facts;
+    Terminal terminal{port, box, dir.write("Nubric.ini", "3\r\n"), facts, clock};
+};
+
+// A terminal whose listener keeps every number it hears.
+class TerminalNumbersTest : public TerminalTest {
+protected:
+    TerminalNumbersTest()
+    {
+        terminal.setNumberListener([this](const Point& point) { heard.push_back(point); });
+    }
+
+    std::vector<Point> heard;
 };
 
 }  // namespace
@@ -250,7 +264,7 @@ TEST_F(TerminalTest, AFailedOpenShowsComErrorAndStillPolls)
     port.failOpens(PortError{PortErrorKind::NoSuchPort, "/dev/ttyS2"});
     terminal.start();
     EXPECT_EQ(box.text(), "COM ERROR");
-    EXPECT_EQ(box.reason(), "no such port: /dev/ttyS2");
+    EXPECT_TRUE(box.reason().starts_with("no such port: /dev/ttyS2")) << box.reason();
     EXPECT_EQ(port.actions(), (Calls{"delay 100", "open /dev/ttyS2 9600 N 8 2", "setDtr 1", "setRts 1"}));
     EXPECT_TRUE(terminal.active());
     EXPECT_TRUE(terminal.polling());
@@ -261,6 +275,52 @@ TEST_F(TerminalTest, AFailedOpenShowsComErrorAndStillPolls)
     EXPECT_EQ(port.sent(), "");
 }
 
+TEST_F(TerminalTest, AFailedOpenIsTriedAgainAtTheNextStart)
+{
+    const Calls opening{"delay 100", "open /dev/ttyS2 9600 N 8 2", "setDtr 1", "setRts 1"};
+    port.failOpens(PortError{PortErrorKind::NoSuchPort, "/dev/ttyS2"});
+    terminal.start();
+    ticks(3);
+    port.clearRecord();
+    terminal.start();
+    EXPECT_EQ(port.actions(), opening);
+    EXPECT_EQ(box.text(), "COM ERROR");
+    EXPECT_TRUE(terminal.polling());
+
+    // The board is plugged in: the next click connects, and later clicks keep the port.
+    port.failOpens(std::nullopt);
+    port.clearRecord();
+    terminal.start();
+    EXPECT_EQ(port.actions(), opening);
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(box.text(), "");
+    EXPECT_EQ(box.reason(), "");
+    port.clearRecord();
+    terminal.start();
+    EXPECT_EQ(port.actions(), Calls{});
+    fromBoard("7\r");
+    EXPECT_EQ(box.text(), "7  ");
+}
+
+TEST(TerminalSettings, AMissingSettingsFileIsReadAgainAtTheNextStart)
+{
+    test::TempDir dir;
+    RecordingSerialPort port;
+    StringTextBox box;
+    Terminal terminal(port, box, dir.path() / "Nubric.ini");
+    terminal.start();
+    EXPECT_EQ(box.text(), "COM ERROR");
+    EXPECT_TRUE(box.reason().starts_with("settings file missing")) << box.reason();
+    EXPECT_FALSE(port.isOpen());
+
+    dir.write("Nubric.ini", "/dev/ttyUSB0\r\n");
+    port.clearRecord();
+    terminal.start();
+    EXPECT_EQ(port.actions(), (Calls{"delay 100", "open /dev/ttyUSB0 9600 N 8 2", "setDtr 1", "setRts 1"}));
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(box.text(), "");
+}
+
 TEST_F(TerminalTest, ALostDeviceEndsTheTerminalUntilTheNextStart)
 {
     terminal.start();
@@ -268,7 +328,7 @@ TEST_F(TerminalTest, ALostDeviceEndsTheTerminalUntilTheNextStart)
     port.loseDevice();
     ticks(1);
     EXPECT_EQ(box.text(), "COM ERROR");
-    EXPECT_EQ(box.reason(), "device disconnected");
+    EXPECT_TRUE(box.reason().starts_with("device disconnected")) << box.reason();
     EXPECT_FALSE(terminal.active());
     EXPECT_FALSE(terminal.polling());
 
@@ -289,4 +349,93 @@ TEST_F(TerminalTest, DoesNothingBeforeItStarts)
     ticks(5);
     EXPECT_EQ(port.calls(), Calls{});
     EXPECT_EQ(box.text(), "5\r\n");
+}
+
+TEST_F(TerminalNumbersTest, NumbersReachTheListenerInOrderWithTheirTimes)
+{
+    clock.set(100);
+    terminal.start();
+    clock.set(100.5);
+    port.queueFromBoard("12\r3x4\r\r0056");  // an empty number is none; the last one is not finished
+    ticks(1);
+    // Heard at once, while the box has shown one byte.
+    EXPECT_EQ(heard, (std::vector<Point>{{0.5, 12}, {0.5, 34}}));
+    EXPECT_EQ(box.text(), "1");
+    EXPECT_EQ(terminal.queued(), 11u);
+
+    clock.set(101.25);
+    port.queueFromBoard("\r");
+    ticks(1);
+    EXPECT_EQ(heard.back(), (Point{1.25, 56}));
+    EXPECT_EQ(heard.size(), 3u);
+    ticks(11);
+    EXPECT_EQ(box.text(), "12  34    0056  ");  // the box as before, one byte a tick
+    EXPECT_EQ(terminal.queued(), 0u);
+
+    // Restarts, by click or when idle, keep the time line.
+    terminal.start();
+    clock.set(103);
+    port.queueFromBoard("7\r");
+    ticks(1);
+    EXPECT_EQ(heard.back(), (Point{3, 7}));
+}
+
+TEST_F(TerminalNumbersTest, TheBoxQueueIsBoundedAndDropsTheOldest)
+{
+    terminal.start();
+    // Far more than the box can show: 100,000 bytes, 20,000 numbers at once.
+    std::string flood;
+    for (int i = 0; i < 20'000; ++i)
+        flood += std::to_string(10'000 + i) + "\r";
+    ASSERT_EQ(flood.size(), 120'000u);
+    port.queueFromBoard(flood);
+    ticks(2);  // a tick reads at most a full queue
+    ASSERT_EQ(heard.size(), 20'000u);
+    for (std::size_t i = 0; i < heard.size(); ++i)
+        ASSERT_EQ(heard[i].value, 10'000.0 + static_cast<double>(i)) << i;
+
+    EXPECT_EQ(terminal.queued(), Terminal::kQueueLimit - 1);
+    EXPECT_EQ(terminal.droppedBytes(), flood.size() - Terminal::kQueueLimit - 1);
+    // What is left for the box is the newest bytes, in order.
+    box.setText({});
+    std::string shown;
+    while (terminal.queued() > 0 && shown.size() < 12) {
+        const std::size_t before = box.text().size();
+        ticks(1);
+        shown += box.text().substr(std::min(before, box.text().size()));
+    }
+    const std::string newest = flood.substr(flood.size() - Terminal::kQueueLimit + 1);
+    std::string expected;
+    for (const char c : newest.substr(0, 16))
+        expected += c == '\r' ? std::string("  ") : std::string(1, c);
+    EXPECT_EQ(shown, expected.substr(0, shown.size()));
+    EXPECT_GE(shown.size(), 12u);
+}
+
+TEST_F(TerminalNumbersTest, WhatWasNotShownGoesWithThePort)
+{
+    struct Case {
+        const char* name;
+        void (*takePort)(Terminal&, RecordingSerialPort&);
+    };
+    const Case cases[] = {
+        {"download", [](Terminal& t, RecordingSerialPort&) { t.release(); }},
+        {"lost device", [](Terminal& t, RecordingSerialPort& p) { p.loseDevice(); t.tick(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        heard.clear();
+        terminal.start();
+        port.queueFromBoard("12345");  // the board was cut off in the middle of a number
+        ticks(1);
+        ASSERT_EQ(terminal.queued(), 4u);
+        c.takePort(terminal, port);
+        EXPECT_EQ(terminal.queued(), 0u);
+
+        terminal.start();
+        port.queueFromBoard("6\r");
+        ticks(2);
+        EXPECT_EQ(heard, std::vector<Point>{(Point{0, 6})});
+        EXPECT_EQ(box.text(), "6  ");
+    }
 }

@@ -1,12 +1,19 @@
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QAbstractItemView>
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <filesystem>
 #include <memory>
@@ -16,13 +23,19 @@
 
 #include <gtest/gtest.h>
 
+#include "common/printabletext.h"
+#include "files/wholefile.h"
+#include "link/portfacts.h"
 #include "link/recordingserialport.h"
+#include "plot/plotwindow.h"
+#include "support/portinfos.h"
 #include "support/pseudoterminal.h"
 #include "support/tempdir.h"
 #include "window/controlnames.h"
 #include "window/mainwindow.h"
 
 using namespace nubric;
+using nubric::test::portInfo;
 using nubric::test::PseudoTerminal;
 using nubric::test::TempDir;
 
@@ -43,7 +56,7 @@ protected:
         std::filesystem::current_path(m_oldFolder);
     }
 
-    // Opens the window on a recording port (or the real one).
+    // Opens the window on a recording port and fed facts (or the real ones).
     MainWindow& open(bool realPort = false)
     {
         if (realPort) {
@@ -51,10 +64,61 @@ protected:
         } else {
             auto port = std::make_unique<RecordingSerialPort>();
             m_port = port.get();
-            m_form = std::make_unique<MainWindow>(std::move(port));
+            auto facts = std::make_unique<FedPortFacts>();
+            m_facts = facts.get();
+            m_form = std::make_unique<MainWindow>(std::move(port), std::move(facts));
         }
         m_form->show();
         return *m_form;
+    }
+
+    // The right-click menu of the terminal box, as a right-click opens it.
+    QMenu* openTerminalMenu()
+    {
+        QWidget* viewport = child<QPlainTextEdit>("Text8")->viewport();
+        const QPoint at(20, 10);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &event);
+        return m_form->findChild<QMenu*>(QStringLiteral("Text8Menu"));
+    }
+
+    // Each entry of the menu: its text, "[x]" when checked, "(grey)" when disabled; "--" a separator.
+    static QStringList entries(const QMenu* menu)
+    {
+        QStringList texts;
+        for (const QAction* action : menu->actions()) {
+            if (action->isSeparator()) {
+                texts << "--";
+                continue;
+            }
+            QString text = action->text();
+            if (action->isChecked())
+                text += " [x]";
+            if (!action->isEnabled())
+                text += " (grey)";
+            texts << text;
+        }
+        return texts;
+    }
+
+    static void closeMenu(QMenu* menu)
+    {
+        menu->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    std::string settingsText() { return readWholeFile("Nubric.ini").value(); }
+
+    // The tooltip's text as the user reads it, its line breaks as blanks.
+    static std::string shownTip(const QWidget* widget)
+    {
+        QString tip = widget->toolTip();
+        if (Qt::mightBeRichText(tip)) {
+            QTextDocument document;
+            document.setHtml(tip);
+            tip = document.toPlainText();
+        }
+        return tip.replace('\n', ' ').toStdString();
     }
 
     template <class T>
@@ -88,11 +152,16 @@ protected:
 
     QString text8() { return child<QPlainTextEdit>("Text8")->toPlainText(); }
 
+    // The caption as the user sees it: Qt's modified mark shows only while modified.
+    QString shownTitle() { return m_form->windowHandle()->title(); }
+
     TempDir m_folder;
     std::filesystem::path m_oldFolder;
     std::unique_ptr<MainWindow> m_form;
     RecordingSerialPort* m_port = nullptr;
+    FedPortFacts* m_facts = nullptr;
 };
+
 
 }  // namespace
 
@@ -179,6 +248,28 @@ TEST_F(MainWindowTest, EveryCaptionFitsItsButton)
     }
 }
 
+TEST_F(MainWindowTest, ButtonsTakeTheWindowColoursAndFollowTheApplicationPalette)
+{
+    MainWindow& form = open();
+    QPushButton* button = child<QPushButton>("Command1");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->palette().color(QPalette::Window), QColor(192, 255, 255));
+    EXPECT_EQ(button->palette().color(QPalette::Button), form.palette().color(QPalette::Button));
+
+    const QPalette before = QApplication::palette();
+    QPalette changed = before;
+    changed.setColor(QPalette::Button, QColor(10, 20, 30));
+    QApplication::setPalette(changed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.palette().color(QPalette::Button), QColor(10, 20, 30));
+    EXPECT_EQ(child<QLineEdit>("Text1")->palette().color(QPalette::Button), QColor(10, 20, 30));
+    EXPECT_EQ(button->palette().color(QPalette::Button), QColor(10, 20, 30));
+    EXPECT_EQ(button->palette().color(QPalette::Window), QColor(192, 255, 255));
+    QApplication::setPalette(before);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(button->palette().color(QPalette::Button), before.color(QPalette::Button));
+}
+
 TEST_F(MainWindowTest, StartUpTakesTheCaptionFromTheSettingsFile)
 {
     struct Case {
@@ -191,18 +282,24 @@ TEST_F(MainWindowTest, StartUpTakesTheCaptionFromTheSettingsFile)
         {"blanks before the number", "   2,x\r\n", "Nubric 1.1  COM2"},
         {"device path", "/dev/ttyUSB0\n", "Nubric 1.1  /dev/ttyUSB0"},
         {"no settings file", nullptr, "Nubric 1.1  COM"},
+        {"COM and number", "COM3\r\n", "Nubric 1.1  COM3"},
+        {"com in small letters", "com7\r\n", "Nubric 1.1  COM7"},
+        {"control characters", "3\x1B]0;x\x07\r\n", "Nubric 1.1  COM3\\x1B]0;x\\x07"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove("Nubric.ini");
         if (c.settings != nullptr)
             m_folder.write("Nubric.ini", c.settings);
-        MainWindow& form = open();
-        // The title as the user sees it: Qt's modified mark shows only while modified.
-        EXPECT_EQ(form.windowHandle()->title(), c.caption);
+        open();
+        EXPECT_EQ(shownTitle(), c.caption);
         EXPECT_EQ(rows(), QStringList{QString()});
         EXPECT_EQ(m_port->actions(), std::vector<std::string>{"initTiming"});  // the port stays closed
     }
+    m_folder.write("Nubric.ini", "/dev/" + std::string(300, 'x'));
+    open();
+    EXPECT_EQ(shownTitle().toStdString(),
+              "Nubric 1.1  /dev/" + std::string(kPrintableLimit - 8, 'x') + "...");
 }
 
 TEST_F(MainWindowTest, ProgramBuiltByClicks)
@@ -376,4 +473,287 @@ TEST_F(MainWindowTest, LogoComesFromNubiBmpOrIsDrawnHere)
     const QPixmap logo = child<QLabel>("Picture1")->pixmap();
     EXPECT_EQ(logo.size(), QSize(50, 40));
     EXPECT_EQ(logo.toImage().pixelColor(10, 10), QColor(Qt::red));
+}
+
+TEST_F(MainWindowTest, NumbersFromTheBoardReachThePlotWhetherItIsOpenOrNot)
+{
+    m_folder.write("Nubric.ini", "3\r\n");
+    MainWindow& form = open();
+    QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
+    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    m_port->queueFromBoard("12\r34\r");
+    // The numbers are kept at once; the box shows them one character a tick.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.points().size() == 2; }, 10000));
+    EXPECT_EQ(form.points()[0].value, 12);
+    EXPECT_EQ(form.points()[1].value, 34);
+    EXPECT_LE(form.points()[0].time, form.points()[1].time);
+    EXPECT_EQ(form.plotWindow(), nullptr);
+
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    PlotWindow* plot = form.plotWindow();
+    ASSERT_NE(plot, nullptr);
+    EXPECT_TRUE(plot->isVisible());
+    EXPECT_TRUE(plot->isWindow());
+    EXPECT_EQ(plot->shownPoints().size(), 2u);
+    EXPECT_TRUE(plot->statusText().startsWith("2 points")) << plot->statusText().toStdString();
+
+    // Closed, it goes on being fed; opened again, it shows the whole session.
+    plot->close();
+    m_port->queueFromBoard("56\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.points().size() == 3; }, 10000));
+    form.openPlot();
+    EXPECT_EQ(form.plotWindow(), plot);
+    EXPECT_EQ(plot->shownPoints().newest().value, 56);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text8() == "12  34  56  "; }, 10000)) << text8().toStdString();
+}
+
+TEST_F(MainWindowTest, OpeningAndClosingThePlotLeavesThePortAlone)
+{
+    m_folder.write("Nubric.ini", "3\r\n");
+    MainWindow& form = open();
+    QTest::mouseClick(child<QPlainTextEdit>("Text8")->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(m_port->isOpen());
+    m_port->clearRecord();
+
+    // The key works in the active main window.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_NE(form.plotWindow(), nullptr);
+    QTest::qWait(50);
+    form.plotWindow()->close();
+    form.openPlot();
+    form.plotWindow()->close();
+    QTest::qWait(50);
+
+    // Only the terminal's own polling went on.
+    EXPECT_EQ(m_port->actions(), std::vector<std::string>{});
+    EXPECT_TRUE(m_port->isOpen());
+    EXPECT_TRUE(form.terminal().active());
+    EXPECT_TRUE(child<QTimer>("Timer1")->isActive());
+}
+
+TEST_F(MainWindowTest, ARightClickOpensTheBoxMenuWithPlotAndKeepsTheBox)
+{
+    m_folder.write("Nubric.ini", "3\r\n");
+    MainWindow& form = open();
+    QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
+    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    m_port->queueFromBoard("7\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text8() == "7  "; }, 10000));
+    m_port->clearRecord();
+
+    QTest::mouseClick(box->viewport(), Qt::RightButton);
+    const QPoint at(20, 10);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, box->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(box->viewport(), &request);
+    EXPECT_EQ(text8(), "7  ");  // not emptied: the terminal was not restarted
+    EXPECT_EQ(m_port->actions(), std::vector<std::string>{});
+
+    QMenu* menu = form.findChild<QMenu*>(QStringLiteral("Text8Menu"));
+    ASSERT_NE(menu, nullptr);
+    QAction* plot = menu->findChild<QAction*>(QStringLiteral("PlotAction"));
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(plot->text(), "Plot");
+    EXPECT_EQ(plot->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    plot->trigger();
+    ASSERT_NE(form.plotWindow(), nullptr);
+    EXPECT_TRUE(form.plotWindow()->isVisible());
+    menu->close();
+}
+
+TEST_F(MainWindowTest, ARightClickOpensTheMenuWithThePortsPresentAndLeavesTheTerminalAlone)
+{
+    m_folder.write("Nubric.ini", "/dev/ttyUSB0, 9600\r\nkept\r\n");
+    open();
+    m_facts->present = {portInfo("/dev/ttyS0"), portInfo("/dev/ttyUSB0", 0x10c4, 0xea60, "CP2102 & more"),
+                        portInfo("/dev/ttyACM0", 0xcafe, 0x4001, "USB board")};
+    // The terminal runs on the port the file names and shows what the board printed.
+    QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
+    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    m_port->queueFromBoard("12\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text8() == "12  "; }, 10000)) << text8().toStdString();
+    m_port->clearRecord();
+
+    QTest::mouseClick(box->viewport(), Qt::RightButton);
+    QMenu* menu = openTerminalMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    // The right-click neither reconnected nor emptied the box.
+    EXPECT_EQ(m_port->actions(), std::vector<std::string>{});
+    EXPECT_EQ(text8(), "12  ");
+    EXPECT_TRUE(child<QTimer>("Timer1")->isActive());
+
+    // The box's own edit actions stay, for copying what the board printed.
+    QStringList names;
+    for (const QAction* action : menu->actions())
+        names << action->objectName();
+    EXPECT_TRUE(names.contains("edit-copy")) << names.join(' ').toStdString();
+    EXPECT_TRUE(names.contains("edit-paste")) << names.join(' ').toStdString();
+    EXPECT_TRUE(names.contains("select-all")) << names.join(' ').toStdString();
+
+    QMenu* ports = menu->findChild<QMenu*>(QStringLiteral("PortMenu"));
+    ASSERT_NE(ports, nullptr);
+    EXPECT_EQ(entries(ports), (QStringList{"/dev/ttyACM0 (USB board, cafe:4001)",
+                                           "/dev/ttyUSB0 (CP2102 && more, 10c4:ea60) [x]", "/dev/ttyS0", "--",
+                                           QString::fromUtf8("&Other\u2026")}));
+
+    // Choosing a port writes it, keeps the rest of the file, and the caption
+    // follows at once. The terminal lets go of the old port.
+    ports->actions().at(0)->trigger();
+    EXPECT_EQ(settingsText(), "/dev/ttyACM0, 9600\r\nkept\r\n");
+    EXPECT_EQ(shownTitle(), "Nubric 1.1  /dev/ttyACM0");
+    EXPECT_FALSE(m_port->isOpen());
+    EXPECT_FALSE(child<QTimer>("Timer1")->isActive());
+    closeMenu(menu);
+
+    // The list is read again each time the menu opens.
+    m_facts->present.push_back(portInfo("/dev/ttyUSB1", 0x1a86, 0x7523, "USB Serial"));
+    menu = openTerminalMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(entries(menu->findChild<QMenu*>(QStringLiteral("PortMenu"))).mid(0, 4),
+              (QStringList{"/dev/ttyACM0 (USB board, cafe:4001) [x]",
+                           "/dev/ttyUSB0 (CP2102 && more, 10c4:ea60)", "/dev/ttyUSB1 (USB Serial, 1a86:7523)",
+                           "/dev/ttyS0"}));
+    closeMenu(menu);
+
+    // The choice let go of the old port; the next click into the box connects to the chosen one.
+    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    EXPECT_EQ(m_port->actions(), (std::vector<std::string>{"close", "delay 100", "open /dev/ttyACM0 9600 N 8 2",
+                                                           "setDtr 1", "setRts 1"}));
+}
+
+TEST_F(MainWindowTest, ThePortMenuShowsWhereTheSettingsPointWhenNothingIsThere)
+{
+    m_folder.write("Nubric.ini", "COM3\r\n");
+    open();
+    QMenu* menu = openTerminalMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(entries(menu->findChild<QMenu*>(QStringLiteral("PortMenu"))),
+              (QStringList{"No serial ports found (grey)", "/dev/ttyS2 (not present) [x] (grey)", "--",
+                           QString::fromUtf8("&Other\u2026")}));
+    closeMenu(menu);
+
+    // A device the list does not know, such as a pseudo-terminal, is shown as it is.
+    m_folder.write("Nubric.ini", "/dev/null\r\n");
+    menu = openTerminalMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(entries(menu->findChild<QMenu*>(QStringLiteral("PortMenu"))),
+              (QStringList{"No serial ports found (grey)", "/dev/null [x]", "--", QString::fromUtf8("&Other\u2026")}));
+    closeMenu(menu);
+
+    std::filesystem::remove("Nubric.ini");
+    menu = openTerminalMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(entries(menu->findChild<QMenu*>(QStringLiteral("PortMenu"))),
+              (QStringList{"No serial ports found (grey)", "--", QString::fromUtf8("&Other\u2026")}));
+}
+
+TEST_F(MainWindowTest, OtherTakesATypedNumberOrPath)
+{
+    m_folder.write("Nubric.ini", "3\r\n");
+    open();
+    const auto typeOther = [&](const QString& text) {
+        QMenu* menu = openTerminalMenu();
+        ASSERT_NE(menu, nullptr);
+        menu->findChild<QAction*>(QStringLiteral("OtherPortAction"))->trigger();
+        closeMenu(menu);
+        auto* dialog = m_form->findChild<QInputDialog*>(QStringLiteral("OtherPort"));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->setTextValue(text);
+        dialog->accept();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    typeOther(QStringLiteral("  COM5 "));
+    EXPECT_EQ(settingsText(), "5\r\n");
+    EXPECT_EQ(shownTitle(), "Nubric 1.1  COM5");
+
+    typeOther(QStringLiteral("/dev/serial/by-id/usb-board-if00"));
+    EXPECT_EQ(settingsText(), "/dev/serial/by-id/usb-board-if00\r\n");
+    EXPECT_EQ(shownTitle(), "Nubric 1.1  /dev/serial/by-id/usb-board-if00");
+
+    typeOther(QStringLiteral("ttyUSB0"));
+    auto* problem = m_form->findChild<QMessageBox*>(QStringLiteral("PortProblem"));
+    ASSERT_NE(problem, nullptr);
+    EXPECT_TRUE(problem->text().contains("no port named ttyUSB0")) << problem->text().toStdString();
+    EXPECT_EQ(settingsText(), "/dev/serial/by-id/usb-board-if00\r\n");
+    EXPECT_EQ(shownTitle(), "Nubric 1.1  /dev/serial/by-id/usb-board-if00");
+
+    // With unsaved changes the new caption keeps the modified mark.
+    click("Command54");
+    typeOther(QStringLiteral("COM5"));
+    EXPECT_EQ(shownTitle(), "Nubric 1.1  COM5*");
+}
+
+TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenIsReportedAndKept)
+{
+    std::filesystem::create_directory("Nubric.ini");
+    open();
+    m_facts->present = {portInfo("/dev/ttyUSB0", 0x10c4, 0xea60)};
+    QMenu* menu = openTerminalMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QMenu*>(QStringLiteral("PortMenu"))->actions().at(0)->trigger();
+    auto* problem = m_form->findChild<QMessageBox*>(QStringLiteral("PortProblem"));
+    ASSERT_NE(problem, nullptr);
+    EXPECT_TRUE(problem->text().startsWith("Could not save the port in")) << problem->text().toStdString();
+    EXPECT_TRUE(problem->text().contains("Nubric.ini")) << problem->text().toStdString();
+    EXPECT_TRUE(std::filesystem::is_directory("Nubric.ini"));
+    EXPECT_EQ(shownTitle(), "Nubric 1.1  COM");
+}
+
+TEST_F(MainWindowTest, AfterAFailedConnectTheNextClickTriesAgain)
+{
+    m_folder.write("Nubric.ini", "/dev/ttyUSB0\r\n");
+    open();
+    m_facts->present = {portInfo("/dev/ttyACM0", 0xcafe, 0x4001, "USB board")};
+    m_port->failOpens(PortError{PortErrorKind::NoSuchPort, "/dev/ttyUSB0"});
+    QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
+    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    EXPECT_EQ(text8(), "COM ERROR");
+    EXPECT_EQ(shownTip(box), "no such port: /dev/ttyUSB0; present: /dev/ttyACM0 (USB board, cafe:4001). "
+                             "Right-click the terminal box to choose it.");
+
+    m_port->failOpens(std::nullopt);  // the board is plugged in
+    m_port->clearRecord();
+    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    EXPECT_EQ(m_port->actions().at(1), "open /dev/ttyUSB0 9600 N 8 2");
+    EXPECT_TRUE(m_port->isOpen());
+    EXPECT_EQ(text8(), "");
+    EXPECT_EQ(box->toolTip(), "");
+}
+
+TEST_F(MainWindowTest, ALongReasonIsBrokenIntoLinesAtBlanks)
+{
+    const std::string path = "/dev/serial/by-id/usb-Silicon_Labs_CP2102_USB_to_UART_Bridge_Controller_0001-if00-port0";
+    m_folder.write("Nubric.ini", path + "\r\n");
+    open();
+    m_facts->present = {portInfo("/dev/ttyACM0", 0xcafe, 0x4001, "USB board"), portInfo("/dev/ttyS0")};
+    QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
+    m_port->failOpens(PortError{PortErrorKind::NoSuchPort, path});
+    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    const QString tip = box->toolTip();
+    const QStringList lines = tip.split('\n');
+    EXPECT_GT(lines.size(), 2);
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.size() <= 72 || !line.contains(' ')) << line.toStdString();
+    EXPECT_FALSE(lines.filter(QString::fromStdString(path)).isEmpty());  // a path is never cut
+    EXPECT_EQ(shownTip(box),
+              "no such port: " + path + "; present: /dev/ttyACM0 (USB board, cafe:4001) and /dev/ttyS0. "
+              "Right-click the terminal box to choose one.");
+}
+
+TEST_F(MainWindowTest, MarkupInTheReasonIsShownAsWritten)
+{
+    m_folder.write("Nubric.ini", "<b>COM</b>\r\n");
+    open();
+    QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
+    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    EXPECT_EQ(text8(), "COM ERROR");
+    EXPECT_EQ(shownTip(box), "no port named <b>COM</b>: Nubric.ini gives a port number or a device path such as "
+                             "/dev/ttyUSB0; no serial ports found: is the board plugged in? Then right-click the "
+                             "terminal box to choose its port.");
 }

@@ -1,0 +1,62 @@
+#include "files/csvrecorder.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "files/pointcsv.h"
+
+namespace nubric {
+
+CsvRecorder::~CsvRecorder()
+{
+    stop();
+}
+
+FileResult<void> CsvRecorder::start(const std::filesystem::path& path)
+{
+    stop();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return fileErrorFromErrno(errno);
+    m_fd = fd;
+    m_path = path;
+    m_recorded = 0;
+    return write(kPointCsvHeader);
+}
+
+FileResult<void> CsvRecorder::record(const Point& point)
+{
+    if (!recording())
+        return FileError{FileErrorKind::System, "not recording"};
+    FileResult<void> written = write(pointCsvLine(point));
+    if (written)
+        ++m_recorded;
+    return written;
+}
+
+void CsvRecorder::stop()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+FileResult<void> CsvRecorder::write(std::string_view bytes)
+{
+    // Straight to the system, no buffer of our own that a crash would lose.
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(m_fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            FileError error = fileErrorFromErrno(written < 0 ? errno : ENOSPC);
+            stop();
+            return error;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return {};
+}
+
+}  // namespace nubric

@@ -1,0 +1,59 @@
+#include "files/pointcsv.h"
+
+#include <array>
+#include <charconv>
+
+#include "files/wholefile.h"
+
+namespace nubric {
+
+namespace {
+
+// Whole milliseconds: the line carries a byte about every millisecond at 9600 baud.
+constexpr int kTimeDecimals = 3;
+
+// std::to_chars never looks at the locale, unlike printf and streams.
+void appendTime(std::string& line, double seconds)
+{
+    std::array<char, 400> digits{};  // room for any double in fixed notation
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), seconds,
+                                      std::chars_format::fixed, kTimeDecimals);
+    line.append(digits.data(), result.ptr);
+}
+
+// The shortest text that reads back as the same value, plain digits where
+// they are no longer than an exponent.
+void appendValue(std::string& line, double value)
+{
+    std::array<char, 64> digits{};
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    line.append(digits.data(), result.ptr);
+}
+
+}  // namespace
+
+std::string pointCsvLine(const Point& point)
+{
+    std::string line;
+    appendTime(line, point.time);
+    line += ',';
+    appendValue(line, point.value);
+    line += '\n';
+    return line;
+}
+
+std::string pointCsvText(const PointHistory& points)
+{
+    std::string text(kPointCsvHeader);
+    text.reserve(text.size() + points.size() * 16);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        text += pointCsvLine(points[i]);
+    return text;
+}
+
+FileResult<void> savePointsCsv(const std::filesystem::path& path, const PointHistory& points)
+{
+    return writeFileAtomically(path, pointCsvText(points));
+}
+
+}  // namespace nubric

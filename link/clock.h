@@ -1,0 +1,33 @@
+#pragma once
+
+namespace nubric {
+
+// Where the terminal reads the time a number arrived: seconds on a clock that
+// never goes back. Tests feed their own.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual double seconds() = 0;
+};
+
+// The machine's monotonic clock.
+class SteadyClock final : public Clock {
+public:
+    double seconds() override;
+};
+
+// A clock that shows what it is told, for tests and fuzzing.
+class ManualClock final : public Clock {
+public:
+    double seconds() override { return m_seconds; }
+    void set(double seconds) { m_seconds = seconds; }
+    void advance(double seconds) { m_seconds += seconds; }
+
+private:
+    double m_seconds = 0;
+};
+
+// The one steady clock the terminals share by default.
+Clock& steadyClock();
+
+}  // namespace nubric

@@ -1,0 +1,180 @@
+#include "link/portdiagnosis.h"
+
+#include <algorithm>
+#include <sys/stat.h>
+
+#include "common/printabletext.h"
+#include "link/portinfo.h"
+
+namespace nubric {
+
+namespace {
+
+// More ports or programs than this are counted rather than named.
+constexpr std::size_t kMaxNamed = 3;
+constexpr std::string_view kModemManager = "ModemManager";
+
+std::string joined(const std::vector<std::string>& names)
+{
+    std::string text;
+    const std::size_t named = std::min(names.size(), kMaxNamed);
+    for (std::size_t i = 0; i < named; ++i) {
+        if (i > 0)
+            text += (i + 1 == named && names.size() <= kMaxNamed) ? " and " : ", ";
+        text += names[i];
+    }
+    if (names.size() > kMaxNamed)
+        text += " and " + std::to_string(names.size() - kMaxNamed) + " more";
+    return text;
+}
+
+// "crw-rw----", as ls shows a device's mode.
+std::string modeText(unsigned mode)
+{
+    std::string text = S_ISCHR(mode) ? "c" : S_ISBLK(mode) ? "b" : S_ISDIR(mode) ? "d" : "-";
+    constexpr unsigned kBits[] = {S_IRUSR, S_IWUSR, S_IXUSR, S_IRGRP, S_IWGRP,
+                                  S_IXGRP, S_IROTH, S_IWOTH, S_IXOTH};
+    constexpr std::string_view kLetters = "rwxrwxrwx";
+    for (std::size_t i = 0; i < std::size(kBits); ++i)
+        text += (mode & kBits[i]) != 0 ? kLetters[i] : '-';
+    return text;
+}
+
+bool contains(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Where to find a port, after the short reason: the brltty trap, or the ports
+// present and the right-click that chooses one.
+std::string choosingAdvice(const PortFacts& facts)
+{
+    if (facts.brlttyInstalled()) {
+        const std::vector<UsbAdapter> adapters = facts.adaptersWithoutPort();
+        if (!adapters.empty()) {
+            const UsbAdapter& adapter = adapters.front();
+            std::string named = usbIdDigits(adapter.vendorId) + ":" + usbIdDigits(adapter.productId);
+            if (!adapter.product.empty())
+                named += " (" + printableText(adapter.product) + ")";
+            return "the USB serial adapter " + named
+                + " is plugged in but has no port, which happens when brltty, a braille display "
+                  "driver, claims it. Unless you use a braille display, remove brltty (sudo apt "
+                  "remove brltty) or turn it off (sudo systemctl mask brltty-udev.service), then "
+                  "plug the adapter in again.";
+        }
+    }
+    const std::vector<PortInfo> ports = likelyBoardsFirst(facts.ports());
+    if (ports.empty())
+        return "no serial ports found: is the board plugged in? Then right-click the terminal box to "
+               "choose its port.";
+    std::vector<std::string> summaries;
+    for (const PortInfo& port : ports)
+        summaries.push_back(portSummary(port));
+    // The choice stays the user's, even when there is only one.
+    return "present: " + joined(summaries) + ". Right-click the terminal box to choose "
+        + (ports.size() == 1 ? "it." : "one.");
+}
+
+std::string permissionDiagnosis(const std::string& device, const PortFacts& facts)
+{
+    const std::string head = "permission denied on " + printableText(device);
+    const std::optional<DeviceOwner> owner = facts.owner(device);
+    if (!owner)
+        return head + ": join the dialout group (sudo usermod -aG dialout $USER), then log out and in again.";
+    const std::string group = printableText(owner->group);
+    const std::string mode = modeText(owner->mode);
+    const bool groupMayUse = (owner->mode & S_IRGRP) != 0 && (owner->mode & S_IWGRP) != 0;
+    if (!groupMayUse) {
+        const bool ownerMayUse = (owner->mode & S_IRUSR) != 0 && (owner->mode & S_IWUSR) != 0;
+        const std::string who = ownerMayUse ? "only its owner " + printableText(owner->user) : "no one";
+        return head + ": its mode " + mode + " lets " + who + " use it, not its group " + group
+            + ". A udev rule with GROUP=\"dialout\", MODE=\"0660\" opens it to the dialout group.";
+    }
+    if (contains(facts.loginGroups(), owner->group))
+        return head + " although this login is in its group " + group + " (" + mode
+            + "): something beyond the file's mode, such as a sandbox the tool runs in, keeps it out.";
+    if (contains(facts.memberGroups(), owner->group))
+        return head + ": you were added to its group " + group + " (" + mode
+            + "), but this login does not have that group yet: log out and in again.";
+    return head + ": it belongs to group " + group + " (" + mode + ") and you are not a member. Join "
+        + "the group (sudo usermod -aG " + group + " $USER), then log out and in again.";
+}
+
+std::string processText(const ProcessInfo& process)
+{
+    return printableText(process.name) + " (process " + std::to_string(process.pid) + ")";
+}
+
+// The udev rule that makes ModemManager leave the board alone.
+std::string modemManagerRule(const std::string& device, const PortFacts& facts)
+{
+    const std::string ignore = "ENV{ID_MM_DEVICE_IGNORE}=\"1\"";
+    for (const PortInfo& port : facts.ports()) {
+        if (port.device == device && port.vendorId && port.productId)
+            return "ATTRS{idVendor}==\"" + usbIdDigits(*port.vendorId) + "\", ATTRS{idProduct}==\""
+                + usbIdDigits(*port.productId) + "\", " + ignore;
+    }
+    const std::size_t slash = device.rfind('/');
+    return "KERNEL==\"" + printableText(device.substr(slash == std::string::npos ? 0 : slash + 1)) + "\", "
+        + ignore;
+}
+
+// Follows the name of the ModemManager process, in the same sentence.
+std::string modemManagerAdvice(const std::string& device, const PortFacts& facts)
+{
+    return ", which tries every new modem-like device for a few seconds after it appears: wait a few "
+           "seconds and click into the terminal box again. To make it leave the board alone, add the "
+           "udev rule "
+        + modemManagerRule(device, facts) + " to a file in /etc/udev/rules.d/.";
+}
+
+std::string busyDiagnosis(const std::string& device, const PortFacts& facts)
+{
+    const std::string head = "held by another program: " + printableText(device);
+    const DeviceHolders holders = facts.holders(device);
+    for (const ProcessInfo& holder : holders.programs) {
+        if (holder.name == kModemManager)
+            return head + ", " + processText(holder) + modemManagerAdvice(device, facts);
+    }
+    if (!holders.programs.empty()) {
+        std::vector<std::string> named;
+        for (const ProcessInfo& holder : holders.programs)
+            named.push_back(processText(holder));
+        return head + ", " + joined(named) + ": close " + (named.size() == 1 ? "it" : "them")
+            + " there, then click into the terminal box again.";
+    }
+    if (!holders.allSeen) {
+        // Its open files are the system's to see, not this user's.
+        if (const std::optional<ProcessInfo> modemManager = facts.modemManager())
+            return head + ", most likely " + processText(*modemManager) + modemManagerAdvice(device, facts);
+        return head + ", one this user cannot see (it runs as another user): close it, then click into "
+                      "the terminal box again.";
+    }
+    return head + ", though no program has it open any more: click into the terminal box to try again.";
+}
+
+}  // namespace
+
+std::string portDiagnosis(const PortError& error, const PortFacts& facts)
+{
+    const std::string device = printableText(error.detail);
+    switch (error.kind) {
+    case PortErrorKind::NoSuchPort:
+    case PortErrorKind::NotSerialDevice:
+    case PortErrorKind::BadSetting:
+    case PortErrorKind::NoSetting:
+        return portErrorText(error) + "; " + choosingAdvice(facts);
+    case PortErrorKind::PermissionDenied:
+        return permissionDiagnosis(error.detail, facts);
+    case PortErrorKind::Busy:
+        return busyDiagnosis(error.detail, facts);
+    case PortErrorKind::Disconnected:
+        return "device disconnected: " + device
+            + "; once it is back, the next click into the terminal box connects again.";
+    case PortErrorKind::System:
+        break;
+    }
+    return portErrorText(error);
+}
+
+}  // namespace nubric

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "link/porterror.h"
+#include "link/portfacts.h"
+
+namespace nubric {
+
+// The reason beside "COM ERROR": what went wrong with the port and what to do
+// about it, in one or two plain sentences, from the error and what the system
+// tells about it. It begins with the short reason ("no such port: /dev/ttyS2",
+// "held by another program: /dev/ttyACM0", ...) and then says, by kind:
+// - no port where the settings point: the ports present (likely boards
+//   first), or that none is, and that a right-click on the terminal box
+//   chooses one; or that brltty may be taking a USB serial adapter that is
+//   plugged in without a port, and how to remove or turn it off;
+// - permission denied: the device's group and mode, whether the user is in
+//   that group, and to log out and in again when only this login lacks it;
+// - held by another program: which one, by name and process id, and when it
+//   is ModemManager, to wait a few seconds or make it ignore the board;
+// - disconnected: that the next click into the terminal box connects again.
+// The facts are asked for only as the kind needs them.
+std::string portDiagnosis(const PortError& error, const PortFacts& facts);
+
+}  // namespace nubric

@@ -1,0 +1,49 @@
+#include "plot/columnreduction.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nubric {
+
+int columnOf(double time, TimeRange range, int width)
+{
+    const double share = (time - range.from) / range.span();
+    const double column = std::floor(share * width);
+    // Compared as doubles first: a NaN or a far time must not reach the cast.
+    if (!(column >= 0))
+        return 0;
+    if (column >= width - 1)
+        return width - 1;
+    return static_cast<int>(column);
+}
+
+ColumnReduction reduceColumns(const PointHistory& points, TimeRange range, int width)
+{
+    width = std::max(width, 1);
+    ColumnReduction reduction;
+    reduction.columns.resize(static_cast<std::size_t>(width));
+    reduction.begin = points.lowerBound(range.from);
+    reduction.end = points.upperBound(range.to);
+    if (reduction.begin >= reduction.end)
+        return reduction;
+
+    double low = points[reduction.begin].value;
+    double high = low;
+    for (std::size_t i = reduction.begin; i < reduction.end; ++i) {
+        const Point& point = points[i];
+        Column& column = reduction.columns[static_cast<std::size_t>(columnOf(point.time, range, width))];
+        if (column.empty) {
+            column = {point.value, point.value, point.value, point.value, false};
+        } else {
+            column.last = point.value;
+            column.low = std::min(column.low, point.value);
+            column.high = std::max(column.high, point.value);
+        }
+        low = std::min(low, point.value);
+        high = std::max(high, point.value);
+    }
+    reduction.extent = ValueRange{low, high};
+    return reduction;
+}
+
+}  // namespace nubric

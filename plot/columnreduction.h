@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "common/pointhistory.h"
+#include "plot/plotviewport.h"
+
+namespace nubric {
+
+// The points that fall into one pixel column: the first and last value, and
+// the lowest and highest. Drawn as a line through these, a column looks as
+// the line through all its points would.
+struct Column {
+    double first = 0;
+    double last = 0;
+    double low = 0;
+    double high = 0;
+    bool empty = true;
+};
+
+// The points in view, reduced to at most one Column per pixel column, so that
+// drawing costs the width of the plot, however many points there are.
+struct ColumnReduction {
+    std::vector<Column> columns;
+    // The indices of the points in view: [begin, end).
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    // The lowest and highest value in view; none without points in view.
+    std::optional<ValueRange> extent;
+};
+
+// Reduces the points whose time lies in range to width columns of equal
+// time, the last one closed on the right (width at least 1).
+ColumnReduction reduceColumns(const PointHistory& points, TimeRange range, int width);
+
+// The column of a time in range over width columns, clamped to 0..width-1.
+int columnOf(double time, TimeRange range, int width);
+
+}  // namespace nubric

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <QWidget>
+#include <optional>
+
+#include "common/pointhistory.h"
+#include "plot/nearestpoint.h"
+#include "plot/plotviewport.h"
+
+namespace nubric {
+
+// The drawing of the plot window: the wheel zooms the time axis around the
+// mouse, dragging pans it, a double click shows all again, and the point
+// nearest the mouse is shown with its time and value.
+class PlotView final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PlotView(QWidget* parent = nullptr);
+
+    // The points to draw; they must outlive the view or be replaced first.
+    void setPoints(const PointHistory& points);
+    const PointHistory& points() const { return *m_points; }
+    PlotViewport& viewport() { return m_viewport; }
+    const PlotViewport& viewport() const { return m_viewport; }
+
+    // The plot as it looks now, at the given size (the view's own by default).
+    QImage picture(QSize size = {}) const;
+
+    QSize sizeHint() const override { return {900, 460}; }
+
+signals:
+    // The mouse zoomed, panned or showed all: follow may have changed.
+    void viewportChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    const PointHistory* m_points;
+    PlotViewport m_viewport;
+    PlotMapping m_mapping;  // of the last drawing
+    std::optional<QPointF> m_mouse;
+    std::optional<double> m_dragX;
+};
+
+}  // namespace nubric

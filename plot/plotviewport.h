@@ -1,0 +1,68 @@
+#pragma once
+
+#include <optional>
+
+#include "common/pointhistory.h"
+
+namespace nubric {
+
+// A stretch of time on the plot's horizontal axis, in seconds; from < to.
+struct TimeRange {
+    double from = 0;
+    double to = 1;
+    double span() const { return to - from; }
+};
+
+// A stretch of values on the plot's vertical axis; low < high.
+struct ValueRange {
+    double low = 0;
+    double high = 1;
+    double span() const { return high - low; }
+};
+
+// What part of the history the plot shows: in time, the whole history, the
+// newest stretch of a chosen length ("follow"), or a stretch the user zoomed
+// and panned to; in value, a range found from the points shown or one the
+// user typed. The rules of zoom, pan and follow live here, free of widgets.
+class PlotViewport {
+public:
+    static constexpr double kMinSpan = 0.001;  // one millisecond
+    static constexpr double kMaxSpan = 1e7;    // about four months
+    // Shown before the first point arrives.
+    static constexpr TimeRange kEmptyTime{0, 10};
+
+    // The time shown for these points.
+    TimeRange timeRange(const PointHistory& points) const;
+
+    bool following() const { return m_follow; }
+    // On: the newest point stays at the right edge, the span kept. Off: the
+    // stretch shown now stays where it is.
+    void setFollowing(bool on, const PointHistory& points);
+    // The whole history, following the newest point.
+    void showAll();
+    bool showingAll() const { return m_follow && !m_span; }
+
+    // Scales the span shown by factor (below 1 zooms in) around the time at
+    // anchor, or at the right edge while following.
+    void zoom(double factor, double anchor, const PointHistory& points);
+    // Moves the stretch shown by seconds (positive: later); stops following.
+    void pan(double seconds, const PointHistory& points);
+
+    bool autoValues() const { return !m_fixedValues; }
+    void setAutoValues() { m_fixedValues.reset(); }
+    // False, with the range unchanged, unless low < high, both finite.
+    bool setFixedValues(ValueRange range);
+    // The value range shown, given the lowest and highest value of the
+    // points in view (none: nullopt).
+    ValueRange valueRange(std::optional<ValueRange> extent) const;
+
+private:
+    static TimeRange clampedSpan(TimeRange range);
+
+    bool m_follow = true;
+    std::optional<double> m_span;  // while following: none is the whole history
+    TimeRange m_fixed = kEmptyTime;  // while not following
+    std::optional<ValueRange> m_fixedValues;
+};
+
+}  // namespace nubric

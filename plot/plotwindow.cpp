@@ -1,0 +1,395 @@
+#include "plot/plotwindow.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSvgGenerator>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <limits>
+
+#include "common/version.h"
+#include "files/pointcsv.h"
+#include "plot/plotpainter.h"
+#include "plot/plotview.h"
+
+namespace nubric {
+
+namespace {
+
+// The range a typed Y bound may take.
+constexpr double kLargestBound = 1e12;
+constexpr int kHistoryStep = 10'000;
+
+std::filesystem::path toPath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// Counts with thousands separators as the window's other texts: "100,000".
+QString counted(std::uint64_t n)
+{
+    return QLocale(QLocale::English).toString(static_cast<qulonglong>(n));
+}
+
+QPushButton* button(const char* name, const QString& text, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+PlotWindow::PlotWindow(PointHistory& points, QWidget* parent) : QWidget(parent, Qt::Window), m_points(points)
+{
+    setObjectName(QStringLiteral("Plot"));
+    setWindowTitle(QStringLiteral("Nubric %1  Plot").arg(QString::fromLatin1(kVersion.data(),
+                                                                              static_cast<qsizetype>(kVersion.size()))));
+    buildControls();
+    m_view->setPoints(m_points);
+
+    m_redraw.setInterval(kRedrawMilliseconds);
+    connect(&m_redraw, &QTimer::timeout, this, &PlotWindow::redrawIfChanged);
+    connect(m_view, &PlotView::viewportChanged, this, &PlotWindow::showViewport);
+    showViewport();
+    showStatus();
+}
+
+PlotWindow::~PlotWindow() = default;
+
+void PlotWindow::buildControls()
+{
+    m_view = new PlotView(this);
+
+    m_pause = button("Pause", QStringLiteral("Pause"), this);
+    m_pause->setCheckable(true);
+    m_pause->setToolTip(QStringLiteral("Hold the picture still; the points go on being kept"));
+    connect(m_pause, &QPushButton::toggled, this, &PlotWindow::setPaused);
+
+    QPushButton* clearButton = button("Clear", QStringLiteral("Clear"), this);
+    clearButton->setToolTip(QStringLiteral("Forget every point kept so far"));
+    connect(clearButton, &QPushButton::clicked, this, &PlotWindow::clear);
+
+    m_follow = new QCheckBox(QStringLiteral("Follow"), this);
+    m_follow->setObjectName(QStringLiteral("Follow"));
+    m_follow->setToolTip(QStringLiteral("Keep the newest points in view"));
+    connect(m_follow, &QCheckBox::toggled, this, [this](bool on) {
+        m_view->viewport().setFollowing(on, shownPoints());
+        m_view->update();
+    });
+
+    QPushButton* all = button("ShowAll", QStringLiteral("Show all"), this);
+    all->setToolTip(QStringLiteral("Every point kept, following the newest (or double-click the plot)"));
+    connect(all, &QPushButton::clicked, this, [this] {
+        m_view->viewport().showAll();
+        m_view->update();
+        showViewport();
+    });
+
+    m_autoValues = new QCheckBox(QStringLiteral("Auto Y"), this);
+    m_autoValues->setObjectName(QStringLiteral("AutoY"));
+    m_autoValues->setChecked(true);
+    m_autoValues->setToolTip(QStringLiteral("Fit the vertical axis to the points in view, or use the range typed beside"));
+    const auto bound = [this](const char* name, double value, const QString& tip) {
+        auto* box = new QDoubleSpinBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setRange(-kLargestBound, kLargestBound);
+        box->setDecimals(2);
+        box->setValue(value);
+        box->setEnabled(false);
+        box->setKeyboardTracking(false);
+        box->setToolTip(tip);
+        connect(box, &QDoubleSpinBox::valueChanged, this, &PlotWindow::applyValueRange);
+        return box;
+    };
+    m_low = bound("YMin", 0, QStringLiteral("Bottom of the vertical axis"));
+    m_high = bound("YMax", 255, QStringLiteral("Top of the vertical axis"));
+    connect(m_autoValues, &QCheckBox::toggled, this, [this](bool on) {
+        m_low->setEnabled(!on);
+        m_high->setEnabled(!on);
+        applyValueRange();
+    });
+
+    QPushButton* saveCsv = button("SaveCsv", QStringLiteral("Save CSV…"), this);
+    saveCsv->setToolTip(QStringLiteral("Save every point kept as time_s,value lines"));
+    connect(saveCsv, &QPushButton::clicked, this, &PlotWindow::askForPointsFile);
+    QPushButton* savePicture = button("SavePicture", QStringLiteral("Save picture…"), this);
+    savePicture->setToolTip(QStringLiteral("Save the plot as shown, as PNG or SVG"));
+    connect(savePicture, &QPushButton::clicked, this, &PlotWindow::askForPictureFile);
+    m_record = button("Record", QStringLiteral("Record to CSV…"), this);
+    m_record->setCheckable(true);
+    m_record->setToolTip(QStringLiteral("Append every new point to a CSV file as it arrives"));
+    connect(m_record, &QPushButton::clicked, this, &PlotWindow::switchRecording);
+
+    auto* historyLabel = new QLabel(QStringLiteral("Keep"), this);
+    m_historySize = new QSpinBox(this);
+    m_historySize->setObjectName(QStringLiteral("History"));
+    m_historySize->setRange(static_cast<int>(PointHistory::kMinCapacity),
+                            static_cast<int>(PointHistory::kMaxCapacity));
+    m_historySize->setSingleStep(kHistoryStep);
+    m_historySize->setGroupSeparatorShown(true);
+    m_historySize->setSuffix(QStringLiteral(" points"));
+    m_historySize->setValue(static_cast<int>(m_points.capacity()));
+    m_historySize->setKeyboardTracking(false);
+    m_historySize->setToolTip(QStringLiteral("How many points are kept; the oldest go first"));
+    connect(m_historySize, &QSpinBox::valueChanged, this, &PlotWindow::applyHistorySize);
+
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("PlotStatus"));
+    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* top = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pause, clearButton, m_follow, all})
+        top->addWidget(w);
+    top->addSpacing(16);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_autoValues, m_low, m_high})
+        top->addWidget(w);
+    top->addStretch(1);
+    for (QWidget* w : std::initializer_list<QWidget*>{saveCsv, savePicture, m_record})
+        top->addWidget(w);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(m_status, 1);
+    bottom->addWidget(historyLabel);
+    bottom->addWidget(m_historySize);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_view, 1);
+    layout->addLayout(bottom);
+}
+
+void PlotWindow::pointArrived(const Point& point)
+{
+    if (m_recorder.recording()) {
+        const FileResult<void> recorded = m_recorder.record(point);
+        if (!recorded) {
+            m_record->setChecked(false);
+            reportProblem(QStringLiteral("Recording stopped"), QString::fromLocal8Bit(recorded.error().detail.c_str()));
+        }
+    }
+    m_changed = true;
+}
+
+void PlotWindow::setPaused(bool paused)
+{
+    if (paused == this->paused())
+        return;
+    if (paused)
+        m_frozen = m_points;  // a copy: the history goes on changing
+    else
+        m_frozen.reset();
+    m_view->setPoints(shownPoints());
+    const QSignalBlocker blocker(m_pause);
+    m_pause->setChecked(paused);
+    m_pause->setText(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
+    showStatus();
+}
+
+void PlotWindow::clear()
+{
+    m_points.clear();
+    if (m_frozen)
+        m_frozen->clear();
+    m_view->update();
+    showStatus();
+}
+
+const PointHistory& PlotWindow::shownPoints() const
+{
+    return m_frozen ? *m_frozen : m_points;
+}
+
+bool PlotWindow::savePoints(const QString& path)
+{
+    const FileResult<void> saved = savePointsCsv(toPath(path), shownPoints());
+    if (!saved)
+        reportProblem(QStringLiteral("Could not save \"%1\"").arg(path),
+                      QString::fromLocal8Bit(saved.error().detail.c_str()));
+    return saved.ok();
+}
+
+bool PlotWindow::savePicture(const QString& path)
+{
+    const QSize size = m_view->size();
+    if (QFileInfo(path).suffix().compare(QStringLiteral("svg"), Qt::CaseInsensitive) == 0) {
+        QSvgGenerator svg;
+        svg.setFileName(path);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setTitle(windowTitle());
+        QPainter painter;
+        bool drawn = painter.begin(&svg);
+        if (drawn) {
+            paintPlot(painter, QRectF(QPointF(0, 0), size), shownPoints(), m_view->viewport());
+            drawn = painter.end();
+        }
+        // The generator says nothing of a file it could not write.
+        if (!drawn || !QFileInfo(path).isFile() || QFileInfo(path).size() == 0) {
+            reportProblem(QStringLiteral("Could not save \"%1\"").arg(path),
+                          QStringLiteral("The file could not be written"));
+            return false;
+        }
+        return true;
+    }
+    QImage image = m_view->picture(size);
+    if (!image.save(path, "PNG")) {
+        reportProblem(QStringLiteral("Could not save \"%1\"").arg(path),
+                      QStringLiteral("The file could not be written"));
+        return false;
+    }
+    return true;
+}
+
+bool PlotWindow::startRecording(const QString& path)
+{
+    const FileResult<void> started = m_recorder.start(toPath(path));
+    m_record->setChecked(started.ok());
+    if (!started)
+        reportProblem(QStringLiteral("Could not record to \"%1\"").arg(path),
+                      QString::fromLocal8Bit(started.error().detail.c_str()));
+    showStatus();
+    return started.ok();
+}
+
+void PlotWindow::stopRecording()
+{
+    m_recorder.stop();
+    m_record->setChecked(false);
+    showStatus();
+}
+
+QString PlotWindow::statusText() const
+{
+    const PointHistory& points = shownPoints();
+    QString text;
+    if (points.dropped() > 0)
+        text = QStringLiteral("showing the last %1 points (%2 older ones dropped)")
+                   .arg(counted(points.size()), counted(points.dropped()));
+    else
+        text = QStringLiteral("%1 points (up to %2 kept)").arg(counted(points.size()), counted(points.capacity()));
+    if (paused())
+        text += QStringLiteral("  ·  paused: %1 new points since").arg(counted(m_points.received() - std::min(m_points.received(), m_frozen->received())));
+    if (m_recorder.recording())
+        text += QStringLiteral("  ·  recording to %1 (%2 points)")
+                    .arg(QFile::decodeName(m_recorder.path().c_str()), counted(m_recorder.recorded()));
+    return text;
+}
+
+void PlotWindow::showEvent(QShowEvent* event)
+{
+    m_redraw.start();
+    m_historySize->setValue(static_cast<int>(m_points.capacity()));
+    showStatus();
+    QWidget::showEvent(event);
+}
+
+void PlotWindow::hideEvent(QHideEvent* event)
+{
+    m_redraw.stop();
+    QWidget::hideEvent(event);
+}
+
+void PlotWindow::redrawIfChanged()
+{
+    if (!m_changed)
+        return;
+    m_changed = false;
+    if (!paused())
+        m_view->update();
+    showStatus();
+}
+
+void PlotWindow::showStatus()
+{
+    m_status->setText(statusText());
+}
+
+void PlotWindow::showViewport()
+{
+    const QSignalBlocker blocker(m_follow);
+    m_follow->setChecked(m_view->viewport().following());
+}
+
+void PlotWindow::applyValueRange()
+{
+    PlotViewport& viewport = m_view->viewport();
+    if (m_autoValues->isChecked()) {
+        viewport.setAutoValues();
+    } else if (!viewport.setFixedValues({m_low->value(), m_high->value()})) {
+        viewport.setAutoValues();
+        m_status->setText(QStringLiteral("The bottom of the Y range must be below its top: Y is fitted to the points"));
+        m_view->update();
+        return;
+    }
+    m_view->update();
+    showStatus();
+}
+
+void PlotWindow::applyHistorySize()
+{
+    m_points.setCapacity(static_cast<std::size_t>(m_historySize->value()));
+    m_view->update();
+    showStatus();
+}
+
+void PlotWindow::askForPointsFile()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save the points"), QStringLiteral("points.csv"),
+                                                      QStringLiteral("CSV files (*.csv);;All files (*)"));
+    if (!path.isEmpty())
+        savePoints(path);
+}
+
+void PlotWindow::askForPictureFile()
+{
+    QString filter;
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save the picture"), QStringLiteral("plot.png"),
+                                                QStringLiteral("PNG image (*.png);;SVG drawing (*.svg)"), &filter);
+    if (path.isEmpty())
+        return;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QStringLiteral("png") && suffix != QStringLiteral("svg"))
+        path += filter.startsWith(QStringLiteral("SVG")) ? QStringLiteral(".svg") : QStringLiteral(".png");
+    savePicture(path);
+}
+
+void PlotWindow::switchRecording(bool on)
+{
+    if (!on) {
+        stopRecording();
+        return;
+    }
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Record the points to"),
+                                                      QStringLiteral("recording.csv"),
+                                                      QStringLiteral("CSV files (*.csv);;All files (*)"));
+    if (path.isEmpty()) {
+        m_record->setChecked(false);
+        return;
+    }
+    startRecording(path);
+}
+
+void PlotWindow::reportProblem(const QString& what, const QString& reason)
+{
+    // Not modal: the points keep coming while the message is up.
+    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), what + QStringLiteral(":\n") + reason,
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("PlotProblem"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+    showStatus();
+}
+
+}  // namespace nubric

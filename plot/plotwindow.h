@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <optional>
+
+#include "common/pointhistory.h"
+#include "files/csvrecorder.h"
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+namespace nubric {
+
+class PlotView;
+
+// The plot window: a window of its own, beside the main window, that shows
+// the numbers the board printed over time. The points come from the terminal
+// whether the window is open or not; the window only looks at them, records
+// them and saves them, and never touches the port.
+class PlotWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    // Redraws at most this often while points arrive.
+    static constexpr int kRedrawMilliseconds = 33;
+
+    // Shows points, which must outlive the window; parent only owns it.
+    explicit PlotWindow(PointHistory& points, QWidget* parent = nullptr);
+    ~PlotWindow() override;
+
+    // A new point is in the history: recorded when recording, drawn soon.
+    void pointArrived(const Point& point);
+
+    // The view stays as it is while the points go on being kept.
+    void setPaused(bool paused);
+    bool paused() const { return m_frozen.has_value(); }
+    // Forgets every point.
+    void clear();
+
+    // What the buttons do once the user has chosen a file; true on success,
+    // else the reason is shown.
+    bool savePoints(const QString& path);
+    bool savePicture(const QString& path);
+    bool startRecording(const QString& path);
+    void stopRecording();
+    bool recording() const { return m_recorder.recording(); }
+
+    // The points the view shows: the history, or what it held when paused.
+    const PointHistory& shownPoints() const;
+    PlotView& view() { return *m_view; }
+    // The line under the plot: how many points, how many kept, recording.
+    QString statusText() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void buildControls();
+    void redrawIfChanged();
+    void showStatus();
+    void showViewport();
+    void applyValueRange();
+    void applyHistorySize();
+    void askForPointsFile();
+    void askForPictureFile();
+    void switchRecording(bool on);
+    void reportProblem(const QString& what, const QString& reason);
+
+    PointHistory& m_points;
+    std::optional<PointHistory> m_frozen;
+    CsvRecorder m_recorder;
+    bool m_changed = false;
+    QTimer m_redraw;
+
+    PlotView* m_view = nullptr;
+    QPushButton* m_pause = nullptr;
+    QCheckBox* m_follow = nullptr;
+    QCheckBox* m_autoValues = nullptr;
+    QDoubleSpinBox* m_low = nullptr;
+    QDoubleSpinBox* m_high = nullptr;
+    QSpinBox* m_historySize = nullptr;
+    QPushButton* m_record = nullptr;
+    QLabel* m_status = nullptr;
+};
+
+}  // namespace nubric

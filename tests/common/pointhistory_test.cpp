@@ -1,0 +1,113 @@
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/pointhistory.h"
+
+using namespace nubric;
+
+namespace {
+
+std::vector<double> values(const PointHistory& history)
+{
+    std::vector<double> result;
+    for (std::size_t i = 0; i < history.size(); ++i)
+        result.push_back(history[i].value);
+    return result;
+}
+
+PointHistory ramp(std::size_t capacity, int count)
+{
+    PointHistory history(capacity);
+    for (int i = 0; i < count; ++i)
+        history.append({i * 0.5, static_cast<double>(i)});
+    return history;
+}
+
+}  // namespace
+
+TEST(PointHistoryTest, AFullRingDropsExactlyTheOldest)
+{
+    PointHistory history(1000);
+    EXPECT_EQ(history.capacity(), 1000u);
+    for (int i = 0; i < 1000; ++i)
+        history.append({static_cast<double>(i), static_cast<double>(i)});
+    EXPECT_EQ(history.size(), 1000u);
+    EXPECT_EQ(history.dropped(), 0u);
+
+    for (int i = 1000; i < 2503; ++i)
+        history.append({static_cast<double>(i), static_cast<double>(i)});
+    EXPECT_EQ(history.size(), 1000u);
+    EXPECT_EQ(history.received(), 2503u);
+    EXPECT_EQ(history.dropped(), 1503u);
+    for (std::size_t i = 0; i < history.size(); ++i)
+        ASSERT_EQ(history[i], (Point{1503.0 + static_cast<double>(i), 1503.0 + static_cast<double>(i)})) << i;
+    EXPECT_EQ(history.newest().value, 2502);
+
+    history.clear();
+    EXPECT_TRUE(history.empty());
+    EXPECT_EQ(history.received(), 0u);
+    EXPECT_EQ(history.dropped(), 0u);
+    history.append({3, 4});
+    EXPECT_EQ(values(history), std::vector<double>{4});
+}
+
+TEST(PointHistoryTest, TheDefaultKeepsAHundredThousandPoints)
+{
+    PointHistory history;
+    EXPECT_EQ(history.capacity(), 100'000u);
+    for (int i = 0; i < 100'001; ++i)
+        history.append({static_cast<double>(i), static_cast<double>(i)});
+    EXPECT_EQ(history.dropped(), 1u);
+    EXPECT_EQ(history[0].value, 1);
+}
+
+TEST(PointHistoryTest, ANewCapacityKeepsTheNewestPoints)
+{
+    PointHistory history = ramp(2000, 2500);  // 500..2499 kept
+    history.setCapacity(1200);
+    EXPECT_EQ(history.capacity(), 1200u);
+    EXPECT_EQ(history.size(), 1200u);
+    EXPECT_EQ(history[0].value, 1300);
+    EXPECT_EQ(history.newest().value, 2499);
+    EXPECT_EQ(history.dropped(), 1300u);
+
+    history.setCapacity(5000);  // growing keeps all
+    EXPECT_EQ(history.size(), 1200u);
+    EXPECT_EQ(history[0].value, 1300);
+    history.append({5000, -1});
+    EXPECT_EQ(history.newest().value, -1);
+    EXPECT_EQ(history.size(), 1201u);
+
+    history.setCapacity(1);  // clamped
+    EXPECT_EQ(history.capacity(), PointHistory::kMinCapacity);
+    EXPECT_EQ(history.newest().value, -1);
+    EXPECT_EQ(PointHistory(0).capacity(), PointHistory::kMinCapacity);
+    EXPECT_EQ(PointHistory(1'000'000'000).capacity(), PointHistory::kMaxCapacity);
+}
+
+TEST(PointHistoryTest, TimesNeverGoBackSoSearchesWork)
+{
+    PointHistory history(1000);
+    history.append({NAN, 1});
+    history.append({2, 2});
+    history.append({1, 3});    // earlier: stored at 2
+    history.append({NAN, 4});  // no time: stored at 2
+    history.append({5, 5});
+    std::vector<double> times;
+    for (std::size_t i = 0; i < history.size(); ++i)
+        times.push_back(history[i].time);
+    EXPECT_EQ(times, (std::vector<double>{0, 2, 2, 2, 5}));
+
+    struct Case {
+        double time;
+        std::size_t lower, upper;
+    };
+    const Case cases[] = {{-1, 0, 0}, {0, 0, 1}, {1, 1, 1}, {2, 1, 4}, {3, 4, 4}, {5, 4, 5}, {9, 5, 5}, {NAN, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        EXPECT_EQ(history.lowerBound(c.time), c.lower);
+        EXPECT_EQ(history.upperBound(c.time), c.upper);
+    }
+}

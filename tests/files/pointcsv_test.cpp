@@ -1,0 +1,178 @@
+#include <clocale>
+#include <cstdlib>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <fstream>
+#include <locale>
+#include <sstream>
+#include <string>
+
+#include <QLocale>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "files/csvrecorder.h"
+#include "files/pointcsv.h"
+#include "files/wholefile.h"
+#include "support/tempdir.h"
+
+using namespace nubric;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kFixture[] =
+    "time_s,value\n"
+    "0.000,0\n"
+    "0.010,7\n"
+    "0.125,255\n"
+    "2.500,1234567\n"
+    "61.001,0.5\n"
+    "3600.000,1e+300\n";
+
+PointHistory fixturePoints()
+{
+    PointHistory points(1000);
+    for (const Point& p : {Point{0, 0}, Point{0.01, 7}, Point{0.125, 255}, Point{2.5, 1234567},
+                           Point{61.0009, 0.5}, Point{3600, 1e300}})
+        points.append(p);
+    return points;
+}
+
+// A decimal comma, as in German or French, for streams and for Qt.
+struct CommaNumbers : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+// German, with its decimal comma, for the C library too: installed, or made
+// into folder with localedef where its sources are at hand.
+bool useACommaLocale(const fs::path& folder)
+{
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
+        if (std::setlocale(LC_ALL, name) != nullptr)
+            return true;
+    const std::string made = (folder / "de_DE.UTF-8").string();
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + made + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return false;
+    ::setenv("LOCPATH", folder.c_str(), 1);
+    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+}
+
+std::string read(const fs::path& path)
+{
+    FileResult<std::string> bytes = readWholeFile(path);
+    EXPECT_TRUE(bytes) << bytes.error().detail;
+    return bytes ? bytes.value() : std::string();
+}
+
+class PointCsvTest : public ::testing::Test {
+protected:
+    test::TempDir m_dir;
+};
+
+}  // namespace
+
+TEST_F(PointCsvTest, ExportIsByteExactWhateverTheLanguage)
+{
+    const PointHistory points = fixturePoints();
+    EXPECT_EQ(pointCsvText(points), kFixture);
+
+    const std::locale oldGlobal = std::locale::global(std::locale(std::locale::classic(), new CommaNumbers));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const bool commaC = useACommaLocale(m_dir.path());
+    if (commaC) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%.1f", 0.5);
+        EXPECT_STREQ(buffer, "0,5");  // the language is in force
+    }
+    std::ostringstream stream;
+    stream << 0.5;
+    EXPECT_EQ(stream.str(), "0,5");
+
+    EXPECT_EQ(pointCsvText(points), kFixture);
+    const fs::path file = m_dir.path() / "points.csv";
+    ASSERT_TRUE(savePointsCsv(file, points));
+    EXPECT_EQ(read(file), kFixture);
+
+    std::setlocale(LC_ALL, "C");
+    ::unsetenv("LOCPATH");
+    QLocale::setDefault(QLocale::c());
+    std::locale::global(oldGlobal);
+    if (!commaC)
+        std::cout << "[ NOTE ] no C library language with a decimal comma is installed\n";
+
+    EXPECT_EQ(pointCsvText(PointHistory(1000)), "time_s,value\n");
+}
+
+TEST_F(PointCsvTest, ASaveThatCannotBeMadeSaysWhy)
+{
+    const FileResult<void> saved = savePointsCsv(m_dir.path() / "no" / "points.csv", fixturePoints());
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().kind, FileErrorKind::NotFound);
+}
+
+TEST_F(PointCsvTest, RecordingAppendsEachPointAtOnce)
+{
+    const fs::path file = m_dir.write("live.csv", "an older recording\n");
+    CsvRecorder recorder;
+    EXPECT_FALSE(recorder.recording());
+    ASSERT_TRUE(recorder.start(file));
+    EXPECT_TRUE(recorder.recording());
+    EXPECT_EQ(read(file), "time_s,value\n");
+
+    // Read by another handle while the recorder still holds the file: nothing waits in a buffer.
+    ASSERT_TRUE(recorder.record({0.01, 7}));
+    EXPECT_EQ(read(file), "time_s,value\n0.010,7\n");
+    ASSERT_TRUE(recorder.record({0.125, 255}));
+    EXPECT_EQ(read(file), "time_s,value\n0.010,7\n0.125,255\n");
+    EXPECT_EQ(recorder.recorded(), 2u);
+
+    recorder.stop();
+    EXPECT_FALSE(recorder.recording());
+    EXPECT_FALSE(recorder.record({1, 1}));
+    EXPECT_EQ(read(file), "time_s,value\n0.010,7\n0.125,255\n");
+}
+
+TEST_F(PointCsvTest, RecordingSaysWhatIsWrong)
+{
+    CsvRecorder recorder;
+    FileResult<void> started = recorder.start(m_dir.path() / "no" / "such" / "folder.csv");
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.error().kind, FileErrorKind::NotFound);
+    started = recorder.start(m_dir.path());
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.error().kind, FileErrorKind::IsFolder);
+    EXPECT_FALSE(recorder.recording());
+
+    started = recorder.start("/dev/full");
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.error().kind, FileErrorKind::NoSpace);
+    EXPECT_FALSE(recorder.recording());
+
+    // A file that cannot grow any more ends the recording; what was written stays.
+    const fs::path file = m_dir.path() / "live.csv";
+    ASSERT_TRUE(recorder.start(file));
+    ASSERT_TRUE(recorder.record({0.01, 7}));
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit oldLimit{};
+    ::getrlimit(RLIMIT_FSIZE, &oldLimit);
+    rlimit limit = oldLimit;
+    limit.rlim_cur = 30;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    FileResult<void> written = recorder.record({0.02, 8});
+    for (int i = 0; i < 5 && written; ++i)
+        written = recorder.record({0.03, 9});
+    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_FALSE(written);
+    EXPECT_FALSE(written.error().detail.empty());
+    EXPECT_FALSE(recorder.recording());
+    EXPECT_TRUE(read(file).starts_with("time_s,value\n0.010,7\n0.020,8\n")) << read(file);
+}

@@ -1,0 +1,304 @@
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QWheelEvent>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "plot/plotpainter.h"
+#include "plot/plotview.h"
+#include "plot/plotwindow.h"
+#include "support/tempdir.h"
+
+using namespace nubric;
+
+namespace {
+
+// Where the curve crosses each pixel column of a picture: the mean row of
+// its curve-coloured pixels, or -1 where it has none.
+std::vector<double> curveRows(const QImage& image)
+{
+    const QColor curve = QColor::fromRgba(kCurveColour);
+    std::vector<double> rows(static_cast<std::size_t>(image.width()), -1);
+    for (int x = 0; x < image.width(); ++x) {
+        double sum = 0;
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            // Antialiased edges are lighter: blue well above red.
+            if (c.blue() - c.red() > 60 && std::abs(c.hue() - curve.hue()) < 20) {
+                sum += y;
+                ++count;
+            }
+        }
+        if (count > 0)
+            rows[static_cast<std::size_t>(x)] = sum / count;
+    }
+    return rows;
+}
+
+PointHistory ramp(int count)
+{
+    PointHistory points(100'000);
+    for (int i = 0; i < count; ++i)
+        points.append({i * 0.01, static_cast<double>(i % 256)});
+    return points;
+}
+
+class PlotWindowTest : public ::testing::Test {
+protected:
+    template <class T>
+    T* child(const char* name)
+    {
+        T* widget = window.findChild<T*>(QString::fromLatin1(name));
+        if (widget == nullptr)
+            ADD_FAILURE() << "no control " << name;
+        return widget;
+    }
+
+    void arrive(const Point& point)
+    {
+        points.append(point);
+        window.pointArrived(points.newest());
+    }
+
+    test::TempDir dir;
+    PointHistory points{1000};
+    PlotWindow window{points};
+};
+
+}  // namespace
+
+TEST(PlotPainterTest, ARampRisesFromLeftToRight)
+{
+    const PointHistory points = ramp(256);
+    QImage image(800, 400, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    paintPlot(painter, QRectF(0, 0, 800, 400), points, PlotViewport());
+    painter.end();
+
+    const std::vector<double> rows = curveRows(image);
+    std::vector<std::pair<int, double>> curve;
+    for (std::size_t x = 0; x < rows.size(); ++x)
+        if (rows[x] >= 0)
+            curve.emplace_back(static_cast<int>(x), rows[x]);
+    // Not blank: the curve spans most of the width and climbs most of the height.
+    ASSERT_GT(curve.size(), 600u);
+    EXPECT_LT(curve.front().first, 100);
+    EXPECT_GT(curve.back().first, 700);
+    EXPECT_GT(curve.front().second - curve.back().second, 250);
+    // Rising (rows falling) all the way, give or take a pixel of antialiasing.
+    for (std::size_t i = 1; i < curve.size(); ++i)
+        ASSERT_LE(curve[i].second, curve[i - 1].second + 1.0) << "at x " << curve[i].first;
+    // The ground is white, the axes have their numbers: more than the curve is drawn.
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::white));
+}
+
+TEST(PlotPainterTest, ASawtoothOf100000PointsKeepsItsPeaks)
+{
+    // 100,000 points in 800 columns: the min/max reduction must keep every
+    // tooth's top and bottom, which a thinning to one point per column would lose.
+    const PointHistory points = ramp(100'000);
+    QImage image(800, 400, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    const PlotMapping mapping = paintPlot(painter, QRectF(0, 0, 800, 400), points, PlotViewport());
+    painter.end();
+    EXPECT_DOUBLE_EQ(mapping.values.low, 0);
+    EXPECT_DOUBLE_EQ(mapping.values.high, 255 * 1.05);
+    const std::vector<double> rows = curveRows(image);
+    int top = 0;
+    int bottom = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() - c.red() <= 60)
+                continue;
+            top += std::abs(y - mapping.y(255)) < 2 ? 1 : 0;
+            bottom += std::abs(y - mapping.y(0)) < 2 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(top, 300);
+    EXPECT_GT(bottom, 300);
+}
+
+TEST_F(PlotWindowTest, SaysHowManyPointsAreKeptAndWhenOlderOnesWentFirst)
+{
+    for (int i = 0; i < 999; ++i)
+        arrive({i * 0.1, 1});
+    EXPECT_EQ(window.statusText(), "999 points (up to 1,000 kept)");
+    arrive({100, 2});
+    arrive({101, 3});
+    EXPECT_EQ(window.statusText(), "showing the last 1,000 points (1 older ones dropped)");
+    EXPECT_EQ(child<QSpinBox>("History")->value(), 1000);
+
+    child<QSpinBox>("History")->setValue(2000);
+    EXPECT_EQ(points.capacity(), 2000u);
+    EXPECT_EQ(points.size(), 1000u);
+
+    child<QPushButton>("Clear")->click();
+    EXPECT_TRUE(points.empty());
+    EXPECT_EQ(window.statusText(), "0 points (up to 2,000 kept)");
+}
+
+TEST_F(PlotWindowTest, PauseHoldsThePictureWhilePointsAreStillKept)
+{
+    arrive({0, 10});
+    arrive({1, 20});
+    child<QPushButton>("Pause")->click();
+    EXPECT_TRUE(window.paused());
+    EXPECT_EQ(child<QPushButton>("Pause")->text(), "Resume");
+    const QImage before = window.view().picture(QSize(400, 200));
+    arrive({2, 200});
+    arrive({3, 0});
+    EXPECT_EQ(points.size(), 4u);
+    EXPECT_EQ(window.shownPoints().size(), 2u);
+    EXPECT_EQ(window.view().picture(QSize(400, 200)), before);
+    EXPECT_TRUE(window.statusText().contains("paused: 2 new points since")) << window.statusText().toStdString();
+
+    // What is saved while paused is what is shown.
+    const QString file = QString::fromStdString((dir.path() / "paused.csv").string());
+    ASSERT_TRUE(window.savePoints(file));
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), "time_s,value\n0.000,10\n1.000,20\n");
+
+    child<QPushButton>("Pause")->click();
+    EXPECT_FALSE(window.paused());
+    EXPECT_EQ(window.shownPoints().size(), 4u);
+    EXPECT_NE(window.view().picture(QSize(400, 200)), before);
+}
+
+TEST_F(PlotWindowTest, RecordingAppendsEveryPointAsItArrives)
+{
+    arrive({0, 1});  // before the recording: not in it
+    const QString file = QString::fromStdString((dir.path() / "live.csv").string());
+    ASSERT_TRUE(window.startRecording(file));
+    EXPECT_TRUE(child<QPushButton>("Record")->isChecked());
+    QFile recorded(file);
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+    arrive({0.5, 17});
+    EXPECT_EQ(recorded.readAll(), "time_s,value\n0.500,17\n");
+    arrive({0.75, 18});
+    EXPECT_EQ(recorded.readAll(), "0.750,18\n");
+    EXPECT_TRUE(window.statusText().contains("recording to")) << window.statusText().toStdString();
+
+    // Clicking the switch off ends the recording; later points stay out.
+    child<QPushButton>("Record")->click();
+    EXPECT_FALSE(window.recording());
+    arrive({1, 19});
+    EXPECT_EQ(recorded.readAll(), "");
+
+    // A file that cannot be made is said plainly, and the switch stays off.
+    EXPECT_FALSE(window.startRecording(QString::fromStdString((dir.path() / "no" / "x.csv").string())));
+    EXPECT_FALSE(child<QPushButton>("Record")->isChecked());
+    auto* problem = window.findChild<QMessageBox*>(QStringLiteral("PlotProblem"));
+    ASSERT_NE(problem, nullptr);
+    EXPECT_TRUE(problem->text().contains("No such file or directory")) << problem->text().toStdString();
+}
+
+TEST_F(PlotWindowTest, PicturesSaveAsPngAndSvg)
+{
+    window.resize(700, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int i = 0; i < 300; ++i)
+        arrive({i * 0.01, static_cast<double>(i % 100)});
+
+    const QString png = QString::fromStdString((dir.path() / "plot.png").string());
+    ASSERT_TRUE(window.savePicture(png));
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), window.view().size());
+    std::size_t columns = 0;
+    for (const double row : curveRows(image))
+        columns += row >= 0 ? 1 : 0;
+    EXPECT_GT(columns, static_cast<std::size_t>(image.width() / 2));
+
+    const QString svg = QString::fromStdString((dir.path() / "plot.svg").string());
+    ASSERT_TRUE(window.savePicture(svg));
+    QFile drawing(svg);
+    ASSERT_TRUE(drawing.open(QIODevice::ReadOnly));
+    const QByteArray text = drawing.readAll();
+    EXPECT_TRUE(text.contains("<svg")) << text.left(200).toStdString();
+    EXPECT_TRUE(text.contains("#1f5fbf")) << "no curve in the drawing";
+
+    EXPECT_FALSE(window.savePicture(QString::fromStdString((dir.path() / "no" / "plot.png").string())));
+    EXPECT_NE(window.findChild<QMessageBox*>(QStringLiteral("PlotProblem")), nullptr);
+}
+
+TEST_F(PlotWindowTest, WheelZoomsAndDraggingPansTheTimeAxis)
+{
+    window.resize(800, 500);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int i = 0; i <= 100; ++i)
+        arrive({static_cast<double>(i), static_cast<double>(i)});
+    PlotView& view = window.view();
+    view.repaint();
+    const TimeRange all = view.viewport().timeRange(points);
+    EXPECT_EQ(all.from, 0);
+    EXPECT_EQ(all.to, 100);
+    EXPECT_TRUE(child<QCheckBox>("Follow")->isChecked());
+
+    // Following, the wheel narrows the span and keeps the newest at the right.
+    const QPointF middle(view.width() / 2.0, view.height() / 2.0);
+    QWheelEvent wheel(middle, view.mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view, &wheel);
+    TimeRange zoomed = view.viewport().timeRange(points);
+    EXPECT_NEAR(zoomed.span(), 80, 1e-9);
+    EXPECT_EQ(zoomed.to, 100);
+
+    // Dragging to the right shows earlier times and stops following.
+    view.repaint();
+    QTest::mousePress(&view, Qt::LeftButton, {}, middle.toPoint());
+    QTest::mouseMove(&view, middle.toPoint() + QPoint(100, 0));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, middle.toPoint() + QPoint(100, 0));
+    const TimeRange panned = view.viewport().timeRange(points);
+    EXPECT_LT(panned.to, 100);
+    EXPECT_NEAR(panned.span(), 80, 1e-9);
+    EXPECT_FALSE(child<QCheckBox>("Follow")->isChecked());
+    arrive({101, 0});
+    EXPECT_EQ(view.viewport().timeRange(points).to, panned.to);
+
+    child<QCheckBox>("Follow")->setChecked(true);
+    EXPECT_EQ(view.viewport().timeRange(points).to, 101);
+    child<QPushButton>("ShowAll")->click();
+    EXPECT_EQ(view.viewport().timeRange(points).from, 0);
+}
+
+TEST_F(PlotWindowTest, ATypedYRangeIsUsedWhenItIsOne)
+{
+    arrive({0, 100});
+    arrive({1, 200});
+    auto* autoY = child<QCheckBox>("AutoY");
+    auto* low = child<QDoubleSpinBox>("YMin");
+    auto* high = child<QDoubleSpinBox>("YMax");
+    EXPECT_FALSE(low->isEnabled());
+    autoY->setChecked(false);
+    EXPECT_TRUE(low->isEnabled());
+    low->setValue(-50);
+    high->setValue(500);
+    QImage image(400, 200, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    PlotMapping mapping = paintPlot(painter, QRectF(0, 0, 400, 200), points, window.view().viewport());
+    EXPECT_EQ(mapping.values.low, -50);
+    EXPECT_EQ(mapping.values.high, 500);
+
+    high->setValue(-60);  // upside down: said, and the axis fits the points
+    EXPECT_TRUE(child<QLabel>("PlotStatus")->text().contains("must be below")) << child<QLabel>("PlotStatus")->text().toStdString();
+    mapping = paintPlot(painter, QRectF(0, 0, 400, 200), points, window.view().viewport());
+    EXPECT_EQ(mapping.values.low, 95);
+
+    autoY->setChecked(true);
+    EXPECT_TRUE(window.view().viewport().autoValues());
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "link/portinfo.h"
+
+class QMenu;
+class QPlainTextEdit;
+class QWidget;
+
+namespace nubric {
+
+// What the "Port" submenu offers: the ports present in the order shown, and
+// the device the settings file names now (empty when it names none).
+struct PortChoices {
+    std::vector<PortInfo> ports;
+    std::string currentDevice;
+};
+
+// What the entries of the terminal box's menu do; one function per entry
+// that is not the box's own.
+struct TerminalMenuActions {
+    std::function<void(const std::string& device)> choosePort;
+    std::function<void()> otherPort;
+    std::function<void()> openPlot;
+};
+
+// The right-click menu of the terminal box Text8, object name "Text8Menu":
+// the tool's own entries first (the "Port" submenu and "Plot"), then the
+// box's own edit actions (copy, paste, select all, ...). The caller owns it.
+QMenu* makeTerminalMenu(QPlainTextEdit& box, const PortChoices& choices, const TerminalMenuActions& actions);
+
+// The "Port" submenu (object name "PortMenu"), owned by parent: one entry per
+// port ("/dev/ttyUSB0 (CP2102 USB to UART Bridge Controller, 10c4:ea60)"),
+// the current one checked; the current device checked after them when it is
+// not among them, greyed with "(not present)" when it does not exist; "No
+// serial ports found" greyed when none is; then "Other..." to type a number
+// or a path.
+QMenu* makePortMenu(const PortChoices& choices, const TerminalMenuActions& actions, QWidget* parent);
+
+}  // namespace nubric
