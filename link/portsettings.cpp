@@ -75,9 +75,15 @@ PortResult<std::string> readPortSetting(const std::filesystem::path& settingsFil
 
 std::string withPortSetting(std::string_view text, std::string_view item)
 {
-    const std::string written = item.find(',') != std::string_view::npos
-        ? "\"" + std::string(item) + "\""
-        : std::string(item);
+    // A comma would end the item early: quoted, it stays whole.
+    const bool quoted = item.find(',') != std::string_view::npos;
+    std::string written;
+    written.reserve(item.size() + 2);
+    if (quoted)
+        written += '"';
+    written += item;
+    if (quoted)
+        written += '"';
     const std::size_t start = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     if (start == text.size())
         return std::string(text) + written + std::string(kLineEnd);
