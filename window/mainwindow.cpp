@@ -596,27 +596,23 @@ void MainWindow::openProgram()
 
 void MainWindow::askForFileName(const QString& action)
 {
-    auto* box = new QMessageBox(QMessageBox::Information, m_caption,
-                                QStringLiteral("Type the name of the program to %1 into the file "
-                                               "name box.")
-                                    .arg(action),
-                                QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("NoFileName"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
+    showMessage(QMessageBox::Information, QStringLiteral("NoFileName"),
+                QStringLiteral("Type the name of the program to %1 into the file name box.").arg(action));
 }
 
 void MainWindow::reportFileProblem(const QString& action, const std::filesystem::path& path,
                                    const std::string& reason)
 {
+    showMessage(QMessageBox::Warning, QStringLiteral("FileProblem"),
+                QStringLiteral("Could not %1 \"%2\":\n%3")
+                    .arg(action, QFile::decodeName(path.c_str()), QString::fromLocal8Bit(reason.c_str())));
+}
+
+void MainWindow::showMessage(QMessageBox::Icon icon, const QString& name, const QString& text)
+{
     // Not modal: the window goes on, and the program in it is untouched.
-    auto* box = new QMessageBox(QMessageBox::Warning, m_caption,
-                                QStringLiteral("Could not %1 \"%2\":\n%3")
-                                    .arg(action, QFile::decodeName(path.c_str()),
-                                         QString::fromLocal8Bit(reason.c_str())),
-                                QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("FileProblem"));
+    auto* box = new QMessageBox(icon, m_caption, text, QMessageBox::Ok, this);
+    box->setObjectName(name);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();
@@ -712,10 +708,7 @@ void MainWindow::typeOtherPort()
 
 void MainWindow::reportPortProblem(const QString& text)
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, m_caption, text, QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("PortProblem"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    showMessage(QMessageBox::Warning, QStringLiteral("PortProblem"), text);
 }
 
 void MainWindow::followPolling()

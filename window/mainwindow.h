@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -116,6 +117,8 @@ private:
     // Lists the folder's programs anew, keeping the one chosen.
     void refreshFiles();
     void followPolling();
+    // A message beside the window that leaves it usable.
+    void showMessage(QMessageBox::Icon icon, const QString& name, const QString& text);
     void reportFileProblem(const QString& action, const std::filesystem::path& path,
                            const std::string& reason);
 
