@@ -114,13 +114,17 @@ public:
         const std::string before = m_box.text();
         const bool wasActive = m_terminal.active();
         const std::size_t queuedBefore = m_terminal.queued();
+        const bool wasPaused = m_terminal.paused();
         m_clock.advance(kTickSeconds);
         m_port.clearRecord();
         m_terminal.tick();
         const std::string after = m_box.text();
         const std::size_t read = count(m_port, "readByte");
         checkNumbers(read);
-        terminalWrote(before, after);
+        if (wasPaused && !m_terminal.paused() && m_terminal.active())
+            pauseEnded(before, after);
+        else
+            terminalWrote(before, after);
         const auto context = [&] { return "tick: box " + shown(before) + " became " + shown(after)
             + ", sent " + shown(m_port.sent()); };
 
@@ -134,10 +138,12 @@ public:
             forgetOpened();
             return;
         }
-        // The box shows one queued byte a tick, the oldest dropped beyond the bound.
+        // The box shows one queued byte a tick, none while it holds still,
+        // the oldest dropped beyond the bound.
         const std::size_t waiting = queuedBefore + read;
         const std::size_t kept = waiting < Terminal::kQueueLimit ? waiting : Terminal::kQueueLimit;
-        FUZZ_CHECK(m_terminal.queued() == (kept > 0 ? kept - 1 : 0),
+        const std::size_t shownNow = wasPaused ? 0 : 1;
+        FUZZ_CHECK(m_terminal.queued() == (kept > shownNow ? kept - shownNow : 0),
                    context() + ", queued " + std::to_string(queuedBefore) + " read " + std::to_string(read)
                        + " now " + std::to_string(m_terminal.queued()));
         if (waiting > 0)
@@ -271,6 +277,18 @@ private:
 
 
     // A tick adds to the end of the box, cuts it short, or starts it afresh.
+    // At the end of a pause the box starts afresh with what the user typed
+    // meanwhile, and nothing else.
+    void pauseEnded(const std::string& before, const std::string& after)
+    {
+        FUZZ_CHECK(before.ends_with(after) && m_writers.size() == before.size(),
+                   "pause ended: box " + shown(before) + " became " + shown(after));
+        const std::string typedMeanwhile = m_writers.substr(before.size() - after.size());
+        FUZZ_CHECK(typedMeanwhile.find('t') == std::string::npos,
+                   "pause ended keeping " + shown(after) + ", written by " + typedMeanwhile);
+        m_writers = typedMeanwhile;
+    }
+
     void terminalWrote(const std::string& before, const std::string& after)
     {
         if (after.starts_with(before))

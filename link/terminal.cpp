@@ -20,6 +20,7 @@ void Terminal::start()
     // break must not send the times back.
     if (!m_origin)
         m_origin = m_clock.seconds();
+    m_pauseEnds.reset();
     m_box.setText({});
     if (!m_active || !m_connected) {
         m_active = true;
@@ -38,6 +39,14 @@ void Terminal::tick()
 {
     if (!m_active || dropLostPort())
         return;
+    if (m_pauseEnds) {
+        // The box holds still, but what arrives is read and heard on time
+        // and waits for the box; the window answers meanwhile.
+        readArrived();
+        if (!dropLostPort() && m_clock.seconds() >= *m_pauseEnds)
+            endPause();
+        return;
+    }
 
     ++m_idleTicks;
     if (m_idleTicks == kIdleClearTicks) {
@@ -60,7 +69,20 @@ void Terminal::tick()
 void Terminal::release()
 {
     m_active = false;
+    m_pauseEnds.reset();
     forgetReceived();
+}
+
+void Terminal::endPause()
+{
+    // What the user typed during the pause goes on in the fresh box, as keys
+    // pressed while the window waited would have.
+    const std::string text = m_box.text();
+    const std::string typed = text.starts_with(m_pausedText) ? text.substr(m_pausedText.size()) : std::string();
+    m_pausedText.clear();
+    start();
+    if (!typed.empty())
+        m_box.append(typed);
 }
 
 void Terminal::readArrived()
@@ -101,9 +123,8 @@ void Terminal::receive(std::uint8_t byte)
             brokeLine = true;
         }
         if (m_wrapCount > kWrapsBeforePause) {
-            m_port.delay(kWrapPauseMilliseconds);
             m_wrapCount = 0;
-            start();
+            m_pauseEnds = m_clock.seconds() + kWrapPauseSeconds;
         }
     }
     // Anything else the board sends is not shown; the cut follows every received byte.
@@ -116,6 +137,8 @@ void Terminal::receive(std::uint8_t byte)
     // board's digits since the last answer would go back to it as an answer.
     if (brokeLine)
         m_sentLen = text.size();
+    if (m_pauseEnds)
+        m_pausedText = std::move(text);
 }
 
 void Terminal::answer()
@@ -141,6 +164,7 @@ bool Terminal::dropLostPort()
         return false;
     m_active = false;
     m_polling = false;
+    m_pauseEnds.reset();
     forgetReceived();
     showPortError(m_box, *lost, m_facts);
     return true;

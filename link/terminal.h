@@ -35,7 +35,8 @@ public:
     static constexpr long long kIdleParked = 1000;
     static constexpr long long kWrapColumn = 85;
     static constexpr long long kWrapsBeforePause = 2;
-    static constexpr double kWrapPauseMilliseconds = 300;
+    // After the third line break the box holds still this long, then starts afresh.
+    static constexpr double kWrapPauseSeconds = 0.3;
     static constexpr std::size_t kBoxLimit = 1000;
     // A typed answer with its CR LF must stay shorter than this to be sent.
     static constexpr std::size_t kAnswerLimit = 18;
@@ -74,12 +75,15 @@ public:
     std::size_t sentLen() const { return m_sentLen; }
     std::size_t textLen() const { return m_textLen; }
     long long idleTicks() const { return m_idleTicks; }
+    // Holding the box still after a third line break.
+    bool paused() const { return m_pauseEnds.has_value(); }
     // Received bytes not yet shown, and those dropped since the terminal was made.
     std::size_t queued() const { return m_queue.size(); }
     std::uint64_t droppedBytes() const { return m_queue.dropped(); }
 
 private:
     void readArrived();
+    void endPause();
     void forgetReceived();
     void receive(std::uint8_t byte);
     void answer();
@@ -95,6 +99,10 @@ private:
     ByteQueue m_queue{kQueueLimit};
     // When the terminal first started: time 0 of every point.
     std::optional<double> m_origin;
+    // While the box holds still: when it starts afresh, and its text then
+    // (what follows it was typed meanwhile and stays).
+    std::optional<double> m_pauseEnds;
+    std::string m_pausedText;
     bool m_active = false;
     // The last open succeeded; a failed one is tried again at the next start.
     bool m_connected = false;

@@ -211,12 +211,31 @@ TEST_F(TerminalTest, PausesAndClearsAtTheThirdLineBreak)
     EXPECT_EQ(terminal.wrapCount(), 2);
     EXPECT_EQ(port.delayed(), 100);
 
+    const std::string twoLines = box.text() + std::string(84, '9') + "  \r\n";
     fromBoard(line);
-    EXPECT_EQ(port.delayed(), 400);
-    EXPECT_EQ(port.actions().back(), "delay 300");
-    EXPECT_EQ(box.text(), "");
+    EXPECT_TRUE(terminal.paused());
+    EXPECT_EQ(box.text(), twoLines);
     EXPECT_EQ(terminal.wrapCount(), 0);
     EXPECT_EQ(terminal.column(), 0);
+
+    // The box holds still for 300 ms without holding the window: nothing else
+    // waits on the port, the user may type, and the board goes on printing.
+    type("5");
+    fromBoard("42\r");
+    clock.advance(0.29);
+    ticks(1);
+    EXPECT_TRUE(terminal.paused());
+    EXPECT_EQ(box.text(), twoLines + "5");
+    EXPECT_EQ(port.delayed(), 100);
+
+    // Then it starts afresh, with what the user typed, and shows what came.
+    clock.advance(0.01);
+    ticks(1);
+    EXPECT_FALSE(terminal.paused());
+    EXPECT_EQ(box.text(), "5");
+    ticks(3);
+    EXPECT_EQ(box.text(), "542  ");
+    EXPECT_EQ(port.delayed(), 100);
 }
 
 TEST_F(TerminalTest, ItsOwnLineBreakIsNoAnswer)
