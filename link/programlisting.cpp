@@ -65,7 +65,7 @@ std::vector<ListedLine> programListing(const Editor& editor)
             const long long target = labels.address(number);
             if (!slot || !defined[*slot])
                 listed.notes.push_back({ListingFlag::UndefinedLabel,
-                                        "no line defines " + labelName(number) + ": the jump goes to address 0"});
+                                        "jumps to " + labelName(number) + ", which no line defines: it goes to address 0"});
             else if (target > kMaxJumpAddress)
                 listed.notes.push_back({ListingFlag::FarJump,
                                         "jump beyond " + std::to_string(kMaxJumpAddress) + ": " + labelName(number)
