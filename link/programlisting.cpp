@@ -63,10 +63,12 @@ std::vector<ListedLine> programListing(const Editor& editor)
             const double number = labelNumber(line);
             const std::optional<std::size_t> slot = LabelTable::slot(number);
             const long long target = labels.address(number);
+            // A label no line defines keeps the address its table slot holds: 0 in a program just opened.
             if (!slot || !defined[*slot])
                 listed.notes.push_back({ListingFlag::UndefinedLabel,
-                                        "jumps to " + labelName(number) + ", which no line defines: it goes to address 0"});
-            else if (target > kMaxJumpAddress)
+                                        "jumps to " + labelName(number) + ", which no line defines: it goes to address "
+                                            + std::to_string(target)});
+            if (target > kMaxJumpAddress)
                 listed.notes.push_back({ListingFlag::FarJump,
                                         "jump beyond " + std::to_string(kMaxJumpAddress) + ": " + labelName(number)
                                             + " lies at address " + std::to_string(target)

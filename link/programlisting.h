@@ -17,7 +17,7 @@ enum class ListedKind { Instruction, Label, Remark };
 // Something about a line the user should know before sending it.
 enum class ListingFlag {
     FarJump,          // a jump beyond address 255: the program cannot be sent
-    UndefinedLabel,   // a jump to a label no line defines: it goes to address 0
+    UndefinedLabel,   // a jump to a label no line defines: in a program just opened it goes to address 0
     BeyondAddresses,  // an instruction at an address above 255, which one byte cannot name
     CodeNotSent,      // an instruction line whose code word reads 0, which is not sent
     StrayCode,        // a line sent as a code word though it is no instruction line
