@@ -1,7 +1,6 @@
 #include "cli/commandline.h"
 
 #include <csignal>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
