@@ -1,10 +1,12 @@
 // Linked into the start-up probes only: at the first expose of any window the
 // program writes "exposed" to standard output, once the expose (and so the
 // first frame) has been handled, and then quits its event loop. The program
-// itself is unchanged, so a probe starts exactly as the program does.
+// itself is unchanged, so a probe starts exactly as the program does. Qt Core
+// alone: the nubric probe, like the program, maps the window libraries only
+// with the window's module.
 #include <QCoreApplication>
 #include <QEvent>
-#include <QWindow>
+#include <QVariant>
 
 #include <unistd.h>
 
@@ -18,8 +20,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (!m_seen && event->type() == QEvent::Expose) {
-            const auto* window = qobject_cast<QWindow*>(watched);
-            if (window != nullptr && window->isExposed()) {
+            // A window that is shown is exposed at its first expose.
+            if (watched->isWindowType() && watched->property("visible").toBool()) {
                 m_seen = true;
                 // Queued, so the report follows the frame the expose paints.
                 QMetaObject::invokeMethod(

@@ -12,6 +12,7 @@
 // A text t is a length byte (modulo 24) and that many bytes; a one-line box
 // never holds a line end, so CR and LF are left out of it.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +33,7 @@
 #include "fuzz/check.h"
 #include "fuzz/harness.h"
 #include "link/download.h"
+#include "link/programlisting.h"
 #include "link/recordingserialport.h"
 #include "link/stringtextbox.h"
 #include "link/terminal.h"
@@ -121,6 +123,27 @@ std::vector<long long> streamNumbers(const Sent& sent, char letter, const Contex
     return numbers;
 }
 
+// The listing says what the download does: a far jump flagged where it
+// refuses, and the code words it sends at consecutive addresses.
+void checkListing(const Editor& editor, const Sent& sent, const std::vector<long long>& numbers,
+                  const Context& context)
+{
+    bool farJump = false;
+    std::vector<long long> listed;
+    for (const ListedLine& line : programListing(editor)) {
+        for (const ListingNote& note : line.notes)
+            farJump = farJump || note.flag == ListingFlag::FarJump;
+        if (!line.address)
+            continue;
+        FUZZ_CHECK(*line.address == static_cast<long long>(listed.size()) && line.code && *line.code > 0,
+                   context() + "\n  listed line " + std::to_string(line.number));
+        listed.push_back(*line.code);
+    }
+    FUZZ_CHECK(farJump == sent.refused, context());
+    if (!sent.stream.empty())
+        FUZZ_CHECK(std::equal(listed.begin(), listed.end(), numbers.begin() + 1, numbers.end()), context());
+}
+
 void checkDownload(Destination destination, const Editor& editor)
 {
     const Sent sent = download(destination, editor);
@@ -128,10 +151,11 @@ void checkDownload(Destination destination, const Editor& editor)
     const auto context = [&] { return "download " + shown(sent.stream) + listing(editor); };
     if (sent.refused) {
         FUZZ_CHECK(sent.stream.empty() && editor.farJump(), context());
+        checkListing(editor, sent, {}, context);
         return;
     }
     FUZZ_CHECK(!editor.farJump(), context());
-    streamNumbers(sent, letter, context);
+    checkListing(editor, sent, streamNumbers(sent, letter, context), context);
 }
 
 // Save, open into a fresh editor, and compare what comes back and what goes out.

@@ -7,18 +7,21 @@
 
 namespace nubric {
 
+PortResult<void> openBoardPort(SerialPort& port, const PortResult<SerialSettings>& line)
+{
+    port.delay(kOpenDelayMilliseconds);
+    if (!line) {
+        // Every opening closes a port still open from before, this one too.
+        port.close();
+        return line.error();
+    }
+    return port.open(line.value());
+}
+
 PortResult<void> connectPort(SerialPort& port, TextBox& box, const std::filesystem::path& settingsFile,
                              const PortFacts& facts)
 {
-    const PortResult<SerialSettings> settings = boardSettings(settingsFile);
-    port.delay(kOpenDelayMilliseconds);
-    if (!settings) {
-        // Every opening closes a port still open from before, this one too.
-        port.close();
-        showPortError(box, settings.error(), facts);
-        return settings.error();
-    }
-    PortResult<void> opened = port.open(settings.value());
+    PortResult<void> opened = openBoardPort(port, boardSettings(settingsFile));
     if (opened)
         box.showReason("");
     else

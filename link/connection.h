@@ -6,6 +6,7 @@
 #include "link/porterror.h"
 #include "link/portfacts.h"
 #include "link/serialport.h"
+#include "link/serialsettings.h"
 #include "link/systemportfacts.h"
 #include "link/textbox.h"
 
@@ -16,8 +17,13 @@ inline constexpr std::string_view kComError = "COM ERROR";
 // The board needs this pause before every opening of its port.
 inline constexpr double kOpenDelayMilliseconds = 100;
 
-// The connect sequence the terminal and the download share: reads the port
-// from the settings file, waits, opens the port. On failure the box shows
+// The board's port opened as every connect opens it: the pause the board
+// needs, then the open on the line given. A line that could not be made (no
+// settings, an item that names no port) closes the port and gives its error.
+PortResult<void> openBoardPort(SerialPort& port, const PortResult<SerialSettings>& line);
+
+// The connect sequence of the terminal box: reads the port from the settings
+// file and opens it with openBoardPort. On failure the box shows
 // "COM ERROR" and beside it the diagnosis the facts give; on success the
 // reason is cleared. The modem lines are the caller's business.
 PortResult<void> connectPort(SerialPort& port, TextBox& box, const std::filesystem::path& settingsFile,

@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "editor/editor.h"
+#include "link/downloadplan.h"
 #include "link/portfacts.h"
+#include "link/programsender.h"
 #include "link/serialport.h"
 #include "link/systemportfacts.h"
 #include "link/terminal.h"
@@ -12,22 +14,13 @@
 
 namespace nubric {
 
-// The code word a program line carries to the board: characters 3 to 6 of the
-// line (the last four of its first six) read as hexadecimal, four blanks as 0.
-// 0 for a line without one: those characters not all hexadecimal digits.
-int lineCode(std::string_view line);
-
-// Where the board puts a program it is sent: it runs it, or it stores it in
-// its EEPROM. The stream's first letter tells it which.
-enum class Destination : char { Run = 'p', Eeprom = 'e' };
-
-// "Run" and "EEPROM": sends the program to the board as a command letter with
-// the number of code words, then every code word in decimal, 2 ms apart, and
-// logs what went out in the box. Opens the port for that and closes it after,
-// taking it from the terminal, which must be started again.
+// "Run" and "EEPROM" in the window: sends the program to the board as its
+// plan says (planDownload, sendProgram) on the port the settings file names,
+// and logs what went out in the box. Opens the port for that and closes it
+// after, taking it from the terminal, which must be started again.
 class Download {
 public:
-    static constexpr double kCodeGapMilliseconds = 2;
+    static constexpr double kCodeGapMilliseconds = nubric::kCodeGapMilliseconds;
     // The box line when a jump cannot be encoded, in the manner of "COM ERROR".
     static constexpr std::string_view kJumpError = "JUMP ERROR";
 
@@ -38,9 +31,6 @@ public:
     void run(Destination destination, const Editor& editor);
 
 private:
-    void send(Destination destination, const ProgramList& list);
-    bool dropLostPort();
-
     SerialPort& m_port;
     Terminal& m_terminal;
     TextBox& m_box;

@@ -45,9 +45,42 @@ bool contains(const std::vector<std::string>& names, const std::string& name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// The words that tell the user what to do next, where the diagnosis is read.
+struct NextStep {
+    std::string_view chooseIt;    // after the one port present: "Right-click ... to choose it."
+    std::string_view chooseOne;   // after several
+    std::string_view findIt;      // after "is the board plugged in?"
+    std::string_view tryAgain;    // "click into the terminal box again"
+    std::string_view retry;       // "click into the terminal box to try again"
+    std::string_view reconnects;  // after a lost device
+};
+
+constexpr NextStep kWindowStep{
+    "Right-click the terminal box to choose it.",
+    "Right-click the terminal box to choose one.",
+    "Then right-click the terminal box to choose its port.",
+    "click into the terminal box again",
+    "click into the terminal box to try again",
+    "once it is back, the next click into the terminal box connects again.",
+};
+
+constexpr NextStep kCommandLineStep{
+    "Give it with --port.",
+    "Give one with --port, or --all for every USB serial port.",
+    "Then give its port with --port.",
+    "try again",
+    "try again",
+    "once it is back, run the command again.",
+};
+
+const NextStep& nextStep(DiagnosisFor reader)
+{
+    return reader == DiagnosisFor::CommandLine ? kCommandLineStep : kWindowStep;
+}
+
 // Where to find a port, after the short reason: the brltty trap, or the ports
-// present and the right-click that chooses one.
-std::string choosingAdvice(const PortFacts& facts)
+// present and how to choose one.
+std::string choosingAdvice(const PortFacts& facts, const NextStep& step)
 {
     if (facts.brlttyInstalled()) {
         const std::vector<UsbAdapter> adapters = facts.adaptersWithoutPort();
@@ -65,14 +98,13 @@ std::string choosingAdvice(const PortFacts& facts)
     }
     const std::vector<PortInfo> ports = likelyBoardsFirst(facts.ports());
     if (ports.empty())
-        return "no serial ports found: is the board plugged in? Then right-click the terminal box to "
-               "choose its port.";
+        return "no serial ports found: is the board plugged in? " + std::string(step.findIt);
     std::vector<std::string> summaries;
     for (const PortInfo& port : ports)
         summaries.push_back(portSummary(port));
     // The choice stays the user's, even when there is only one.
-    return "present: " + joined(summaries) + ". Right-click the terminal box to choose "
-        + (ports.size() == 1 ? "it." : "one.");
+    return "present: " + joined(summaries) + ". "
+        + std::string(ports.size() == 1 ? step.chooseIt : step.chooseOne);
 }
 
 std::string permissionDiagnosis(const std::string& device, const PortFacts& facts)
@@ -120,57 +152,58 @@ std::string modemManagerRule(const std::string& device, const PortFacts& facts)
 }
 
 // Follows the name of the ModemManager process, in the same sentence.
-std::string modemManagerAdvice(const std::string& device, const PortFacts& facts)
+std::string modemManagerAdvice(const std::string& device, const PortFacts& facts, const NextStep& step)
 {
     return ", which tries every new modem-like device for a few seconds after it appears: wait a few "
-           "seconds and click into the terminal box again. To make it leave the board alone, add the "
-           "udev rule "
+           "seconds and "
+        + std::string(step.tryAgain) + ". To make it leave the board alone, add the udev rule "
         + modemManagerRule(device, facts) + " to a file in /etc/udev/rules.d/.";
 }
 
-std::string busyDiagnosis(const std::string& device, const PortFacts& facts)
+std::string busyDiagnosis(const std::string& device, const PortFacts& facts, const NextStep& step)
 {
     const std::string head = "held by another program: " + printableText(device);
     const DeviceHolders holders = facts.holders(device);
     for (const ProcessInfo& holder : holders.programs) {
         if (holder.name == kModemManager)
-            return head + ", " + processText(holder) + modemManagerAdvice(device, facts);
+            return head + ", " + processText(holder) + modemManagerAdvice(device, facts, step);
     }
     if (!holders.programs.empty()) {
         std::vector<std::string> named;
         for (const ProcessInfo& holder : holders.programs)
             named.push_back(processText(holder));
         return head + ", " + joined(named) + ": close " + (named.size() == 1 ? "it" : "them")
-            + " there, then click into the terminal box again.";
+            + " there, then " + std::string(step.tryAgain) + ".";
     }
     if (!holders.allSeen) {
         // Its open files are the system's to see, not this user's.
         if (const std::optional<ProcessInfo> modemManager = facts.modemManager())
-            return head + ", most likely " + processText(*modemManager) + modemManagerAdvice(device, facts);
-        return head + ", one this user cannot see (it runs as another user): close it, then click into "
-                      "the terminal box again.";
+            return head + ", most likely " + processText(*modemManager)
+                + modemManagerAdvice(device, facts, step);
+        return head + ", one this user cannot see (it runs as another user): close it, then "
+            + std::string(step.tryAgain) + ".";
     }
-    return head + ", though no program has it open any more: click into the terminal box to try again.";
+    return head + ", though no program has it open any more: " + std::string(step.retry) + ".";
 }
 
 }  // namespace
 
-std::string portDiagnosis(const PortError& error, const PortFacts& facts)
+std::string portDiagnosis(const PortError& error, const PortFacts& facts, DiagnosisFor reader)
 {
+    const NextStep& step = nextStep(reader);
     const std::string device = printableText(error.detail);
     switch (error.kind) {
     case PortErrorKind::NoSuchPort:
     case PortErrorKind::NotSerialDevice:
     case PortErrorKind::BadSetting:
     case PortErrorKind::NoSetting:
-        return portErrorText(error) + "; " + choosingAdvice(facts);
+        return portErrorText(error) + "; " + choosingAdvice(facts, step);
     case PortErrorKind::PermissionDenied:
         return permissionDiagnosis(error.detail, facts);
     case PortErrorKind::Busy:
-        return busyDiagnosis(error.detail, facts);
+        return busyDiagnosis(error.detail, facts, step);
     case PortErrorKind::Disconnected:
-        return "device disconnected: " + device
-            + "; once it is back, the next click into the terminal box connects again.";
+        return "device disconnected: " + device + "; " + std::string(step.reconnects);
     case PortErrorKind::System:
         break;
     }

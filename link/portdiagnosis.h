@@ -7,6 +7,10 @@
 
 namespace nubric {
 
+// Where the user reads a diagnosis and acts on it: the window's terminal box,
+// or the command line. The advice names what to do there.
+enum class DiagnosisFor { Window, CommandLine };
+
 // The reason beside "COM ERROR": what went wrong with the port and what to do
 // about it, in one or two plain sentences, from the error and what the system
 // tells about it. It begins with the short reason ("no such port: /dev/ttyS2",
@@ -20,7 +24,10 @@ namespace nubric {
 // - held by another program: which one, by name and process id, and when it
 //   is ModemManager, to wait a few seconds or make it ignore the board;
 // - disconnected: that the next click into the terminal box connects again.
-// The facts are asked for only as the kind needs them.
-std::string portDiagnosis(const PortError& error, const PortFacts& facts);
+// What to do next is said for the place given: in the window a click into
+// or a right-click on the terminal box, on the command line --port or trying
+// the command again. The facts are asked for only as the kind needs them.
+std::string portDiagnosis(const PortError& error, const PortFacts& facts,
+                          DiagnosisFor reader = DiagnosisFor::Window);
 
 }  // namespace nubric

@@ -25,7 +25,7 @@ std::string_view baseName(std::string_view device)
 Likelihood likelihood(const PortInfo& port)
 {
     const std::string_view name = baseName(port.device);
-    if (port.vendorId || name.starts_with("ttyUSB") || name.starts_with("ttyACM"))
+    if (isLikelyBoard(port))
         return Likelihood::Board;
     if (name.starts_with("ttyS"))
         return Likelihood::Builtin;
@@ -96,6 +96,12 @@ std::string portSummary(const PortInfo& port)
     if (!details.empty())
         summary += " (" + details + ")";
     return summary;
+}
+
+bool isLikelyBoard(const PortInfo& port)
+{
+    const std::string_view name = baseName(port.device);
+    return port.vendorId || name.starts_with("ttyUSB") || name.starts_with("ttyACM");
 }
 
 std::vector<PortInfo> likelyBoardsFirst(std::vector<PortInfo> ports)

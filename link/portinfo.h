@@ -30,6 +30,10 @@ std::string usbIdText(const PortInfo& port);
 // then the description and the USB ids where known, all of it printable.
 std::string portSummary(const PortInfo& port);
 
+// Whether the port is a USB serial adapter or a USB board, where boards are
+// plugged in: a port with USB ids, or a ttyUSB or ttyACM device.
+bool isLikelyBoard(const PortInfo& port);
+
 // The ports with the likely boards first: USB serial adapters and USB boards
 // (ttyUSB, ttyACM, or any port with USB ids), then other ports, then the
 // computer's own ttyS ports; within each, by name with numbers in number

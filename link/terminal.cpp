@@ -35,6 +35,15 @@ void Terminal::start()
     m_idleTicks = kIdleParked;
 }
 
+std::optional<std::string> Terminal::answerTo(std::string_view typedLine)
+{
+    if (typedLine.size() >= kAnswerLimit)
+        return std::nullopt;
+    // The typed number without its CR LF; a line shorter than that reads as empty.
+    const std::string_view typed = typedLine.substr(0, typedLine.size() >= 2 ? typedLine.size() - 2 : 0);
+    return numText(operandByte(typed));
+}
+
 void Terminal::tick()
 {
     if (!m_active || dropLostPort())
@@ -147,12 +156,10 @@ void Terminal::answer()
     m_textLen = text.size();
     if (m_textLen <= 2 || m_textLen <= m_sentLen || text.back() != '\n')
         return;
-    const std::string_view tail = std::string_view(text).substr(m_sentLen);
-    if (tail.size() >= kAnswerLimit)
+    const std::optional<std::string> reply = answerTo(std::string_view(text).substr(m_sentLen));
+    if (!reply)
         return;
-    // The typed number without its CR LF; a tail shorter than that reads as empty.
-    const std::string_view typed = tail.substr(0, tail.size() >= 2 ? tail.size() - 2 : 0);
-    m_port.sendText(numText(operandByte(typed)));
+    m_port.sendText(*reply);
     m_port.sendByte(kEndOfNumber);
     m_sentLen = m_textLen;
 }

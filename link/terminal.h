@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/point.h"
 #include "link/boardnumbers.h"
@@ -50,6 +51,12 @@ public:
     // clock. Both must outlive the terminal.
     Terminal(SerialPort& port, TextBox& box, std::filesystem::path settingsFile,
              const PortFacts& facts = systemPortFacts(), Clock& clock = steadyClock());
+
+    // What the box sends the board for a line typed into it, its line end
+    // included: the byte operandByte reads in the line, as numText writes it
+    // (" 31" for "0x1F\r\n"), to be followed by kEndOfNumber. Nothing for a
+    // line of kAnswerLimit characters or more, which is not sent.
+    static std::optional<std::string> answerTo(std::string_view typedLine);
 
     // Replaces the listener; an empty one hears nothing.
     void setNumberListener(NumberListener listener) { m_listener = std::move(listener); }

@@ -162,3 +162,102 @@ TEST_F(DownloadTest, TheTerminalReopensThePortAfterADownload)
     EXPECT_TRUE(port.isOpen());
     EXPECT_TRUE(terminal.polling());
 }
+
+TEST(DownloadPlan, WhatGoesOutFollowsFromTheProgramAlone)
+{
+    struct Case {
+        const char* name;
+        Lines lines;
+        const char* command;
+        std::vector<int> codeWords;
+        bool sends;
+    };
+    const Case cases[] = {
+        {"instructions in order, labels and remarks without a code", 
+         {kLabelIndent + "REM r", "0x0101  A = 1", kLabelIndent + "L1:", "0x2001  Goto L1:"}, "p 2", {0x0101, 0x2001}, true},
+        {"an empty program", {}, "p 0", {}, false},
+        {"a lone line without a code", {kLabelIndent + "REM r"}, "p 0", {}, false},
+        {"two lines without a code send the count", {"", kPlaceholder}, "p 0", {}, true},
+        {"a code word 0 is no code word", {"0x0000", "0x4900  End "}, "p 1", {0x4900}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DownloadPlan plan = planDownload(Destination::Run, editorWith(c.lines));
+        EXPECT_EQ(plan.command, c.command);
+        EXPECT_EQ(plan.codeWords, c.codeWords);
+        EXPECT_EQ(plan.sends, c.sends);
+        EXPECT_EQ(plan.lineCount, c.lines.size());
+        EXPECT_FALSE(plan.refusal);
+    }
+    EXPECT_EQ(planDownload(Destination::Eeprom, editorWith({"0x4900  End "})).command, "e 1");
+
+    Lines far(300, "0x4A00  Nop ");
+    far.push_back(kLabelIndent + "L1:");
+    far.push_back("0x2000  Goto L1:");
+    const DownloadPlan refused = planDownload(Destination::Run, editorWith(far));
+    ASSERT_TRUE(refused.refusal);
+    EXPECT_FALSE(refused.sends);
+    EXPECT_EQ(farJumpText(*refused.refusal), "line 302 jumps to L1: at address 300, beyond 255");
+}
+
+class SendProgramTest : public ::testing::Test {
+protected:
+    SerialSettings line()
+    {
+        SerialSettings settings;
+        settings.device = "/dev/ttyUSB0";
+        return settings;
+    }
+
+    RecordingSerialPort port;
+    Calls heard;
+    SendEvents events{[this] { heard.push_back("opened"); },
+                      [this](std::size_t sent, std::size_t total) {
+                          heard.push_back(std::to_string(sent) + " of " + std::to_string(total));
+                      }};
+};
+
+TEST_F(SendProgramTest, OpensSendsAndTellsTheProgressOfEveryCodeWord)
+{
+    const DownloadPlan plan = planDownload(Destination::Eeprom, editorWith({"0x0101  A = 1", "0x4900  End "}));
+    EXPECT_TRUE(sendProgram(port, line(), plan, events).ok());
+    EXPECT_EQ(port.actions(), (Calls{"delay 100", "open /dev/ttyUSB0 9600 N 8 2", "setDtr 1", "setRts 1",
+                                     "sendText e 2", "delay 2", "sendText  257", "delay 2", "sendText  18688"}));
+    EXPECT_EQ(heard, (Calls{"opened", "1 of 2", "2 of 2"}));
+    EXPECT_TRUE(port.isOpen());  // the caller's to close
+}
+
+TEST_F(SendProgramTest, ALostDeviceStopsTheSendAndSaysSo)
+{
+    const DownloadPlan plan =
+        planDownload(Destination::Run, editorWith({"0x0101", "0x0102", "0x0103", "0x0104"}));
+    events.progress = [&](std::size_t sent, std::size_t) {
+        if (sent == 2)
+            port.loseDevice();
+    };
+    const PortResult<void> sent = sendProgram(port, line(), plan, events);
+    ASSERT_FALSE(sent.ok());
+    EXPECT_EQ(sent.error().kind, PortErrorKind::Disconnected);
+    EXPECT_EQ(port.sent(), "p 4 257 258");
+}
+
+TEST_F(SendProgramTest, NothingToSendOpensAndClosesNothingElse)
+{
+    const DownloadPlan empty = planDownload(Destination::Run, editorWith({}));
+    EXPECT_TRUE(sendProgram(port, line(), empty, events).ok());
+    EXPECT_EQ(port.actions(), (Calls{"delay 100", "open /dev/ttyUSB0 9600 N 8 2", "setDtr 1", "setRts 1"}));
+    EXPECT_EQ(heard, Calls{"opened"});
+
+    // A refusal is no send at all; a port that does not open gives its error.
+    port.clearRecord();
+    Lines far(300, "0x4A00  Nop ");
+    far.push_back(kLabelIndent + "L1:");
+    far.push_back("0x2000  Goto L1:");
+    EXPECT_TRUE(sendProgram(port, line(), planDownload(Destination::Run, editorWith(far)), events).ok());
+    EXPECT_EQ(port.calls(), Calls{});
+    const PortResult<SerialSettings> noSetting = PortError{PortErrorKind::NoSetting, "settings file missing"};
+    const PortResult<void> failed = sendProgram(port, noSetting, planDownload(Destination::Run, editorWith({"0x0101"})));
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().kind, PortErrorKind::NoSetting);
+    EXPECT_EQ(port.actions(), (Calls{"delay 100", "close"}));
+}

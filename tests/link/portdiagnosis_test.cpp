@@ -215,3 +215,40 @@ TEST(PortDiagnosis, ADisconnectedDeviceReconnectsOnTheNextClickWithoutAskingTheS
     EXPECT_EQ(portDiagnosis({PortErrorKind::System, "cannot open /dev/ttyUSB0: Input/output error"}, unasked),
               "cannot open /dev/ttyUSB0: Input/output error");
 }
+
+TEST(PortDiagnosis, OnTheCommandLineTheAdviceNamesPortAndTryingAgain)
+{
+    const PortError busy{PortErrorKind::Busy, "/dev/ttyACM0"};
+    const PortError missing{PortErrorKind::NoSuchPort, "/dev/ttyUSB1"};
+    const std::vector<Case> cases{
+        {"one port present", missing, withPorts({kCp2102}),
+         "no such port: /dev/ttyUSB1; present: /dev/ttyUSB0 (CP2102 USB to UART Bridge Controller, "
+         "10c4:ea60). Give it with --port."},
+        {"several", missing, withPorts({kBuiltin, kBoard}),
+         "no such port: /dev/ttyUSB1; present: /dev/ttyACM0 (USB board, cafe:4001) and /dev/ttyS0. Give one "
+         "with --port, or --all for every USB serial port."},
+        {"none", missing, withPorts({}),
+         "no such port: /dev/ttyUSB1; no serial ports found: is the board plugged in? Then give its port "
+         "with --port."},
+        {"a holder", busy, withHolders({{"minicom", 4242}}, true),
+         "held by another program: /dev/ttyACM0, minicom (process 4242): close it there, then try again."},
+        {"an unseen holder", busy, withHolders({}, false),
+         "held by another program: /dev/ttyACM0, one this user cannot see (it runs as another user): close "
+         "it, then try again."},
+        {"no holder left", busy, withHolders({}, true),
+         "held by another program: /dev/ttyACM0, though no program has it open any more: try again."},
+        {"ModemManager", busy, withHolders({{"ModemManager", 612}}, true),
+         "held by another program: /dev/ttyACM0, ModemManager (process 612), which tries every new "
+         "modem-like device for a few seconds after it appears: wait a few seconds and try again. To make it "
+         "leave the board alone, add the udev rule ATTRS{idVendor}==\"cafe\", ATTRS{idProduct}==\"4001\", "
+         "ENV{ID_MM_DEVICE_IGNORE}=\"1\" to a file in /etc/udev/rules.d/."},
+        {"disconnected", {PortErrorKind::Disconnected, "/dev/ttyUSB0"}, FedPortFacts{},
+         "device disconnected: /dev/ttyUSB0; once it is back, run the command again."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string diagnosis = portDiagnosis(c.error, c.facts, DiagnosisFor::CommandLine);
+        EXPECT_EQ(diagnosis, c.diagnosis);
+        EXPECT_EQ(diagnosis.find("terminal box"), std::string::npos);
+    }
+}

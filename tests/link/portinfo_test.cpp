@@ -65,3 +65,13 @@ TEST(PortOrder, SummaryNamesThePathDescriptionAndUsbIds)
         EXPECT_EQ(portSummary(c.port), c.summary);
     }
 }
+
+TEST(PortOrder, LikelyBoardsAreUsbPortsByIdsOrByName)
+{
+    EXPECT_TRUE(isLikelyBoard(portInfo("/dev/ttyUSB3")));
+    EXPECT_TRUE(isLikelyBoard(portInfo("/dev/ttyACM0")));
+    EXPECT_TRUE(isLikelyBoard(portInfo("/dev/ttyS4", 0x10c4, 0xea60)));
+    EXPECT_FALSE(isLikelyBoard(portInfo("/dev/ttyS0")));
+    EXPECT_FALSE(isLikelyBoard(portInfo("/dev/ttyAMA0")));
+    EXPECT_FALSE(isLikelyBoard(portInfo("/dev/rfcomm0")));
+}

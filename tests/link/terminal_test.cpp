@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/numtext.h"
+#include "common/operandbyte.h"
 #include "link/portfacts.h"
 #include "link/recordingserialport.h"
 #include "link/stringtextbox.h"
@@ -139,6 +141,17 @@ TEST_F(TerminalTest, AnswersATypedLineWithItsValueAndByte13)
     ticks(1);
     EXPECT_EQ(port.sent(), " 5\r 31\r");
     EXPECT_EQ(terminal.sentLen(), 9u);
+}
+
+TEST(TerminalAnswer, ALineIsAnsweredAsTheBoxAnswersItUpToTheLimit)
+{
+    EXPECT_EQ(Terminal::answerTo("0x1F\r\n"), " 31");
+    EXPECT_EQ(Terminal::answerTo("5\r\n"), " 5");
+    EXPECT_EQ(Terminal::answerTo("\r\n"), " 0");
+    // The longest line sent, with its CR LF one short of the limit; one more is not sent.
+    const std::string longest(Terminal::kAnswerLimit - 3, '1');
+    EXPECT_EQ(Terminal::answerTo(longest + "\r\n"), numText(operandByte(longest)));
+    EXPECT_EQ(Terminal::answerTo(longest + "1\r\n"), std::nullopt);
 }
 
 TEST_F(TerminalTest, LeavesUnfinishedOrTooShortTextsAlone)

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes the Debian package from a built tree into a scratch folder and checks,
-# without installing it, that it holds the program, desktop entry, icon and
-# licence and that it depends on the Qt libraries the program links.
+# without installing it, that it holds the program, the window module,
+# desktop entry, icon and licence, that it depends on the Qt libraries the
+# program and the module link, and that the program as unpacked finds its
+# module and opens the window (offscreen), while it links no window library.
 #
 #   check_package.sh <cpack> <build-tree> <project-version>
 #
@@ -36,6 +38,8 @@ fail() {
 contents=$(dpkg-deb --contents "$deb")
 grep -Eq '^-rwxr-xr-x .* \./usr/bin/nubric$' <<<"$contents" \
   || fail "no executable ./usr/bin/nubric"
+grep -Eq '^-.* \./usr/lib/([^/]+/)?nubric/nubric-window\.so$' <<<"$contents" \
+  || fail "no window module ./usr/lib/.../nubric/nubric-window.so"
 for file in ./usr/share/applications/nubric.desktop \
             ./usr/share/icons/hicolor/scalable/apps/nubric.svg \
             ./usr/share/doc/nubric/LICENSE; do
@@ -49,9 +53,35 @@ package_version=$(dpkg-deb --field "$deb" Version)
 
 # The sanitizer runtimes of a test build may be listed too: only these must be.
 depends=$(dpkg-deb --field "$deb" Depends | tr ',|' '\n\n' | awk '{print $1}')
-for library in libqt6widgets6 libqt6serialport6 libqt6core6; do
+# The window's libraries come from the module, which dpkg-shlibdeps must have read too.
+for library in libqt6widgets6 libqt6gui6 libqt6svg6 libqt6serialport6 libqt6core6; do
   grep -Eqx "${library}(t64)?" <<<"$depends" || fail "Depends lacks $library"
 done
+
+# The program as installed, unpacked: headless it maps no window library, and
+# without a subcommand it finds the module beside its own folder and opens the window.
+dpkg-deb -x "$deb" "$scratch/root"
+program=$scratch/root/usr/bin/nubric
+if readelf -d "$program" | grep -Eq 'NEEDED.*libQt6(Gui|Widgets)'; then
+  fail "the program links a window library"
+fi
+[ "$(env -u DISPLAY -u QT_QPA_PLATFORM "$program" --version)" = "nubric $version" ] || fail "nubric --version"
+QT_QPA_PLATFORM=offscreen "$program" >"$scratch/window.log" 2>&1 &
+window=$!
+opened=no
+for _ in $(seq 100); do
+  if grep -q "$scratch/root/usr/lib/.*nubric-window.so" "/proc/$window/maps" 2>/dev/null \
+     && grep -q libQt6Widgets "/proc/$window/maps" 2>/dev/null; then
+    opened=yes
+    break
+  fi
+  kill -0 "$window" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$window" 2>/dev/null || { opened=no; cat "$scratch/window.log"; }
+kill "$window" 2>/dev/null || true
+wait "$window" 2>/dev/null || true
+[ "$opened" = yes ] || fail "the unpacked program did not open its window from its module"
 
 if [ "$failures" -ne 0 ]; then
   echo "== dpkg-deb --info"
@@ -60,4 +90,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$contents"
   exit 1
 fi
-echo "$(basename "$deb"): program, desktop entry, icon, licence and Qt dependencies present"
+echo "$(basename "$deb"): program, window module, desktop entry, icon, licence and Qt dependencies present; the window opens from the module"

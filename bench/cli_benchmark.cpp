@@ -1,0 +1,170 @@
+// The nubric program on the command line, started as a whole process against
+// pseudo-terminal boards:
+// - one 255-instruction program to 32 boards at once against one board: the
+//   pauses are per board, so the workers must overlap them ("ratio", target
+//   at most 1.2);
+// - from starting the program to the first byte on the board's port, against
+//   the 100 ms the board needs before its port opens ("ratio", target under 1.5).
+// Figures are medians; nothing passes or fails.
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "common/hextext.h"
+#include "files/programfile.h"
+#include "support/pseudoterminal.h"
+#include "support/tempdir.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using nubric::test::PseudoTerminal;
+
+constexpr int kCodeWords = 255;
+constexpr double kConnectDelayMilliseconds = 100;
+// "p 255" and 255 code words of " 256" to " 510".
+constexpr std::size_t kStreamBytes = 5 + kCodeWords * 4;
+
+double milliseconds(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+std::filesystem::path writeProgram(const nubric::test::TempDir& folder)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < kCodeWords; ++i)
+        lines.push_back("0x" + nubric::hexText(static_cast<std::uint64_t>(0x0100 + i), 4) + "  A = x");
+    return folder.write("bench.nubr", nubric::programFileText(lines));
+}
+
+// "nubric run FILE --port ..." for these boards, started now, without a display.
+pid_t startSending(const std::filesystem::path& program, const std::vector<std::unique_ptr<PseudoTerminal>>& boards)
+{
+    std::vector<std::string> arguments{NUBRIC_PROGRAM, "run", program.string()};
+    for (const auto& board : boards) {
+        arguments.push_back("--port");
+        arguments.push_back(board->slavePath());
+    }
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> kept;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string_view entry = *variable;
+        if (!entry.starts_with("DISPLAY=") && !entry.starts_with("QT_QPA_PLATFORM="))
+            kept.emplace_back(entry);
+    }
+    std::vector<char*> environment;
+    for (std::string& entry : kept)
+        environment.push_back(entry.data());
+    environment.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, NUBRIC_PROGRAM, &actions, nullptr, argv.data(), environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : -1;
+}
+
+// Time to send the program to that many boards at once, every board read as
+// it comes; negative when a board did not get the whole stream.
+double sendTo(std::size_t count, const std::filesystem::path& program)
+{
+    std::vector<std::unique_ptr<PseudoTerminal>> boards;
+    for (std::size_t i = 0; i < count; ++i)
+        boards.push_back(std::make_unique<PseudoTerminal>());
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = startSending(program, boards);
+    if (pid < 0)
+        return -1;
+    std::vector<std::size_t> received(count);
+    std::vector<std::thread> readers;
+    for (std::size_t i = 0; i < count; ++i)
+        readers.emplace_back([&, i] { received[i] = boards[i]->read(kStreamBytes, std::chrono::seconds(30)).size(); });
+    for (std::thread& reader : readers)
+        reader.join();
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const double elapsed = milliseconds(Clock::now() - start);
+    const bool whole = std::all_of(received.begin(), received.end(), [](std::size_t got) { return got == kStreamBytes; });
+    return whole && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed : -1;
+}
+
+void BM_ThirtyTwoBoardsAgainstOne(benchmark::State& state)
+{
+    nubric::test::TempDir folder;
+    const std::filesystem::path program = writeProgram(folder);
+    std::vector<double> one;
+    std::vector<double> many;
+    for (auto _ : state) {
+        const double single = sendTo(1, program);
+        const double all = sendTo(32, program);
+        if (single < 0 || all < 0) {
+            state.SkipWithError("a board did not get the whole program");
+            return;
+        }
+        one.push_back(single);
+        many.push_back(all);
+        state.SetIterationTime(all / 1000);
+    }
+    state.counters["one_ms"] = median(one);
+    state.counters["thirty_two_ms"] = median(many);
+    state.counters["ratio"] = median(many) / median(one);
+}
+BENCHMARK(BM_ThirtyTwoBoardsAgainstOne)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_StartToFirstByte(benchmark::State& state)
+{
+    nubric::test::TempDir folder;
+    const std::filesystem::path program = writeProgram(folder);
+    std::vector<double> first;
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<PseudoTerminal>> boards;
+        boards.push_back(std::make_unique<PseudoTerminal>());
+        const Clock::time_point start = Clock::now();
+        const pid_t pid = startSending(program, boards);
+        const std::string byte = pid < 0 ? std::string() : boards.front()->read(1, std::chrono::seconds(10));
+        const double elapsed = milliseconds(Clock::now() - start);
+        boards.front()->read(kStreamBytes - 1, std::chrono::seconds(10));
+        int status = 0;
+        if (pid >= 0)
+            waitpid(pid, &status, 0);
+        if (byte != "p") {
+            state.SkipWithError("the program sent nothing");
+            return;
+        }
+        first.push_back(elapsed);
+        state.SetIterationTime(elapsed / 1000);
+    }
+    state.counters["first_byte_ms"] = median(first);
+    state.counters["ratio"] = median(first) / kConnectDelayMilliseconds;
+}
+BENCHMARK(BM_StartToFirstByte)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,90 @@
+#include "cli/listcommand.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "cli/console.h"
+#include "cli/programinput.h"
+#include "editor/programline.h"
+#include "link/downloadplan.h"
+
+namespace nubric {
+
+namespace {
+
+QString jsonText(const std::string& utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string padded(const std::string& text, std::size_t width)
+{
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+}  // namespace
+
+std::string listingText(const std::vector<ListedLine>& listing)
+{
+    std::string text = "line  address    code  decimal  text\n";
+    for (const ListedLine& line : listing) {
+        text += padded(std::to_string(line.number), 4) + "  ";
+        text += padded(line.address ? std::to_string(*line.address) : std::string(), 7) + "  ";
+        text += padded(line.code ? codeWordText(static_cast<unsigned>(*line.code)) : std::string(), 6) + "  ";
+        text += padded(line.code ? std::to_string(*line.code) : std::string(), 7) + "  ";
+        text += shownLine(line.text);
+        for (const ListingNote& note : line.notes)
+            text += "  ! " + shownLine(note.text);
+        text += "\n";
+    }
+    return text;
+}
+
+QByteArray listingJson(const std::vector<ListedLine>& listing)
+{
+    QJsonArray lines;
+    for (const ListedLine& line : listing) {
+        QJsonArray flags;
+        for (const ListingNote& note : line.notes)
+            flags.append(QJsonObject{{"flag", jsonText(std::string(flagName(note.flag)))},
+                                     {"text", jsonText(shownLine(note.text))}});
+        const QJsonValue none(QJsonValue::Null);
+        lines.append(QJsonObject{
+            {"line", static_cast<qint64>(line.number)},
+            {"kind", jsonText(std::string(kindName(line.kind)))},
+            {"address", line.address ? QJsonValue(static_cast<qint64>(*line.address)) : none},
+            {"code", line.code ? QJsonValue(*line.code) : none},
+            {"hex", line.code ? QJsonValue(jsonText(codeWordText(static_cast<unsigned>(*line.code)))) : none},
+            {"text", jsonText(shownLine(line.text))},
+            {"flags", flags},
+        });
+    }
+    return QJsonDocument(lines).toJson(QJsonDocument::Indented);
+}
+
+ExitCode listCommand(const std::string& file, bool json)
+{
+    CommandResult<Editor> editor = openProgram(file);
+    if (!editor) {
+        writeError(editor.error().detail);
+        return editor.error().kind;
+    }
+    const std::vector<ListedLine> listing = programListing(editor.value());
+    if (json) {
+        const QByteArray document = listingJson(listing);
+        writeOut(std::string_view(document.constData(), static_cast<std::size_t>(document.size())));
+    } else {
+        writeOut(listingText(listing));
+    }
+    // The same refusal run and eeprom would make.
+    const DownloadPlan plan = planDownload(Destination::Run, editor.value());
+    if (plan.refusal) {
+        writeError(shownText(file) + ": " + farJumpText(*plan.refusal)
+                   + ": the program cannot be sent as it stands");
+        return ExitCode::CannotSend;
+    }
+    return ExitCode::Success;
+}
+
+}  // namespace nubric

@@ -1,0 +1,96 @@
+#include "cli/portscommand.h"
+
+#include <algorithm>
+#include <array>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "cli/console.h"
+
+namespace nubric {
+
+namespace {
+
+constexpr std::size_t kColumns = 5;
+constexpr std::string_view kUnknown = "-";
+
+QJsonValue jsonText(const std::string& text)
+{
+    const std::string shown = shownText(text);
+    return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+}
+
+QJsonValue jsonId(const std::optional<std::uint16_t>& id)
+{
+    return id ? jsonText(usbIdDigits(*id)) : QJsonValue(QJsonValue::Null);
+}
+
+std::size_t width(const std::string& text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string orUnknown(const std::string& text)
+{
+    return text.empty() ? std::string(kUnknown) : shownText(text);
+}
+
+}  // namespace
+
+std::string portsText(const std::vector<PortInfo>& ports)
+{
+    using Row = std::array<std::string, kColumns>;
+    std::vector<Row> rows{Row{"port", "usb id", "description", "manufacturer", "serial number"}};
+    for (const PortInfo& port : ports)
+        rows.push_back(Row{shownText(port.device), orUnknown(usbIdText(port)), orUnknown(port.description),
+                           orUnknown(port.manufacturer), orUnknown(port.serialNumber)});
+    std::array<std::size_t, kColumns> widths{};
+    for (const Row& row : rows)
+        for (std::size_t column = 0; column < kColumns; ++column)
+            widths[column] = std::max(widths[column], width(row[column]));
+    std::string text;
+    for (const Row& row : rows) {
+        std::string line;
+        for (std::size_t column = 0; column < kColumns; ++column) {
+            line += row[column];
+            if (column + 1 < kColumns)
+                line += std::string(widths[column] - width(row[column]) + 2, ' ');
+        }
+        text += line + "\n";
+    }
+    return text;
+}
+
+QByteArray portsJson(const std::vector<PortInfo>& ports)
+{
+    QJsonArray list;
+    for (const PortInfo& port : ports)
+        list.append(QJsonObject{
+            {"device", jsonText(port.device)},
+            {"description", jsonText(port.description)},
+            {"manufacturer", jsonText(port.manufacturer)},
+            {"serialNumber", jsonText(port.serialNumber)},
+            {"vid", jsonId(port.vendorId)},
+            {"pid", jsonId(port.productId)},
+        });
+    return QJsonDocument(list).toJson(QJsonDocument::Indented);
+}
+
+ExitCode portsCommand(const PortLister& lister, bool json)
+{
+    const std::vector<PortInfo> ports = likelyBoardsFirst(lister.ports());
+    if (json) {
+        const QByteArray document = portsJson(ports);
+        writeOut(std::string_view(document.constData(), static_cast<std::size_t>(document.size())));
+    } else if (ports.empty()) {
+        writeError("no serial ports found: is the board plugged in?");
+    } else {
+        writeOut(portsText(ports));
+    }
+    return ExitCode::Success;
+}
+
+}  // namespace nubric

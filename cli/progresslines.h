@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace nubric {
+
+// Live lines on the terminal, one per board, redrawn in place; when they
+// would not fit the terminal's height, one line sums them up instead.
+class ProgressLines {
+public:
+    // Lines for that many boards, written to standard output.
+    explicit ProgressLines(std::size_t count);
+
+    // Shows these lines (one per board, cut to the terminal's width) and the
+    // summary used instead when they do not fit.
+    void show(const std::vector<std::string>& lines, const std::string& summary);
+    // Replaces what is shown by these lines, uncut: the results.
+    void finish(const std::vector<std::string>& lines);
+
+private:
+    void draw(const std::vector<std::string>& lines);
+
+    std::size_t m_columns;
+    bool m_summing;
+    std::size_t m_shown = 0;  // lines drawn so far, to go back over
+};
+
+}  // namespace nubric

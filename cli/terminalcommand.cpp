@@ -1,0 +1,137 @@
+#include "cli/terminalcommand.h"
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <optional>
+#include <utility>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include "cli/console.h"
+#include "cli/sendcommand.h"
+#include "cli/stopsignals.h"
+#include "link/boardnumbers.h"
+#include "link/connection.h"
+#include "link/portdiagnosis.h"
+#include "link/portsettings.h"
+#include "link/qtserialport.h"
+#include "link/systemportfacts.h"
+#include "link/terminal.h"
+
+namespace nubric {
+
+namespace {
+
+// How often the port is looked at between other events, as the box's timer ticks.
+constexpr int kTickMilliseconds = 10;
+constexpr std::size_t kReadChunk = 4096;
+
+enum class Input { Open, Ended };
+
+// Reads what standard input has; every finished line goes to answer. At the
+// end of input an unfinished last line counts as a line.
+template <class Answer>
+Input readTyped(std::string& pending, const Answer& answer)
+{
+    std::array<char, kReadChunk> chunk{};
+    ssize_t got = 0;
+    do
+        got = ::read(STDIN_FILENO, chunk.data(), chunk.size());
+    while (got < 0 && errno == EINTR);
+    if (got < 0 && errno == EAGAIN)
+        return Input::Open;
+    if (got <= 0) {
+        if (!pending.empty())
+            answer(std::exchange(pending, {}));
+        return Input::Ended;
+    }
+    pending.append(chunk.data(), static_cast<std::size_t>(got));
+    for (std::size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+        std::string line = pending.substr(0, end);
+        pending.erase(0, end + 1);
+        answer(std::move(line));
+    }
+    return Input::Open;
+}
+
+}  // namespace
+
+std::string boardNumberText(double value)
+{
+    std::array<char, 512> text{};
+    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (error != std::errc())
+        return "?";
+    return std::string(text.data(), end);
+}
+
+ExitCode terminalCommand(const PortRequest& request)
+{
+    const CommandResult<std::vector<std::string>> devices =
+        requestedDevices(request, QtPortLister(), kSettingsFileName, systemPortFacts());
+    if (!devices) {
+        writeError(devices.error().detail);
+        return devices.error().kind;
+    }
+    if (devices.value().size() != 1) {
+        writeError("terminal talks to one board: give one --port");
+        return ExitCode::Usage;
+    }
+    const std::string& device = devices.value().front();
+
+    const StopSignals stop;
+    QtSerialPort port;
+    port.initTiming();
+    SerialSettings line;
+    line.device = device;
+    if (const PortResult<void> opened = openBoardPort(port, line); !opened) {
+        writeError(failedLine(device, portDiagnosis(opened.error(), systemPortFacts(), DiagnosisFor::CommandLine)));
+        return ExitCode::PortFailed;
+    }
+    port.setDtr(true);
+    port.setRts(true);
+    if (::isatty(STDIN_FILENO) == 1)
+        writeError(shownText(device) + " connected: type a number and Enter to answer the board; Ctrl+D or Ctrl+C ends");
+
+    const auto answer = [&](std::string typed) {
+        if (typed.ends_with('\r'))
+            typed.pop_back();
+        const std::optional<std::string> reply = Terminal::answerTo(typed + "\r\n");
+        if (!reply) {
+            writeError("not sent: \"" + shownText(typed) + "\" is longer than an answer may be ("
+                       + std::to_string(Terminal::kAnswerLimit - 3) + " characters)");
+            return;
+        }
+        port.sendText(*reply);
+        port.sendByte(Terminal::kEndOfNumber);
+    };
+
+    BoardNumbers numbers;
+    std::string pending;
+    for (;;) {
+        std::array<pollfd, 2> watch{pollfd{stop.fd(), POLLIN, 0}, pollfd{STDIN_FILENO, POLLIN, 0}};
+        if (::poll(watch.data(), watch.size(), kTickMilliseconds) > 0) {
+            if (watch[0].revents != 0)
+                break;
+            if (watch[1].revents != 0 && readTyped(pending, answer) == Input::Ended)
+                break;
+        }
+        std::string shown;
+        for (std::size_t waiting = port.bytesWaiting(); waiting > 0; --waiting)
+            if (const std::optional<double> value = numbers.take(port.readByte()))
+                shown += boardNumberText(*value) + "\n";
+        // Nobody reads any more: as good as the end of input.
+        if (!shown.empty() && !writeOut(shown))
+            break;
+        if (const std::optional<PortError> lost = port.takeLost()) {
+            writeError(failedLine(device, portDiagnosis(*lost, systemPortFacts(), DiagnosisFor::CommandLine)));
+            return ExitCode::PortFailed;
+        }
+    }
+    port.close();
+    return ExitCode::Success;
+}
+
+}  // namespace nubric

@@ -1,0 +1,37 @@
+#include "link/programsender.h"
+
+#include "common/numtext.h"
+#include "link/connection.h"
+
+namespace nubric {
+
+PortResult<void> sendProgram(SerialPort& port, const PortResult<SerialSettings>& line, const DownloadPlan& plan,
+                             const SendEvents& events)
+{
+    if (plan.refusal)
+        return {};
+    if (PortResult<void> opened = openBoardPort(port, line); !opened)
+        return opened;
+    port.setDtr(true);
+    port.setRts(true);
+    if (events.opened)
+        events.opened();
+    if (!plan.sends)
+        return {};
+
+    port.sendText(plan.command);
+    if (std::optional<PortError> lost = port.takeLost())
+        return std::move(*lost);
+    const std::size_t total = plan.codeWords.size();
+    for (std::size_t i = 0; i < total; ++i) {
+        port.delay(kCodeGapMilliseconds);
+        port.sendText(numText(plan.codeWords[i]));
+        if (std::optional<PortError> lost = port.takeLost())
+            return std::move(*lost);
+        if (events.progress)
+            events.progress(i + 1, total);
+    }
+    return {};
+}
+
+}  // namespace nubric

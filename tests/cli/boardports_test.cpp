@@ -1,0 +1,80 @@
+// Which devices a command goes to: --port values, --all, or the settings file.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/boardports.h"
+#include "link/portfacts.h"
+#include "support/portinfos.h"
+#include "support/tempdir.h"
+
+using namespace nubric;
+using nubric::test::portInfo;
+using Devices = std::vector<std::string>;
+
+namespace {
+
+class BoardPortsTest : public ::testing::Test {
+protected:
+    CommandResult<Devices> devices(PortRequest request)
+    {
+        return requestedDevices(request, lister, settings, facts);
+    }
+
+    FixedPortLister lister{{portInfo("/dev/ttyS0"), portInfo("/dev/ttyUSB10", 0x1a86, 0x7523),
+                            portInfo("/dev/ttyACM0"), portInfo("/dev/ttyUSB2", 0x10c4, 0xea60),
+                            portInfo("/dev/ttyAMA0", 0x0403, 0x6001)}};
+    FedPortFacts facts;
+    test::TempDir folder;
+    std::filesystem::path settings = folder.path() / "Nubric.ini";
+};
+
+}  // namespace
+
+TEST_F(BoardPortsTest, PortsAsGivenAllUsbPortsOrTheSettingsFile)
+{
+    EXPECT_EQ(devices({{"/dev/ttyUSB1", "3", "com12"}, false}).value(),
+              (Devices{"/dev/ttyUSB1", "/dev/ttyS2", "/dev/ttyS11"}));
+    // The USB ones by ids or name, likely boards first: never the computer's own ttyS0.
+    EXPECT_EQ(devices({{}, true}).value(), (Devices{"/dev/ttyACM0", "/dev/ttyAMA0", "/dev/ttyUSB2", "/dev/ttyUSB10"}));
+    folder.write("Nubric.ini", "/dev/ttyUSB5, other items\r\n");
+    EXPECT_EQ(devices({}).value(), Devices{"/dev/ttyUSB5"});
+}
+
+TEST_F(BoardPortsTest, WhatNamesNoBoardIsSaidPlainly)
+{
+    struct Case {
+        const char* name;
+        PortRequest request;
+        ExitCode code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"both", {{"/dev/ttyUSB0"}, true}, ExitCode::Usage, "give --port or --all, not both"},
+        {"no port", {{"/dev/ttyUSB0", "COM0"}, false}, ExitCode::Usage,
+         "--port COM0 names no port: give a port number such as 3 or a device path such as /dev/ttyUSB0"},
+        {"a control character, escaped", {{"/dev/tty\x1b[2J"}, false}, ExitCode::Usage,
+         "--port /dev/tty\\x1B[2J names no port: give a port number such as 3 or a device path such as "
+         "/dev/ttyUSB0"},
+        {"one port twice", {{"1", "/dev/ttyS0"}, false}, ExitCode::Usage,
+         "--port /dev/ttyS0: that port is given twice"},
+        {"no settings file", {}, ExitCode::Usage,
+         "no port given with --port or --all, and settings file missing: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandResult<Devices> result = devices(c.request);
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error().kind, c.code);
+        EXPECT_TRUE(result.error().detail.starts_with(c.message)) << result.error().detail;
+    }
+
+    // --all without a USB serial port: a port failure, with the ports there are.
+    lister = FixedPortLister({portInfo("/dev/ttyS0")});
+    const CommandResult<Devices> none = devices({{}, true});
+    ASSERT_FALSE(none.ok());
+    EXPECT_EQ(none.error().kind, ExitCode::PortFailed);
+    EXPECT_EQ(none.error().detail, "--all: no USB serial ports found: is the board plugged in? Other ports "
+                                   "present: /dev/ttyS0; give one with --port.");
+}

@@ -1,0 +1,130 @@
+// What the subcommands print: the listing, the ports, result lines and the
+// board's numbers.
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include "cli/commandline.h"
+#include "cli/listcommand.h"
+#include "cli/portscommand.h"
+#include "cli/sendcommand.h"
+#include "cli/terminalcommand.h"
+#include "support/editing.h"
+#include "support/portinfos.h"
+
+using namespace nubric;
+using nubric::test::editorWith;
+using nubric::test::portInfo;
+
+namespace {
+
+const std::string kIndent(14, ' ');
+
+}  // namespace
+
+TEST(ListingFormat, TextColumnsWithFlagsOnTheirLine)
+{
+    const std::vector<ListedLine> listing = programListing(
+        editorWith({kIndent + "REM Delay \xB5s", kIndent + "L1:", "0x18FF  Delay \xB5s = 255", "0x2002  Goto L2:"}));
+    EXPECT_EQ(listingText(listing),
+              "line  address    code  decimal  text\n"
+              "   1                            REM Delay \xC2\xB5s\n"
+              "   2                            L1:\n"
+              "   3        0  0x18FF     6399  Delay \xC2\xB5s = 255\n"
+              "   4        1  0x2000     8192  Goto L2:  ! jumps to L2:, which no line defines: it goes to address 0\n");
+}
+
+TEST(ListingFormat, JsonHasEveryFieldAndNullWhereThereIsNone)
+{
+    const std::vector<ListedLine> listing =
+        programListing(editorWith({kIndent + "L1:", "0x2002  Goto L2:", "0x0105  A = 5\x1b"}));
+    const QJsonArray lines = QJsonDocument::fromJson(listingJson(listing)).array();
+    ASSERT_EQ(lines.size(), 3);
+    const QJsonObject label = lines.at(0).toObject();
+    EXPECT_EQ(label.keys(), (QStringList{"address", "code", "flags", "hex", "kind", "line", "text"}));
+    EXPECT_EQ(label.value("kind").toString(), "label");
+    EXPECT_TRUE(label.value("address").isNull());
+    EXPECT_TRUE(label.value("hex").isNull());
+    const QJsonObject jump = lines.at(1).toObject();
+    EXPECT_EQ(jump.value("address").toInt(), 0);
+    EXPECT_EQ(jump.value("code").toInt(), 0x2000);
+    const QJsonArray flags = jump.value("flags").toArray();
+    ASSERT_EQ(flags.size(), 1);
+    EXPECT_EQ(flags.at(0).toObject().value("flag").toString(), "undefinedLabel");
+    EXPECT_EQ(lines.at(2).toObject().value("text").toString(), "A = 5\\x1B");  // printable
+}
+
+TEST(PortsFormat, ColumnsAndJsonOfEveryField)
+{
+    PortInfo adapter = portInfo("/dev/ttyUSB0", 0x10c4, 0xea60, "CP2102 USB to UART Bridge Controller");
+    adapter.manufacturer = "Silicon Labs";
+    adapter.serialNumber = "0001";
+    const std::vector<PortInfo> ports{adapter, portInfo("/dev/ttyS0")};
+    EXPECT_EQ(portsText(ports),
+              "port          usb id     description                           manufacturer  serial number\n"
+              "/dev/ttyUSB0  10c4:ea60  CP2102 USB to UART Bridge Controller  Silicon Labs  0001\n"
+              "/dev/ttyS0    -          -                                     -             -\n");
+
+    const QJsonArray listed = QJsonDocument::fromJson(portsJson(ports)).array();
+    ASSERT_EQ(listed.size(), 2);
+    const QJsonObject first = listed.at(0).toObject();
+    EXPECT_EQ(first.value("device").toString(), "/dev/ttyUSB0");
+    EXPECT_EQ(first.value("description").toString(), "CP2102 USB to UART Bridge Controller");
+    EXPECT_EQ(first.value("manufacturer").toString(), "Silicon Labs");
+    EXPECT_EQ(first.value("serialNumber").toString(), "0001");
+    EXPECT_EQ(first.value("vid").toString(), "10c4");
+    EXPECT_EQ(first.value("pid").toString(), "ea60");
+    const QJsonObject builtin = listed.at(1).toObject();
+    EXPECT_TRUE(builtin.value("vid").isNull());
+    EXPECT_EQ(builtin.value("description").toString(), "");
+}
+
+TEST(ResultLines, OneLinePerBoardWhateverTheDiagnosisHolds)
+{
+    const DownloadPlan plan = planDownload(Destination::Run, editorWith({"0x0101  A = 1", "0x4900  End "}));
+    EXPECT_EQ(sentLine("/dev/ttyUSB0", plan), "/dev/ttyUSB0: sent p 2 257 18688");
+    EXPECT_EQ(sentLine("/dev/ttyUSB0", planDownload(Destination::Run, editorWith({}))),
+              "/dev/ttyUSB0: sent nothing: the program has no code words");
+    EXPECT_EQ(failedLine("/dev/tty\nX", "held by\r\nanother program"),
+              "/dev/tty\\x0AX: COM ERROR: held by\\x0D\\x0Aanother program");
+}
+
+TEST(BoardNumbers, ShownAsWholeNumbersWhateverTheirSize)
+{
+    EXPECT_EQ(boardNumberText(123), "123");
+    EXPECT_EQ(boardNumberText(0), "0");
+    EXPECT_EQ(boardNumberText(1e20), "100000000000000000000");
+    EXPECT_EQ(boardNumberText(std::numeric_limits<double>::max()).size(), 309u);
+}
+
+TEST(CommandLine, TheWindowOpensWithoutArgumentsOrWithItsOwnOptionsOnly)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        bool window;
+    };
+    const std::vector<Case> cases{
+        {{"nubric"}, true},
+        {{"nubric", "-style", "fusion"}, true},
+        {{"nubric", "-platform", "offscreen"}, true},
+        {{"nubric", "run", "x"}, false},
+        {{"nubric", "--help"}, false},
+        {{"nubric", "-h"}, false},
+        {{"nubric", "-v"}, false},
+        {{"nubric", "--prot"}, false},
+        {{"nubric", "-"}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv;
+        for (const char* argument : c.arguments)
+            argv.push_back(const_cast<char*>(argument));
+        argv.push_back(nullptr);
+        EXPECT_EQ(wantsWindow(static_cast<int>(c.arguments.size()), argv.data()), c.window) << c.arguments.back();
+    }
+}
