@@ -156,10 +156,19 @@ void BM_BoardAt10000NumbersPerSecond(benchmark::State& state)
                         const std::lock_guard lock(clicksMutex);
                         pressedAt.push_back(Clock::now());
                     }
-                    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, inside, outside,
-                                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-                    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, inside, outside,
-                                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+                    // The events are made on the window's thread: input events may
+                    // not be made on another.
+                    QMetaObject::invokeMethod(
+                        button,
+                        [button, inside, outside] {
+                            QMouseEvent press(QEvent::MouseButtonPress, inside, outside, Qt::LeftButton,
+                                              Qt::LeftButton, Qt::NoModifier);
+                            QMouseEvent release(QEvent::MouseButtonRelease, inside, outside, Qt::LeftButton,
+                                                Qt::NoButton, Qt::NoModifier);
+                            QCoreApplication::sendEvent(button, &press);
+                            QCoreApplication::sendEvent(button, &release);
+                        },
+                        Qt::QueuedConnection);
                 }
             });
             Clock::time_point drainUntil = Clock::time_point::max();
