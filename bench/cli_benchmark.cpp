@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "figures.h"
 #include "common/hextext.h"
 #include "files/programfile.h"
 #include "support/pseudoterminal.h"
@@ -30,6 +31,9 @@ extern char** environ;
 
 namespace {
 
+using nubric::bench::median;
+using nubric::bench::milliseconds;
+
 using Clock = std::chrono::steady_clock;
 using nubric::test::PseudoTerminal;
 
@@ -38,17 +42,7 @@ constexpr double kConnectDelayMilliseconds = 100;
 // "p 255" and 255 code words of " 256" to " 510".
 constexpr std::size_t kStreamBytes = 5 + kCodeWords * 4;
 
-double milliseconds(Clock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 std::filesystem::path writeProgram(const nubric::test::TempDir& folder)
 {

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "figures.h"
 #include "common/hextext.h"
 #include "link/download.h"
 #include "link/qtserialport.h"
@@ -19,6 +20,8 @@
 using namespace nubric;
 
 namespace {
+
+using nubric::bench::percentile;
 
 constexpr int kCodeWords = 255;
 // The pauses alone: DELAY(100) before the open, DELAY(2) before every code word.
@@ -37,12 +40,6 @@ Editor programOf(int codeWords)
     return editor;
 }
 
-double percentile(std::vector<double> values, double fraction)
-{
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
-    return values[index];
-}
 
 // A download of 255 code words against a pseudo-terminal, as a ratio to the
 // pauses it must make (target at most 1.1).

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "figures.h"
 #include "plot/plotview.h"
 #include "plot/plotwindow.h"
 #include "support/pseudoterminal.h"
@@ -27,6 +28,8 @@
 #include "window/mainwindow.h"
 
 namespace {
+
+using nubric::bench::percentile;
 
 using Clock = std::chrono::steady_clock;
 
@@ -45,13 +48,6 @@ double residentMiB()
     return 0;
 }
 
-double percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
-}
 
 // A noisy sine, as a board reading an input prints it.
 double sample(long n)

@@ -29,28 +29,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "figures.h"
 #include "window/mainwindow.h"
 
 extern char** environ;
 
 namespace {
 
+using nubric::bench::median;
+using nubric::bench::milliseconds;
+
 using Clock = std::chrono::steady_clock;
 
 const QSize kWindowSize(774, 446);
 constexpr int kProbeTimeoutMilliseconds = 10000;
 
-double milliseconds(Clock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 void report(benchmark::State& state, const std::vector<double>& window, const std::vector<double>& bare)
 {

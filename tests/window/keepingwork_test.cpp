@@ -27,6 +27,7 @@
 #include "link/recordingserialport.h"
 #include "support/tempdir.h"
 #include "window/mainwindow.h"
+#include "windowfixture.h"
 
 using namespace nubric;
 using nubric::test::TempDir;
@@ -39,19 +40,13 @@ const QString kIndent(14, QChar(' '));
 constexpr int kWaitMilliseconds = 10000;
 
 // Each test works in a folder of its own, with a settings file for COM3.
-class KeepingWorkTest : public ::testing::Test {
+class KeepingWorkTest : public test::WindowFixture {
 protected:
-    KeepingWorkTest() : m_oldFolder(fs::current_path())
-    {
-        fs::current_path(m_folder.path());
-        m_folder.write("Nubric.ini", "3\r\n");
-    }
+    KeepingWorkTest() { m_folder.write("Nubric.ini", "3\r\n"); }
     ~KeepingWorkTest() override
     {
         if (m_form)
             recovery().remove();
-        m_form.reset();
-        fs::current_path(m_oldFolder);
     }
 
     // Opens the window, active, with its start-up done.
@@ -73,34 +68,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    template <class T>
-    T* child(const char* name)
-    {
-        T* widget = m_form->findChild<T*>(QString::fromLatin1(name));
-        if (widget == nullptr)
-            ADD_FAILURE() << "no control " << name;
-        return widget;
-    }
-
-    void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
-    void type(const char* box, const QString& text) { child<QLineEdit>(box)->setText(text); }
     QString text(const char* box) { return child<QLineEdit>(box)->text(); }
-
-    void clickRow(const char* list, int row)
-    {
-        QAbstractItemView* view = child<QAbstractItemView>(list);
-        const QRect rect = view->visualRect(view->model()->index(row, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
-    }
-
-    QStringList rows(const char* list = "List1")
-    {
-        QStringList texts;
-        const QAbstractItemModel* model = child<QAbstractItemView>(list)->model();
-        for (int i = 0; i < model->rowCount(); ++i)
-            texts << model->data(model->index(i, 0)).toString();
-        return texts;
-    }
 
     // A key pressed where the focus is: on the widget, which gets the focus first.
     void key(QWidget* widget, Qt::Key pressed, Qt::KeyboardModifiers modifiers = {})
@@ -138,10 +106,6 @@ protected:
         return closed;
     }
 
-    TempDir m_folder;
-    fs::path m_oldFolder;
-    std::unique_ptr<MainWindow> m_form;
-    RecordingSerialPort* m_port = nullptr;
     bool m_asked = false;
 };
 

@@ -33,6 +33,7 @@
 #include "support/tempdir.h"
 #include "window/controlnames.h"
 #include "window/mainwindow.h"
+#include "windowfixture.h"
 
 using namespace nubric;
 using nubric::test::portInfo;
@@ -44,18 +45,8 @@ namespace {
 const QString kIndent(14, QChar(' '));
 
 // Each test runs in a working folder of its own, as the tool does in the user's.
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public test::WindowFixture {
 protected:
-    MainWindowTest() : m_oldFolder(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(m_folder.path());
-    }
-    ~MainWindowTest() override
-    {
-        m_form.reset();
-        std::filesystem::current_path(m_oldFolder);
-    }
-
     // Opens the window on a recording port and fed facts (or the real ones).
     MainWindow& open(bool realPort = false)
     {
@@ -121,44 +112,11 @@ protected:
         return tip.replace('\n', ' ').toStdString();
     }
 
-    template <class T>
-    T* child(const char* name)
-    {
-        T* widget = m_form->findChild<T*>(QString::fromLatin1(name));
-        if (widget == nullptr)
-            ADD_FAILURE() << "no control " << name;
-        return widget;
-    }
-
-    void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
-
-    void type(const char* box, const QString& text) { child<QLineEdit>(box)->setText(text); }
-
-    void clickRow(const char* list, int row)
-    {
-        QAbstractItemView* view = child<QAbstractItemView>(list);
-        const QRect rect = view->visualRect(view->model()->index(row, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
-    }
-
-    QStringList rows(const char* list = "List1")
-    {
-        QStringList texts;
-        const QAbstractItemModel* model = child<QAbstractItemView>(list)->model();
-        for (int i = 0; i < model->rowCount(); ++i)
-            texts << model->data(model->index(i, 0)).toString();
-        return texts;
-    }
-
     QString text8() { return child<QPlainTextEdit>("Text8")->toPlainText(); }
 
     // The caption as the user sees it: Qt's modified mark shows only while modified.
     QString shownTitle() { return m_form->windowHandle()->title(); }
 
-    TempDir m_folder;
-    std::filesystem::path m_oldFolder;
-    std::unique_ptr<MainWindow> m_form;
-    RecordingSerialPort* m_port = nullptr;
     FedPortFacts* m_facts = nullptr;
 };
 

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "link/recordingserialport.h"
+#include "support/tempdir.h"
+#include "window/mainwindow.h"
+
+namespace nubric::test {
+
+// A window test in a working folder of its own, as the tool works in the
+// user's, reaching the window's controls by their object names as a user's
+// clicks do.
+class WindowFixture : public ::testing::Test {
+protected:
+    WindowFixture() : m_oldFolder(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(m_folder.path());
+    }
+    ~WindowFixture() override
+    {
+        m_form.reset();
+        std::filesystem::current_path(m_oldFolder);
+    }
+
+    template <class T>
+    T* child(const char* name)
+    {
+        T* widget = m_form->findChild<T*>(QString::fromLatin1(name));
+        if (widget == nullptr)
+            ADD_FAILURE() << "no control " << name;
+        return widget;
+    }
+
+    void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+    void type(const char* box, const QString& text) { child<QLineEdit>(box)->setText(text); }
+
+    void clickRow(const char* list, int row)
+    {
+        QAbstractItemView* view = child<QAbstractItemView>(list);
+        const QRect rect = view->visualRect(view->model()->index(row, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    QStringList rows(const char* list = "List1")
+    {
+        QStringList texts;
+        const QAbstractItemModel* model = child<QAbstractItemView>(list)->model();
+        for (int i = 0; i < model->rowCount(); ++i)
+            texts << model->data(model->index(i, 0)).toString();
+        return texts;
+    }
+
+    TempDir m_folder;
+    std::filesystem::path m_oldFolder;
+    std::unique_ptr<MainWindow> m_form;
+    RecordingSerialPort* m_port = nullptr;
+};
+
+}  // namespace nubric::test
