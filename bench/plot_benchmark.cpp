@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "figures.h"
+#include "windowbenchmarkmain.h"
 #include "plot/plotview.h"
 #include "plot/plotwindow.h"
 #include "support/pseudoterminal.h"
@@ -198,12 +199,5 @@ BENCHMARK(BM_BoardAt10000NumbersPerSecond)->Iterations(1)->Unit(benchmark::kSeco
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return nubric::bench::runWindowBenchmarks(argc, argv);
 }

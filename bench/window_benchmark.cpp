@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include "figures.h"
+#include "windowbenchmarkmain.h"
 #include "window/mainwindow.h"
 
 extern char** environ;
@@ -224,15 +225,8 @@ BENCHMARK(BM_OpenOneLineOverLongProgram)->Arg(100'000)->Arg(1'000'000)->Unit(ben
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     // The tool starts in its working folder; this one has settings and programs.
     if (::chdir(NUBRIC_EXAMPLES) != 0)
         return 1;
-    QApplication application(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return nubric::bench::runWindowBenchmarks(argc, argv);
 }
