@@ -1,26 +1,45 @@
-# A Debian package of the program, its desktop entry, its icon and the licence,
-# made in a build tree with `cpack -G DEB`. Its dependencies are read from the
-# program by dpkg-shlibdeps (package dpkg-dev, which also needs file), so they
-# follow whatever the build linked.
+# A Debian package of the program, its window module, desktop entry, icon,
+# manual page, shell completions, copyright and changelog, made in a build tree
+# with `cpack -G DEB`. Its dependencies are read from the program and the module
+# by dpkg-shlibdeps (package dpkg-dev, which also needs file), so they follow
+# whatever the build linked. The maintainer and the home page come from
+# NUBRIC_MAINTAINER and NUBRIC_HOMEPAGE in the top CMakeLists.txt.
 include(GNUInstallDirs)
 
-# Whoever receives the program receives the licence with it.
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+set(NUBRIC_PACKAGE_REVISION 1 CACHE STRING "Debian revision of the package, after the project's version")
 
-set(NUBRIC_PACKAGE_MAINTAINER "Nubric developers <nubric@example.org>"
-    CACHE STRING "Maintainer named in the Debian package")
+# Debian versions carry three numbers; project() gives two.
+if(PROJECT_VERSION_PATCH STREQUAL "")
+  set(NUBRIC_PACKAGE_VERSION ${PROJECT_VERSION}.0)
+else()
+  set(NUBRIC_PACKAGE_VERSION ${PROJECT_VERSION})
+endif()
+set(NUBRIC_DEBIAN_VERSION ${NUBRIC_PACKAGE_VERSION}-${NUBRIC_PACKAGE_REVISION})
+
+set(packaging ${PROJECT_SOURCE_DIR}/packaging)
+set(generated ${PROJECT_BINARY_DIR}/packaging)
+
+# Whoever receives the program receives the licence with it, also outside a package.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+configure_file(${packaging}/copyright.in ${generated}/copyright @ONLY)
+install(FILES ${generated}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Each remaining lintian warning, with the reason it does not apply.
+install(FILES ${packaging}/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME nubric)
+
+# The changelog's date honours SOURCE_DATE_EPOCH, so a reproducible build gets the same bytes.
+string(TIMESTAMP NUBRIC_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+configure_file(${packaging}/changelog.Debian.in ${generated}/changelog.Debian @ONLY)
+nubric_install_gzipped(${generated}/changelog.Debian ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME nubric)
-# Debian versions carry three numbers; project() gives two.
-if(PROJECT_VERSION_PATCH STREQUAL "")
-  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION}.0)
-else()
-  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-endif()
-set(CPACK_PACKAGE_CONTACT "${NUBRIC_PACKAGE_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "write programs for a small controller board and load them over a serial line")
+set(CPACK_PACKAGE_VERSION ${NUBRIC_PACKAGE_VERSION})
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${NUBRIC_PACKAGE_REVISION})
+set(CPACK_PACKAGE_CONTACT "${NUBRIC_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${NUBRIC_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${NUBRIC_HOMEPAGE}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION [[
 Every board instruction is a button: a click encodes a 16-bit code word
 and stores one line in the program list, shown in hexadecimal and as

@@ -1,0 +1,22 @@
+# Installs a file compressed as Debian wants its documentation: gzip at its best
+# compression, with no name and no time stamp in the header, so the same input
+# always gives the same bytes.
+#
+#   nubric_install_gzipped(<file> <destination> [DEPENDS <target>...])
+#
+# compresses <file> (made at configure time, or by a custom command of the
+# calling folder) into <file>.gz at build time and installs that in <destination>.
+find_program(NUBRIC_GZIP gzip REQUIRED)
+
+function(nubric_install_gzipped file destination)
+  cmake_parse_arguments(PARSE_ARGV 2 ARG "" "" "DEPENDS")
+  get_filename_component(name "${file}" NAME)
+  string(MAKE_C_IDENTIFIER "gzip_${name}" target)
+  add_custom_command(OUTPUT "${file}.gz"
+                     COMMAND "${NUBRIC_GZIP}" -9nkf "${file}"
+                     DEPENDS "${file}" ${ARG_DEPENDS}
+                     COMMENT "Compressing ${name}"
+                     VERBATIM)
+  add_custom_target(${target} ALL DEPENDS "${file}.gz")
+  install(FILES "${file}.gz" DESTINATION "${destination}")
+endfunction()
