@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Makes the Debian package from a built tree into a scratch folder and checks,
 # without installing it, that it holds the program, the window module,
-# desktop entry, icon and licence, that it depends on the Qt libraries the
-# program and the module link, and that the program as unpacked finds its
-# module and opens the window (offscreen), while it links no window library.
+# desktop entry, icon, licence, copyright, changelog, manual page and shell
+# completions, that it depends on the Qt libraries the program and the module
+# link, that it has no maintainer scripts, that lintian finds no error and no
+# warning the package does not override, and that the program as unpacked finds
+# its module and opens the window (offscreen), while it links no window library.
 #
-#   check_package.sh <cpack> <build-tree> <project-version>
+#   check_package.sh <cpack> <build-tree> <project-version> [<build-type>]
 #
-# Exits 77 (skipped) when dpkg-deb is missing; dpkg-shlibdeps missing is a failure.
+# Exits 77 (skipped) when dpkg-deb is missing; dpkg-shlibdeps missing is a
+# failure; lintian missing is said and not checked.
 set -euo pipefail
 cpack=$1
 build=$2
 version=$3
+build_type=${4:-}
 
 command -v dpkg-deb >/dev/null || { echo "dpkg-deb is missing: not checked"; exit 77; }
 
@@ -42,11 +46,22 @@ grep -Eq '^-.* \./usr/lib/([^/]+/)?nubric/nubric-window\.so$' <<<"$contents" \
   || fail "no window module ./usr/lib/.../nubric/nubric-window.so"
 for file in ./usr/share/applications/nubric.desktop \
             ./usr/share/icons/hicolor/scalable/apps/nubric.svg \
-            ./usr/share/doc/nubric/LICENSE; do
+            ./usr/share/doc/nubric/LICENSE \
+            ./usr/share/doc/nubric/copyright \
+            ./usr/share/doc/nubric/changelog.Debian.gz \
+            ./usr/share/man/man1/nubric.1.gz \
+            ./usr/share/bash-completion/completions/nubric \
+            ./usr/share/zsh/vendor-completions/_nubric \
+            ./usr/share/fish/vendor_completions.d/nubric.fish; do
   grep -Eq "^-.* ${file//./\\.}\$" <<<"$contents" || fail "no $file"
 done
 
 [ "$(dpkg-deb --field "$deb" Package)" = nubric ] || fail "package name is not nubric"
+[ -n "$(dpkg-deb --field "$deb" Homepage)" ] || fail "no Homepage field"
+grep -Eq '^[^<>]+ <[^@<> ]+@[^@<> ]+>$' <<<"$(dpkg-deb --field "$deb" Maintainer)" || fail "no maintainer with an address"
+# The module is loaded by its path: nothing for ldconfig, so no scripts at all.
+dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -Eq '(preinst|postinst|prerm|postrm)$' \
+  && fail "the package has maintainer scripts"
 package_version=$(dpkg-deb --field "$deb" Version)
 [[ $package_version == "$version".* || $package_version == "$version" ]] \
   || fail "version $package_version is not the project's $version"
@@ -57,6 +72,22 @@ depends=$(dpkg-deb --field "$deb" Depends | tr ',|' '\n\n' | awk '{print $1}')
 for library in libqt6widgets6 libqt6gui6 libqt6svg6 libqt6serialport6 libqt6core6; do
   grep -Eqx "${library}(t64)?" <<<"$depends" || fail "Depends lacks $library"
 done
+
+# lintian: no error and no warning that the package does not override with its
+# reason. A tree built without optimisation cannot have fortified functions, so
+# that one tag is not asked of it (the release build has them).
+if command -v lintian >/dev/null; then
+  suppress=()
+  case $build_type in
+    Release|RelWithDebInfo|MinSizeRel) ;;
+    *) suppress=(--suppress-tags hardening-no-fortify-functions) ;;
+  esac
+  if ! lintian --pedantic --fail-on error,warning "${suppress[@]}" "$deb" >"$scratch/lintian.log" 2>&1; then
+    fail "lintian: $(grep -E '^[EW]: ' "$scratch/lintian.log" || cat "$scratch/lintian.log")"
+  fi
+else
+  echo "lintian is not installed: the package is not linted"
+fi
 
 # The program as installed, unpacked: headless it maps no window library, and
 # without a subcommand it finds the module beside its own folder and opens the window.
@@ -90,4 +121,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$contents"
   exit 1
 fi
-echo "$(basename "$deb"): program, window module, desktop entry, icon, licence and Qt dependencies present; the window opens from the module"
+echo "$(basename "$deb"): program, window module, desktop entry, icon, licence, copyright, changelog, manual page, completions and Qt dependencies present, no maintainer scripts, lintian satisfied; the window opens from the module"

@@ -1,0 +1,72 @@
+# bash completion for nubric: the subcommands, their options, program files
+# (*.nubr) for FILE and the serial ports present for --port.
+
+# The devices `nubric ports --json` lists, one a line.
+_nubric_ports()
+{
+    command nubric ports --json 2>/dev/null \
+        | sed -n 's/^[[:space:]]*"device":[[:space:]]*"\(.*\)",\{0,1\}$/\1/p'
+}
+
+_nubric()
+{
+    local cur=${COMP_WORDS[COMP_CWORD]}
+    local prev=${COMP_WORDS[COMP_CWORD - 1]}
+    local subcommands="run eeprom list ports terminal help"
+
+    # "--port=VALUE" reaches us as "--port" "=" "VALUE".
+    if [[ $cur == = ]]; then
+        prev=${COMP_WORDS[COMP_CWORD - 1]}
+        cur=
+    elif [[ $prev == = ]]; then
+        prev=${COMP_WORDS[COMP_CWORD - 2]}
+    fi
+
+    local subcommand= word
+    for word in "${COMP_WORDS[@]:1:COMP_CWORD - 1}"; do
+        case $word in
+            -*|=) ;;
+            *) subcommand=$word; break ;;
+        esac
+    done
+
+    local options=
+    case $subcommand in
+        '')
+            if [[ $cur == -* ]]; then
+                options="--help -h --version -v"
+            else
+                mapfile -t COMPREPLY < <(compgen -W "$subcommands" -- "$cur")
+                return
+            fi
+            ;;
+        run|eeprom) options="--help -h --port -p --all --json" ;;
+        list) options="--help -h --json" ;;
+        ports) options="--help -h --json" ;;
+        terminal) options="--help -h --port -p" ;;
+        help)
+            mapfile -t COMPREPLY < <(compgen -W "${subcommands% help}" -- "$cur")
+            return
+            ;;
+        *) return ;;
+    esac
+
+    case $prev in
+        --port|-p)
+            local IFS=$'\n'
+            mapfile -t COMPREPLY < <(compgen -W "$(_nubric_ports)" -- "$cur")
+            return
+            ;;
+    esac
+    if [[ $cur == -* ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
+        return
+    fi
+    case $subcommand in
+        run|eeprom|list)
+            compopt -o filenames 2>/dev/null
+            mapfile -t COMPREPLY < <(compgen -d -- "$cur"; compgen -f -X '!*.nubr' -- "$cur")
+            ;;
+    esac
+}
+complete -F _nubric nubric

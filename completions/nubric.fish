@@ -1,0 +1,30 @@
+# fish completion for nubric: the subcommands, their options, program files
+# (*.nubr) for FILE and the serial ports present for --port.
+
+# The devices `nubric ports --json` lists, one a line.
+function __nubric_ports
+    command nubric ports --json 2>/dev/null | string replace -rf '^\s*"device":\s*"(.*)",?$' '$1'
+end
+
+# Folders and program files (*.nubr) that start with the word being completed.
+function __nubric_programs
+    __fish_complete_path "$(commandline -ct)" program | string match -r '^[^\t]*(?:/|\.nubr)\t.*$'
+end
+
+set -l subcommands run eeprom list ports terminal help
+
+complete -c nubric -f
+complete -c nubric -n "not __fish_seen_subcommand_from $subcommands" -a run -d 'send the program to the board to run it'
+complete -c nubric -n "not __fish_seen_subcommand_from $subcommands" -a eeprom -d 'send the program to the board to store it in its EEPROM'
+complete -c nubric -n "not __fish_seen_subcommand_from $subcommands" -a list -d 'show the program as the board will get it'
+complete -c nubric -n "not __fish_seen_subcommand_from $subcommands" -a ports -d 'list the serial ports present'
+complete -c nubric -n "not __fish_seen_subcommand_from $subcommands" -a terminal -d 'show the numbers the board prints and answer it'
+complete -c nubric -n "not __fish_seen_subcommand_from $subcommands" -a help -d 'tell more of a subcommand'
+complete -c nubric -n "not __fish_seen_subcommand_from $subcommands" -s v -l version -d 'tell the version'
+
+complete -c nubric -s h -l help -d 'tell how to use nubric or a subcommand'
+complete -c nubric -n '__fish_seen_subcommand_from run eeprom terminal' -s p -l port -x -a '(__nubric_ports)' -d "the board's port"
+complete -c nubric -n '__fish_seen_subcommand_from run eeprom' -l all -d 'every USB serial port present'
+complete -c nubric -n '__fish_seen_subcommand_from run eeprom list ports' -l json -d 'write one JSON array'
+complete -c nubric -n '__fish_seen_subcommand_from run eeprom list' -a '(__nubric_programs)'
+complete -c nubric -n '__fish_seen_subcommand_from help' -a 'run eeprom list ports terminal'
