@@ -153,6 +153,8 @@ std::string manPage(const ProgramHelp& help, const HelpText& extra, const PageFa
     }
 
     page += ".SH SUBCOMMANDS\n";
+    if (const HelpSection* subcommands = help.overview.section(kSubcommands))
+        writeEntries(page, subcommands->entries);
     for (const SubcommandHelp& subcommand : help.subcommands) {
         page += ".SS " + heading(roffText(subcommand.name)) + "\n";
         if (!subcommand.help) {

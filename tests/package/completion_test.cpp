@@ -165,7 +165,7 @@ TEST_P(Completion, OffersThePortsPresentForPort)
 INSTANTIATE_TEST_SUITE_P(Shells, Completion,
                          ::testing::Values(Shell{"bash", bashComplete}, Shell{"zsh", zshComplete},
                                            Shell{"fish", fishComplete}),
-                         [](const ::testing::TestParamInfo<Shell>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<Shell>& shell) { return shell.param.name; });
 
 }  // namespace
 }  // namespace nubric
