@@ -28,6 +28,12 @@ struct Shell {
     Candidates (*complete)(const QString& shell, const std::string& line, const QString& folder, const QString& path);
 };
 
+// Test names and messages show the shell by its name.
+void PrintTo(const Shell& shell, std::ostream* out)
+{
+    *out << shell.name;
+}
+
 QProcessEnvironment withPath(const QString& path)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
