@@ -66,7 +66,7 @@ Candidates bashComplete(const QString& shell, const std::string& line, const QSt
     const QString script = QStringLiteral(
         "source \"$1\"; read -ra COMP_WORDS <<<\"$2\"; [[ $2 == *' ' ]] && COMP_WORDS+=('');"
         "COMP_CWORD=$(( ${#COMP_WORDS[@]} - 1 )); COMP_LINE=$2; COMP_POINT=${#2};"
-        "spec=$(complete -p nubric) || exit 1; fn=${spec#*-F }; fn=${fn%% *};"
+        "binding=$(complete -p nubric) || exit 1; fn=${binding#*-F }; fn=${fn%% *};"
         "$fn nubric \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD-1]}\";"
         "printf '%s\\n' \"${COMPREPLY[@]}\"");
     return candidates(test::runProcess(shell, {"--norc", "--noprofile", "-c", script, "bash",
