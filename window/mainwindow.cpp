@@ -22,6 +22,8 @@
 #include "common/hextext.h"
 #include "common/printabletext.h"
 #include "common/textlines.h"
+#include "files/filenametext.h"
+#include "files/fileproblem.h"
 #include "files/programfile.h"
 #include "files/programfolder.h"
 #include "link/portsettings.h"
@@ -530,10 +532,9 @@ bool MainWindow::askToSaveBeforeClosing()
                     QStringLiteral("The program has changes that are not saved."),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setObjectName(QStringLiteral("CloseQuestion"));
-    const std::string name = fileNameText();
     box.setInformativeText(
-        namesProgram(name)
-            ? QStringLiteral("Save them as \"%1\"?").arg(QFile::decodeName(programPath(name).c_str()))
+        namesProgram(fileNameText())
+            ? QStringLiteral("Save them as \"%1\"?").arg(shownFileName(programFilePath().native()))
             : QStringLiteral("To save them, type a name into the file name box first."));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
@@ -549,12 +550,12 @@ bool MainWindow::askToSaveBeforeClosing()
 
 std::string MainWindow::fileNameText() const
 {
-    return QFile::encodeName(m_fileName->text()).toStdString();
+    return m_fileName->text().toUtf8().toStdString();
 }
 
 std::filesystem::path MainWindow::programFilePath() const
 {
-    return programPath(fileNameText());
+    return namedFile(programPath(fileNameText()));
 }
 
 bool MainWindow::saveProgram()
@@ -567,7 +568,7 @@ bool MainWindow::saveProgram()
     const FileResult<void> saved = nubric::saveProgram(path, m_editor.list().lines());
     refreshFiles();
     if (!saved) {
-        reportFileProblem(QStringLiteral("save"), path, saved.error().detail);
+        reportFileProblem(QStringLiteral("save"), path, saved.error());
         return false;
     }
     m_editor.markSaved();
@@ -584,7 +585,7 @@ void MainWindow::openProgram()
     const std::filesystem::path path = programFilePath();
     FileResult<std::vector<std::string>> lines = readProgram(path);
     if (!lines) {
-        reportFileProblem(QStringLiteral("open"), path, lines.error().detail);
+        reportFileProblem(QStringLiteral("open"), path, lines.error());
         return;
     }
     BoxTexts boxes = boxTexts();
@@ -601,11 +602,9 @@ void MainWindow::askForFileName(const QString& action)
 }
 
 void MainWindow::reportFileProblem(const QString& action, const std::filesystem::path& path,
-                                   const std::string& reason)
+                                   const FileError& error)
 {
-    showMessage(QMessageBox::Warning, QStringLiteral("FileProblem"),
-                QStringLiteral("Could not %1 \"%2\":\n%3")
-                    .arg(action, QFile::decodeName(path.c_str()), QString::fromLocal8Bit(reason.c_str())));
+    showMessage(QMessageBox::Warning, QStringLiteral("FileProblem"), fileProblemText(action, path, error));
 }
 
 void MainWindow::showMessage(QMessageBox::Icon icon, const QString& name, const QString& text)
@@ -670,7 +669,7 @@ void MainWindow::choosePort(const std::string& item)
         const std::filesystem::path shown = std::filesystem::absolute(settings);
         reportPortProblem(QStringLiteral("Could not save the port in \"%1\":\n%2\nThe file is unchanged, "
                                          "and the tool keeps using the port it names.")
-                              .arg(QFile::decodeName(shown.c_str()),
+                              .arg(shownFileName(shown.native()),
                                    QString::fromStdString(written.error().detail)));
         return;
     }
@@ -746,7 +745,7 @@ void MainWindow::refreshFiles()
 {
     QStringList names;
     for (const std::string& name : listProgramFiles("."))
-        names << QFile::decodeName(name.c_str());
+        names << shownFileName(name);
     QStringList shown;
     for (int row = 0; row < m_files->count(); ++row)
         shown << m_files->item(row)->text();

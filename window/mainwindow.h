@@ -17,6 +17,7 @@
 
 #include "common/pointhistory.h"
 #include "editor/editor.h"
+#include "files/fileerror.h"
 #include "files/recoverycopy.h"
 #include "link/download.h"
 #include "link/portfacts.h"
@@ -109,8 +110,9 @@ private:
 
     BoxTexts boxTexts() const;
     void showBoxes(const BoxTexts& boxes);
-    // The file name box text as the file system takes it.
+    // The file name box text, UTF-8, as typed.
     std::string fileNameText() const;
+    // The program file the box names: ".nubr" added, found again in Latin-1.
     std::filesystem::path programFilePath() const;
     void showProgram();
     void showSelection();
@@ -119,8 +121,7 @@ private:
     void followPolling();
     // A message beside the window that leaves it usable.
     void showMessage(QMessageBox::Icon icon, const QString& name, const QString& text);
-    void reportFileProblem(const QString& action, const std::filesystem::path& path,
-                           const std::string& reason);
+    void reportFileProblem(const QString& action, const std::filesystem::path& path, const FileError& error);
 
     Editor m_editor;
     std::unique_ptr<SerialPort> m_port;
