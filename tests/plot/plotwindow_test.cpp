@@ -74,6 +74,18 @@ protected:
         window.pointArrived(points.newest());
     }
 
+    // The window shown with a sawtooth of 300 points, for its picture.
+    bool showSawtooth()
+    {
+        window.resize(700, 400);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        for (int i = 0; i < 300; ++i)
+            arrive({i * 0.01, static_cast<double>(i % 100)});
+        return true;
+    }
+
     test::TempDir dir;
     PointHistory points{1000};
     PlotWindow window{points};
@@ -211,11 +223,7 @@ TEST_F(PlotWindowTest, RecordingAppendsEveryPointAsItArrives)
 
 TEST_F(PlotWindowTest, PicturesSaveAsPngAndSvg)
 {
-    window.resize(700, 400);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    for (int i = 0; i < 300; ++i)
-        arrive({i * 0.01, static_cast<double>(i % 100)});
+    ASSERT_TRUE(showSawtooth());
 
     const QString png = QString::fromStdString((dir.path() / "plot.png").string());
     ASSERT_TRUE(window.savePicture(png));
@@ -241,11 +249,7 @@ TEST_F(PlotWindowTest, PicturesSaveAsPngAndSvg)
 
 TEST_F(PlotWindowTest, APictureThatFindsNoRoomLeavesTheOldFileAndSaysWhy)
 {
-    window.resize(700, 400);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    for (int i = 0; i < 300; ++i)
-        arrive({i * 0.01, static_cast<double>(i % 100)});
+    ASSERT_TRUE(showSawtooth());
 
     for (const char* name : {"plot.svg", "plot.png"}) {
         SCOPED_TRACE(name);
