@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileSystemWatcher>
@@ -325,7 +324,9 @@ void MainWindow::watchFolder()
 {
     // The file list follows the folder: a program copied in appears.
     m_folderWatch = new QFileSystemWatcher(this);
-    m_folderWatch->addPath(QDir::currentPath());
+    // "." rather than the folder's path, which Qt would read as UTF-8: a
+    // folder named in Latin-1 is watched as well.
+    m_folderWatch->addPath(QStringLiteral("."));
     connect(m_folderWatch, &QFileSystemWatcher::directoryChanged, this, &MainWindow::refreshFiles);
     refreshFiles();  // what came or went before the watch began
 }

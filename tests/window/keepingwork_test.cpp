@@ -751,6 +751,22 @@ TEST_F(KeepingWorkTest, AFileNameInLatin1IsListedOpenedAndSaved)
     EXPECT_EQ(rows("File1"), QStringList{cafe});
 }
 
+TEST_F(KeepingWorkTest, AFolderNamedInLatin1IsFollowedAndKept)
+{
+    // The working folder itself named in Latin-1, as on an older file server.
+    const fs::path folder = m_folder.path() / "r\xE9p";
+    fs::create_directory(folder);
+    fs::current_path(folder);
+    open();
+    QTest::qWait(2 * MainWindow::kFolderWatchDelayMilliseconds);  // the list follows the folder by now
+    { std::ofstream(folder / "a.nubr") << "0x4900  End \r\n"; }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows("File1") == QStringList{"a.nubr"}; }, kWaitMilliseconds));
+    click("Command54");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return test::keptPrograms(folder).size() == 1; }, kWaitMilliseconds));
+    EXPECT_TRUE(closeAnswering([](QMessageBox& box) { press(box, QMessageBox::Discard); }));
+    EXPECT_TRUE(test::keptPrograms(folder).empty());
+}
+
 TEST_F(KeepingWorkTest, OnlyChoosingAFileNamesIt)
 {
     m_folder.write("a.nubr", "0x4A00  Nop \r\n");
