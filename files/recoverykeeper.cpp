@@ -12,9 +12,14 @@ RecoveryKeeper::RecoveryKeeper(RecoveryFolder folder, Program program, QObject* 
     m_timer.setSingleShot(true);
     m_timer.setInterval(kDelayMilliseconds);
     connect(&m_timer, &QTimer::timeout, this, &RecoveryKeeper::keepNow);
+    // One write after the other, in the order they were asked for.
+    m_writer.setMaxThreadCount(1);
 }
 
-RecoveryKeeper::~RecoveryKeeper() = default;
+RecoveryKeeper::~RecoveryKeeper()
+{
+    m_writer.waitForDone();
+}
 
 std::optional<RecoveryCopy::Found> RecoveryKeeper::nextOffer()
 {
@@ -36,6 +41,7 @@ void RecoveryKeeper::restoreOffer()
 {
     if (m_left.empty())
         return;
+    m_writer.waitForDone();
     m_own = std::move(m_left.front());
     m_left.clear();
     settle();
@@ -97,6 +103,7 @@ void RecoveryKeeper::closing()
         m_timer.stop();
         keepNow();
     }
+    m_writer.waitForDone();
     m_own.reset();
     m_left.clear();
 }
@@ -119,21 +126,35 @@ void RecoveryKeeper::keepNow()
 {
     if (programIsEmpty())
         return;
+    // The program as it is now, written by the keeper's own thread: a copy is
+    // synced to the disk, and a slow disk must not hold up the window.
+    m_writer.start([this, lines = m_program.lines(), fileName = m_program.fileName()] { write(lines, fileName); });
+}
+
+void RecoveryKeeper::write(const std::vector<std::string>& lines, const std::string& fileName)
+{
     if (!m_own) {
         FileResult<RecoveryCopy> made = m_folder.newCopy();
         if (!made) {
-            emit writeFailed(m_folder.folder(), made.error());
+            report(made.error());
             return;
         }
         m_own.emplace(std::move(made).value());
     }
-    const FileResult<void> kept = m_own->write(m_program.lines(), m_program.fileName(), m_folder.workingFolder());
-    if (!kept)
-        emit writeFailed(m_folder.folder(), kept.error());
+    if (const FileResult<void> kept = m_own->write(lines, fileName, m_folder.workingFolder()); !kept)
+        report(kept.error());
+}
+
+void RecoveryKeeper::report(const FileError& error)
+{
+    QMetaObject::invokeMethod(
+        this, [this, error] { emit writeFailed(m_folder.folder(), error); }, Qt::QueuedConnection);
 }
 
 void RecoveryKeeper::dropOwn()
 {
+    // After the writes under way, so that none brings the copy back.
+    m_writer.waitForDone();
     if (m_own)
         m_own->remove();
     m_own.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QThreadPool>
 #include <QTimer>
 #include <cstddef>
 #include <functional>
@@ -38,7 +39,8 @@ public:
 
     // Holds at once the copies left for the working folder, for nextOffer.
     RecoveryKeeper(RecoveryFolder folder, Program program, QObject* parent = nullptr);
-    // Lets go of every copy; what they keep stays for the next window.
+    // Lets go of every copy once the last write is done; what they keep stays
+    // for the next window.
     ~RecoveryKeeper() override;
 
     // Start-up, one copy at a time, newest first: the copy to offer, or none
@@ -73,17 +75,25 @@ signals:
 private:
     void settle();
     bool programIsEmpty() const;
+    // Hands the program as it is now to the writer.
     void keepNow();
+    // On the writer's thread.
+    void write(const std::vector<std::string>& lines, const std::string& fileName);
+    // From any thread: writeFailed, on the keeper's own.
+    void report(const FileError& error);
     void dropOwn();
 
     RecoveryFolder m_folder;
     Program m_program;
+    // Touched by the writer's thread while it writes; by the keeper's only
+    // once the writer is done.
     std::optional<RecoveryCopy> m_own;
     std::vector<RecoveryCopy> m_left;  // the one offered first
     bool m_settled = false;
     std::optional<bool> m_changedBeforeSettled;
     bool m_setAside = false;
     QTimer m_timer;
+    QThreadPool m_writer;
 };
 
 }  // namespace nubric
