@@ -6,7 +6,6 @@
 #include <string>
 
 #include <QCommandLineParser>
-#include <QFile>
 
 #include "cli/console.h"
 #include "cli/exitcode.h"
@@ -15,6 +14,7 @@
 #include "cli/sendcommand.h"
 #include "cli/terminalcommand.h"
 #include "common/version.h"
+#include "files/filenametext.h"
 #include "link/portlister.h"
 
 namespace nubric {
@@ -58,9 +58,10 @@ QString text(std::string_view utf8)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// The bytes of an argument as the program was given them (carriedText on the way in).
 std::string local(const QString& argument)
 {
-    return QFile::encodeName(argument).toStdString();
+    return carriedBytes(argument);
 }
 
 // One subcommand: how it is described and parsed, and what it does with what was parsed.

@@ -9,8 +9,9 @@ namespace nubric {
 // fusion" or "-platform offscreen").
 bool wantsWindow(int argc, char* argv[]);
 
-// Runs the subcommand the arguments name (the program's name first), with a
-// core application made: run, eeprom, list, ports or terminal, or --help or
+// Runs the subcommand the arguments name (the program's name first, each
+// argument as carriedText made it, so that its bytes come back unchanged),
+// with a core application made: run, eeprom, list, ports or terminal, or --help or
 // --version. Returns the exit status: 0 done, 1 a port failed, 2 bad usage or
 // a file that cannot be read, 3 a program that cannot be sent as it stands.
 int runCommandLine(const QStringList& arguments);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "common/printabletext.h"
+#include "files/filenametext.h"
 
 namespace nubric {
 
@@ -60,6 +61,11 @@ std::string shownLine(std::string_view line)
 std::string shownText(std::string_view text)
 {
     return printableText(text, kUncut);
+}
+
+std::string shownFile(std::string_view bytes)
+{
+    return shownText(shownFileName(bytes).toUtf8().toStdString());
 }
 
 }  // namespace nubric

@@ -23,5 +23,7 @@ std::string shownLine(std::string_view line);
 // Text from outside (a device name, a diagnosis) made printable and kept on
 // one line, never cut.
 std::string shownText(std::string_view text);
+// A file's name or path as a person reads it (shownFileName), printable.
+std::string shownFile(std::string_view bytes);
 
 }  // namespace nubric

@@ -80,7 +80,7 @@ ExitCode listCommand(const std::string& file, bool json)
     // The same refusal run and eeprom would make.
     const DownloadPlan plan = planDownload(Destination::Run, editor.value());
     if (plan.refusal) {
-        writeError(shownText(file) + ": " + farJumpText(*plan.refusal)
+        writeError(shownFile(file) + ": " + farJumpText(*plan.refusal)
                    + ": the program cannot be sent as it stands");
         return ExitCode::CannotSend;
     }

@@ -5,11 +5,17 @@
 
 #include "cli/commandline.h"
 #include "cli/windowmodule.h"
+#include "files/filenametext.h"
 
 int main(int argc, char* argv[])
 {
     if (nubric::wantsWindow(argc, argv))
         return nubric::runWindow(argc, argv);
     const QCoreApplication application(argc, argv);
-    return nubric::runCommandLine(QCoreApplication::arguments());
+    // Not QCoreApplication::arguments(): it reads every argument as UTF-8,
+    // and a file name in Latin-1 would no longer name its file.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << nubric::carriedText(argv[i]);
+    return nubric::runCommandLine(arguments);
 }

@@ -95,7 +95,7 @@ ExitCode sendCommand(Destination destination, const std::string& file, const Por
     }
     const DownloadPlan plan = planDownload(destination, editor.value());
     if (plan.refusal) {
-        writeError(shownText(file) + ": " + farJumpText(*plan.refusal) + ": " + farJumpAdvice(*plan.refusal));
+        writeError(shownFile(file) + ": " + farJumpText(*plan.refusal) + ": " + farJumpAdvice(*plan.refusal));
         return ExitCode::CannotSend;
     }
     const CommandResult<std::vector<std::string>> devices =

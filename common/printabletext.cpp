@@ -1,59 +1,16 @@
 #include "common/printabletext.h"
 
-#include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "common/hextext.h"
+#include "common/utf8sequence.h"
 
 namespace nubric {
 
 namespace {
 
 constexpr std::string_view kEllipsis = "...";
-
-struct Decoded {
-    char32_t codePoint;
-    std::size_t length;
-};
-
-// The UTF-8 sequence at the start of text; nothing when it is not a valid,
-// shortest-form encoding of a scalar value.
-std::optional<Decoded> decodeUtf8(std::string_view text)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-    const std::uint8_t lead = byte(0);
-    if (lead < 0x80)
-        return Decoded{lead, 1};
-    std::size_t length = 0;
-    char32_t value = 0;
-    char32_t smallest = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        value = lead & 0x1F;
-        smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        value = lead & 0x0F;
-        smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        value = lead & 0x07;
-        smallest = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    if (text.size() < length)
-        return std::nullopt;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80)
-            return std::nullopt;
-        value = (value << 6) | (byte(i) & 0x3F);
-    }
-    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return std::nullopt;
-    return Decoded{value, length};
-}
 
 // Characters that would move, hide or break the text around them.
 bool isControl(char32_t c)
@@ -76,7 +33,7 @@ std::string printableText(std::string_view text, std::size_t limit)
     std::size_t width = 0;
     std::size_t pos = 0;
     while (pos < text.size() && width <= limit) {
-        const std::optional<Decoded> decoded = decodeUtf8(text.substr(pos));
+        const std::optional<Utf8Sequence> decoded = decodeUtf8(text.substr(pos));
         std::string escape;
         if (!decoded)
             escape = "\\x" + hexText(static_cast<std::uint8_t>(text[pos]), 2);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "files/pointcsv.h"
+#include "files/wholefile.h"
 
 namespace nubric {
 
@@ -16,13 +17,16 @@ CsvRecorder::~CsvRecorder()
 FileResult<void> CsvRecorder::start(const std::filesystem::path& path)
 {
     stop();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // An old file is replaced only once the new one holds its header.
+    if (FileResult<void> headed = writeFileAtomically(path, kPointCsvHeader); !headed)
+        return headed;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0)
         return fileErrorFromErrno(errno);
     m_fd = fd;
     m_path = path;
     m_recorded = 0;
-    return write(kPointCsvHeader);
+    return {};
 }
 
 FileResult<void> CsvRecorder::record(const Point& point)

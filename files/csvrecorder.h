@@ -10,7 +10,9 @@ namespace nubric {
 
 // "Record to CSV": appends every point to a file as it arrives, each line
 // handed to the system at once, so that a crash of the tool costs at most the
-// point being written.
+// point being written. A file that grows line by line cannot be replaced
+// whole at every line: only its start, the header, goes through the atomic
+// writer; a failure says why in the same words as every other write.
 class CsvRecorder {
 public:
     CsvRecorder() = default;
@@ -18,8 +20,9 @@ public:
     CsvRecorder(const CsvRecorder&) = delete;
     CsvRecorder& operator=(const CsvRecorder&) = delete;
 
-    // Starts a new file at path (an old one is replaced) with the header
-    // line, ending a recording still going.
+    // Starts a new file at path with the header line, ending a recording
+    // still going. An old file is replaced, all or nothing, as a save
+    // replaces one: on failure it stays as it was.
     FileResult<void> start(const std::filesystem::path& path);
     // Appends the point; on failure the recording ends, the file keeps what was written.
     FileResult<void> record(const Point& point);

@@ -1,10 +1,7 @@
 #include "files/recoverycopy.h"
 
-#include <cerrno>
-#include <system_error>
-
-#include <QCryptographicHash>
-#include <QStandardPaths>
+#include <QFile>
+#include <QLockFile>
 
 #include "files/programfile.h"
 #include "files/wholefile.h"
@@ -13,89 +10,117 @@ namespace nubric {
 
 namespace {
 
-constexpr std::string_view kSubfolder = "recovery";
 constexpr std::string_view kNoteExtension = ".folder";
-// Sixteen hexadecimal digits of the hash: no two working folders of one user meet.
-constexpr qsizetype kNameDigits = 16;
+constexpr std::string_view kLockExtension = ".lock";
 // Between the folder and the file name in the note: no path holds it.
 constexpr char kNoteSeparator = '\0';
 
-std::string canonicalFolder(const std::filesystem::path& folder)
-{
-    std::error_code error;
-    std::filesystem::path canonical = std::filesystem::canonical(folder, error);
-    if (error)
-        canonical = std::filesystem::absolute(folder, error).lexically_normal();
-    return canonical.string();
-}
+const FileError kNotHeld{FileErrorKind::System, "The recovery copy belongs to another window"};
 
-std::string nameFor(const std::string& folder)
+struct Note {
+    std::optional<std::string> folder;
+    std::string fileName;
+};
+
+// A note names a folder only by an absolute path before its separator.
+Note readNote(const std::filesystem::path& path)
 {
-    const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(folder),
-                                                     QCryptographicHash::Sha256);
-    return hash.toHex().left(kNameDigits).toStdString();
+    const FileResult<std::string> text = readWholeFile(path);
+    if (!text)
+        return {};
+    const std::string& note = text.value();
+    const std::size_t separator = note.find(kNoteSeparator);
+    if (separator == std::string::npos || !note.starts_with('/'))
+        return {};
+    return {note.substr(0, separator), note.substr(separator + 1)};
 }
 
 }  // namespace
 
-RecoveryCopy::RecoveryCopy(std::filesystem::path recoveryFolder,
-                           const std::filesystem::path& workingFolder)
-    : m_workingFolder(canonicalFolder(workingFolder))
+RecoveryCopy::RecoveryCopy(std::filesystem::path stem) : m_stem(std::move(stem)) {}
+
+RecoveryCopy::~RecoveryCopy() = default;
+RecoveryCopy::RecoveryCopy(RecoveryCopy&& other) noexcept = default;
+RecoveryCopy& RecoveryCopy::operator=(RecoveryCopy&& other) noexcept = default;
+
+std::filesystem::path RecoveryCopy::withExtension(std::string_view extension) const
 {
-    const std::string name = nameFor(m_workingFolder);
-    m_path = recoveryFolder / programPath(name);
-    m_notePath = std::move(recoveryFolder) / (name + std::string(kNoteExtension));
+    std::filesystem::path path = m_stem;
+    path += extension;
+    return path;
 }
 
-std::filesystem::path RecoveryCopy::defaultFolder()
+std::filesystem::path RecoveryCopy::path() const
 {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    if (data.isEmpty())
-        return {};
-    return std::filesystem::path(data.toStdString()) / kSubfolder;
+    return withExtension(programPath(""));
 }
 
-FileResult<void> RecoveryCopy::write(const std::vector<std::string>& lines,
-                                     std::string_view fileName) const
+RecoveryCopy::Hold RecoveryCopy::hold()
 {
-    std::error_code error;
-    std::filesystem::create_directories(m_path.parent_path(), error);
-    if (error)
-        return fileErrorFromErrno(error.value());
+    if (held())
+        return Hold::Held;
+    // The recovery folder's path came from Qt, so Qt's reading of it is exact.
+    auto lock = std::make_unique<QLockFile>(QFile::decodeName(withExtension(kLockExtension).c_str()));
+    // Only a process that is gone lets go of a copy, however long it kept it.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        m_lock = std::move(lock);
+        return Hold::Held;
+    }
+    return lock->error() == QLockFile::LockFailedError ? Hold::HeldElsewhere : Hold::Failed;
+}
+
+bool RecoveryCopy::held() const
+{
+    return m_lock != nullptr;
+}
+
+void RecoveryCopy::release()
+{
+    m_lock.reset();
+}
+
+FileResult<void> RecoveryCopy::write(const std::vector<std::string>& lines, std::string_view fileName,
+                                     std::string_view folder) const
+{
+    if (!held())
+        return kNotHeld;
     // The note first: a copy is only ever found beside the note that names its folder.
-    std::string note = m_workingFolder;
+    std::string note(folder);
     note += kNoteSeparator;
     note += fileName;
-    if (FileResult<void> noted = writeFileAtomically(m_notePath, note); !noted)
+    if (FileResult<void> noted = writeFileAtomically(withExtension(kNoteExtension), note); !noted)
         return noted;
-    return saveProgram(m_path, lines);
+    return saveProgram(path(), lines);
 }
 
-std::optional<RecoveryCopy::Found> RecoveryCopy::find() const
+std::optional<std::string> RecoveryCopy::notedFolder() const
 {
-    const FileResult<std::string> note = readWholeFile(m_notePath);
-    if (!note)
-        return std::nullopt;
-    const std::string& text = note.value();
-    const std::size_t separator = text.find(kNoteSeparator);
-    if (separator == std::string::npos || std::string_view(text).substr(0, separator) != m_workingFolder)
-        return std::nullopt;
-    FileResult<std::vector<std::string>> lines = readProgram(m_path);
+    return readNote(withExtension(kNoteExtension)).folder;
+}
+
+std::optional<RecoveryCopy::Found> RecoveryCopy::read() const
+{
+    FileResult<std::vector<std::string>> lines = readProgram(path());
     if (!lines)
         return std::nullopt;
     std::error_code error;
-    const auto written = std::filesystem::last_write_time(m_path, error);
+    const auto written = std::filesystem::last_write_time(path(), error);
     if (error)
         return std::nullopt;
-    return Found{std::move(lines).value(), text.substr(separator + 1),
-                 std::chrono::file_clock::to_sys(written)};
+    Note note = readNote(withExtension(kNoteExtension));
+    return Found{std::move(lines).value(), std::move(note.fileName), std::chrono::file_clock::to_sys(written),
+                 std::move(note.folder)};
 }
 
-void RecoveryCopy::remove() const
+void RecoveryCopy::remove()
 {
+    if (!held())
+        return;
     std::error_code ignored;
-    std::filesystem::remove(m_path, ignored);
-    std::filesystem::remove(m_notePath, ignored);
+    std::filesystem::remove(path(), ignored);
+    std::filesystem::remove(withExtension(kNoteExtension), ignored);
+    release();
 }
 
 }  // namespace nubric

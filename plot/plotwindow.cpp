@@ -1,8 +1,8 @@
 #include "plot/plotwindow.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -18,7 +18,10 @@
 #include <limits>
 
 #include "common/version.h"
+#include "files/filenametext.h"
+#include "files/fileproblem.h"
 #include "files/pointcsv.h"
+#include "files/wholefile.h"
 #include "plot/plotpainter.h"
 #include "plot/plotview.h"
 
@@ -32,7 +35,7 @@ constexpr int kHistoryStep = 10'000;
 
 std::filesystem::path toPath(const QString& path)
 {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
+    return namedFile(path.toUtf8().toStdString());
 }
 
 // Counts with thousands separators as the window's other texts: "100,000".
@@ -176,7 +179,8 @@ void PlotWindow::pointArrived(const Point& point)
         const FileResult<void> recorded = m_recorder.record(point);
         if (!recorded) {
             m_record->setChecked(false);
-            reportProblem(QStringLiteral("Recording stopped"), QString::fromLocal8Bit(recorded.error().detail.c_str()));
+            reportProblem(fileProblemText(QStringLiteral("record to"), m_recorder.path(), recorded.error())
+                          + QStringLiteral("\nThe recording stopped; the file keeps what was written."));
         }
     }
     m_changed = true;
@@ -213,52 +217,53 @@ const PointHistory& PlotWindow::shownPoints() const
 
 bool PlotWindow::savePoints(const QString& path)
 {
-    const FileResult<void> saved = savePointsCsv(toPath(path), shownPoints());
+    const std::filesystem::path file = toPath(path);
+    const FileResult<void> saved = savePointsCsv(file, shownPoints());
     if (!saved)
-        reportProblem(QStringLiteral("Could not save \"%1\"").arg(path),
-                      QString::fromLocal8Bit(saved.error().detail.c_str()));
+        reportProblem(fileProblemText(QStringLiteral("save"), file, saved.error()));
     return saved.ok();
 }
 
 bool PlotWindow::savePicture(const QString& path)
 {
+    // Drawn whole in memory first: only the one writer puts it in place, so a
+    // picture that finds no room leaves the old file as it was.
     const QSize size = m_view->size();
+    QBuffer drawing;
+    drawing.open(QIODevice::WriteOnly);
+    bool drawn = false;
     if (QFileInfo(path).suffix().compare(QStringLiteral("svg"), Qt::CaseInsensitive) == 0) {
         QSvgGenerator svg;
-        svg.setFileName(path);
+        svg.setOutputDevice(&drawing);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(windowTitle());
         QPainter painter;
-        bool drawn = painter.begin(&svg);
+        drawn = painter.begin(&svg);
         if (drawn) {
             paintPlot(painter, QRectF(QPointF(0, 0), size), shownPoints(), m_view->viewport());
             drawn = painter.end();
         }
-        // The generator says nothing of a file it could not write.
-        if (!drawn || !QFileInfo(path).isFile() || QFileInfo(path).size() == 0) {
-            reportProblem(QStringLiteral("Could not save \"%1\"").arg(path),
-                          QStringLiteral("The file could not be written"));
-            return false;
-        }
-        return true;
+    } else {
+        drawn = m_view->picture(size).save(&drawing, "PNG");
     }
-    QImage image = m_view->picture(size);
-    if (!image.save(path, "PNG")) {
-        reportProblem(QStringLiteral("Could not save \"%1\"").arg(path),
-                      QStringLiteral("The file could not be written"));
-        return false;
-    }
-    return true;
+    const std::filesystem::path file = toPath(path);
+    const QByteArray& bytes = drawing.data();
+    const FileResult<void> saved =
+        drawn ? writeFileAtomically(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))
+              : FileResult<void>(FileError{FileErrorKind::System, "The picture could not be drawn"});
+    if (!saved)
+        reportProblem(fileProblemText(QStringLiteral("save"), file, saved.error()));
+    return saved.ok();
 }
 
 bool PlotWindow::startRecording(const QString& path)
 {
-    const FileResult<void> started = m_recorder.start(toPath(path));
+    const std::filesystem::path file = toPath(path);
+    const FileResult<void> started = m_recorder.start(file);
     m_record->setChecked(started.ok());
     if (!started)
-        reportProblem(QStringLiteral("Could not record to \"%1\"").arg(path),
-                      QString::fromLocal8Bit(started.error().detail.c_str()));
+        reportProblem(fileProblemText(QStringLiteral("record to"), file, started.error()));
     showStatus();
     return started.ok();
 }
@@ -283,7 +288,7 @@ QString PlotWindow::statusText() const
         text += QStringLiteral("  ·  paused: %1 new points since").arg(counted(m_points.received() - std::min(m_points.received(), m_frozen->received())));
     if (m_recorder.recording())
         text += QStringLiteral("  ·  recording to %1 (%2 points)")
-                    .arg(QFile::decodeName(m_recorder.path().c_str()), counted(m_recorder.recorded()));
+                    .arg(shownFileName(m_recorder.path().native()), counted(m_recorder.recorded()));
     return text;
 }
 
@@ -381,11 +386,10 @@ void PlotWindow::switchRecording(bool on)
     startRecording(path);
 }
 
-void PlotWindow::reportProblem(const QString& what, const QString& reason)
+void PlotWindow::reportProblem(const QString& text)
 {
     // Not modal: the points keep coming while the message is up.
-    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), what + QStringLiteral(":\n") + reason,
-                                QMessageBox::Ok, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("PlotProblem"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();

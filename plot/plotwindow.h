@@ -69,7 +69,7 @@ private:
     void askForPointsFile();
     void askForPictureFile();
     void switchRecording(bool on);
-    void reportProblem(const QString& what, const QString& reason);
+    void reportProblem(const QString& text);
 
     PointHistory& m_points;
     std::optional<PointHistory> m_frozen;

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileSystemWatcher>
@@ -22,6 +21,8 @@
 #include "common/hextext.h"
 #include "common/printabletext.h"
 #include "common/textlines.h"
+#include "files/filenametext.h"
+#include "files/fileproblem.h"
 #include "files/programfile.h"
 #include "files/programfolder.h"
 #include "link/portsettings.h"
@@ -227,11 +228,6 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &MainWindow::tick);
 
-    m_recoveryTimer.setObjectName(QStringLiteral("RecoveryTimer"));
-    m_recoveryTimer.setParent(this);
-    m_recoveryTimer.setSingleShot(true);
-    m_recoveryTimer.setInterval(kRecoveryDelayMilliseconds);
-    connect(&m_recoveryTimer, &QTimer::timeout, this, &MainWindow::keepRecoveryCopy);
     addKeys();
 
     const std::filesystem::path settings(kSettingsFileName);
@@ -308,8 +304,16 @@ void MainWindow::addKeys()
 
 void MainWindow::startUpLater()
 {
-    if (const std::filesystem::path folder = RecoveryCopy::defaultFolder(); !folder.empty())
-        m_recovery.emplace(folder, std::filesystem::current_path());
+    if (const std::filesystem::path folder = RecoveryFolder::defaultFolder(); !folder.empty()) {
+        const RecoveryKeeper::Program program{
+            [this]() -> const std::vector<std::string>& { return m_editor.list().lines(); },
+            [this] { return fileNameText(); },
+        };
+        m_recovery = new RecoveryKeeper(RecoveryFolder(folder, std::filesystem::current_path()), program, this);
+        connect(m_recovery, &RecoveryKeeper::writeFailed, this, &MainWindow::reportRecoveryProblem);
+        if (m_editor.isModified())
+            m_recovery->changed(true);
+    }
     offerRecovery();
     // Setting up the watch costs more than the rest of start-up after the
     // window is shown, and nobody copies a program in within the first moment.
@@ -320,7 +324,9 @@ void MainWindow::watchFolder()
 {
     // The file list follows the folder: a program copied in appears.
     m_folderWatch = new QFileSystemWatcher(this);
-    m_folderWatch->addPath(QDir::currentPath());
+    // "." rather than the folder's path, which Qt would read as UTF-8: a
+    // folder named in Latin-1 is watched as well.
+    m_folderWatch->addPath(QStringLiteral("."));
     connect(m_folderWatch, &QFileSystemWatcher::directoryChanged, this, &MainWindow::refreshFiles);
     refreshFiles();  // what came or went before the watch began
 }
@@ -380,11 +386,13 @@ void MainWindow::clickCommand(const Command& command)
     BoxTexts boxes = boxTexts();
     m_editor.click(command, boxes);
     showBoxes(boxes);
-    showEdit();
+    edited();
 }
 
 void MainWindow::newProgram()
 {
+    if (m_recovery)
+        m_recovery->replacing(m_editor.isModified());
     BoxTexts boxes = boxTexts();
     m_editor.newProgram(boxes);
     showBoxes(boxes);
@@ -394,13 +402,13 @@ void MainWindow::newProgram()
 void MainWindow::deleteLine()
 {
     m_editor.deleteLine();
-    showEdit();
+    edited();
 }
 
 void MainWindow::insertLine()
 {
     m_editor.insert();
-    showEdit();
+    edited();
 }
 
 void MainWindow::undo()
@@ -409,7 +417,7 @@ void MainWindow::undo()
     if (!m_editor.undo(boxes))
         return;
     showBoxes(boxes);
-    showEdit();
+    edited();
 }
 
 void MainWindow::redo()
@@ -418,7 +426,7 @@ void MainWindow::redo()
     if (!m_editor.redo(boxes))
         return;
     showBoxes(boxes);
-    showEdit();
+    edited();
 }
 
 void MainWindow::showEdit()
@@ -427,35 +435,29 @@ void MainWindow::showEdit()
     followModified();
 }
 
+void MainWindow::edited()
+{
+    showEdit();
+    if (m_recovery)
+        m_recovery->changed(m_editor.isModified());
+}
+
 void MainWindow::followModified()
 {
     // Qt redraws the caption on every call, changed or not.
     if (isWindowModified() != m_editor.isModified())
         setWindowModified(m_editor.isModified());
-    if (!m_recovery || !m_recoverySettled)
-        return;
-    if (m_editor.isModified()) {
-        m_recoveryTimer.start();  // again: the copy waits for a pause in the editing
-    } else {
-        m_recoveryTimer.stop();
-        m_recovery->remove();
-    }
 }
 
-void MainWindow::keepRecoveryCopy()
+void MainWindow::reportRecoveryProblem(const std::filesystem::path& folder, const FileError& error)
 {
-    if (!m_recovery || !m_editor.isModified())
-        return;
-    const FileResult<void> kept =
-        m_recovery->write(m_editor.list().lines(), fileNameText());
-    if (kept || m_recoveryProblemShown)
+    if (m_recoveryProblemShown)
         return;
     // Once a session: the editing goes on, only the safety net is missing.
     m_recoveryProblemShown = true;
-    const QString where = QFile::decodeName(m_recovery->path().parent_path().c_str());
-    const QString reason = QString::fromLocal8Bit(kept.error().detail.c_str());
-    std::fprintf(stderr, "Could not keep a recovery copy in %s: %s\n", qPrintable(where),
-                 qPrintable(reason));
+    const QString where = shownFileName(folder.native());
+    const QString reason = QString::fromLocal8Bit(error.detail.c_str());
+    std::fprintf(stderr, "Could not keep a recovery copy in %s: %s\n", qPrintable(where), qPrintable(reason));
     auto* box = new QMessageBox(QMessageBox::Warning, m_caption,
                                 QStringLiteral("Could not keep a recovery copy of the unsaved "
                                                "program in \"%1\":\n%2\n\nSave often until this is mended.")
@@ -471,12 +473,9 @@ void MainWindow::offerRecovery()
 {
     std::optional<RecoveryCopy::Found> found;
     if (m_recovery)
-        found = m_recovery->find();
-    if (!found) {
-        m_recoverySettled = true;
-        followModified();
+        found = m_recovery->nextOffer();
+    if (!found)
         return;
-    }
     const auto written = std::chrono::duration_cast<std::chrono::milliseconds>(
         found->written.time_since_epoch());
     const QString when =
@@ -485,8 +484,19 @@ void MainWindow::offerRecovery()
                                 QStringLiteral("Restore the unsaved program from %1?").arg(when),
                                 QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("RecoveryOffer"));
-    box->setInformativeText(QStringLiteral("It was not saved when the tool last stopped in this "
-                                           "folder. Discard deletes it."));
+    QString more = found->folder ? QStringLiteral("It was not saved when the tool last stopped in this "
+                                                  "folder. Discard deletes it.")
+                                 : QStringLiteral("It was not saved when the tool last stopped; its folder is "
+                                                  "unknown, as the note naming it is missing or unreadable. "
+                                                  "Discard deletes it.");
+    if (const std::size_t waiting = m_recovery->offersWaiting(); waiting == 1)
+        more += QStringLiteral(" One more unsaved program follows; after Restore it waits for the next "
+                               "window started in this folder.");
+    else if (waiting > 1)
+        more += QStringLiteral(" %1 more unsaved programs follow; after Restore they wait for the next "
+                               "window started in this folder.")
+                    .arg(waiting);
+    box->setInformativeText(more);
     QPushButton* restore = box->addButton(QStringLiteral("Restore"), QMessageBox::AcceptRole);
     box->addButton(QMessageBox::Discard);
     box->setDefaultButton(restore);
@@ -495,18 +505,20 @@ void MainWindow::offerRecovery()
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::finished, this,
             [this, box, restore, copy = std::make_shared<RecoveryCopy::Found>(std::move(*found))] {
-                m_recoverySettled = true;
                 if (box->clickedButton() != restore) {
-                    m_recovery->remove();
+                    m_recovery->discardOffer();
+                    offerRecovery();
                     return;
                 }
+                m_recovery->restoreOffer();
                 // An edit like Open, but not saved: Save writes it, Ctrl+Z takes it back.
                 BoxTexts boxes = boxTexts();
                 m_editor.load(std::move(copy->lines), boxes);
                 showBoxes(boxes);
                 if (!copy->fileName.empty())
-                    m_fileName->setText(QFile::decodeName(copy->fileName.c_str()));
-                showEdit();
+                    m_fileName->setText(QString::fromUtf8(copy->fileName.data(),
+                                                          static_cast<qsizetype>(copy->fileName.size())));
+                edited();
             });
     box->open();
 }
@@ -517,10 +529,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    // Saved or discarded: no copy is left to offer next time.
-    m_recoveryTimer.stop();
-    if (m_recovery && m_recoverySettled)
-        m_recovery->remove();
+    if (m_recovery)
+        m_recovery->closing();
     event->accept();
 }
 
@@ -530,10 +540,9 @@ bool MainWindow::askToSaveBeforeClosing()
                     QStringLiteral("The program has changes that are not saved."),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setObjectName(QStringLiteral("CloseQuestion"));
-    const std::string name = fileNameText();
     box.setInformativeText(
-        namesProgram(name)
-            ? QStringLiteral("Save them as \"%1\"?").arg(QFile::decodeName(programPath(name).c_str()))
+        namesProgram(fileNameText())
+            ? QStringLiteral("Save them as \"%1\"?").arg(shownFileName(programFilePath().native()))
             : QStringLiteral("To save them, type a name into the file name box first."));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
@@ -541,6 +550,8 @@ bool MainWindow::askToSaveBeforeClosing()
     case QMessageBox::Save:
         return saveProgram();
     case QMessageBox::Discard:
+        if (m_recovery)
+            m_recovery->discarded();
         return true;
     default:
         return false;
@@ -549,12 +560,12 @@ bool MainWindow::askToSaveBeforeClosing()
 
 std::string MainWindow::fileNameText() const
 {
-    return QFile::encodeName(m_fileName->text()).toStdString();
+    return m_fileName->text().toUtf8().toStdString();
 }
 
 std::filesystem::path MainWindow::programFilePath() const
 {
-    return programPath(fileNameText());
+    return namedFile(programPath(fileNameText()));
 }
 
 bool MainWindow::saveProgram()
@@ -567,11 +578,13 @@ bool MainWindow::saveProgram()
     const FileResult<void> saved = nubric::saveProgram(path, m_editor.list().lines());
     refreshFiles();
     if (!saved) {
-        reportFileProblem(QStringLiteral("save"), path, saved.error().detail);
+        reportFileProblem(QStringLiteral("save"), path, saved.error());
         return false;
     }
     m_editor.markSaved();
     followModified();
+    if (m_recovery)
+        m_recovery->saved();
     return true;
 }
 
@@ -584,9 +597,11 @@ void MainWindow::openProgram()
     const std::filesystem::path path = programFilePath();
     FileResult<std::vector<std::string>> lines = readProgram(path);
     if (!lines) {
-        reportFileProblem(QStringLiteral("open"), path, lines.error().detail);
+        reportFileProblem(QStringLiteral("open"), path, lines.error());
         return;
     }
+    if (m_recovery)
+        m_recovery->replacing(m_editor.isModified());
     BoxTexts boxes = boxTexts();
     m_editor.load(std::move(lines).value(), boxes);
     m_editor.markSaved();
@@ -601,11 +616,9 @@ void MainWindow::askForFileName(const QString& action)
 }
 
 void MainWindow::reportFileProblem(const QString& action, const std::filesystem::path& path,
-                                   const std::string& reason)
+                                   const FileError& error)
 {
-    showMessage(QMessageBox::Warning, QStringLiteral("FileProblem"),
-                QStringLiteral("Could not %1 \"%2\":\n%3")
-                    .arg(action, QFile::decodeName(path.c_str()), QString::fromLocal8Bit(reason.c_str())));
+    showMessage(QMessageBox::Warning, QStringLiteral("FileProblem"), fileProblemText(action, path, error));
 }
 
 void MainWindow::showMessage(QMessageBox::Icon icon, const QString& name, const QString& text)
@@ -670,7 +683,7 @@ void MainWindow::choosePort(const std::string& item)
         const std::filesystem::path shown = std::filesystem::absolute(settings);
         reportPortProblem(QStringLiteral("Could not save the port in \"%1\":\n%2\nThe file is unchanged, "
                                          "and the tool keeps using the port it names.")
-                              .arg(QFile::decodeName(shown.c_str()),
+                              .arg(shownFileName(shown.native()),
                                    QString::fromStdString(written.error().detail)));
         return;
     }
@@ -746,7 +759,7 @@ void MainWindow::refreshFiles()
 {
     QStringList names;
     for (const std::string& name : listProgramFiles("."))
-        names << QFile::decodeName(name.c_str());
+        names << shownFileName(name);
     QStringList shown;
     for (int row = 0; row < m_files->count(); ++row)
         shown << m_files->item(row)->text();

@@ -17,7 +17,8 @@
 
 #include "common/pointhistory.h"
 #include "editor/editor.h"
-#include "files/recoverycopy.h"
+#include "files/fileerror.h"
+#include "files/recoverykeeper.h"
 #include "link/download.h"
 #include "link/portfacts.h"
 #include "link/serialport.h"
@@ -39,8 +40,8 @@ namespace nubric {
 // edited and the terminal; on every button it copies its boxes in, calls the
 // core and shows what the core then holds. Settings, programs and the logo
 // are found in the working directory. While the program has unsaved changes
-// the caption carries the modified mark, a recovery copy is kept a moment
-// after each change, and closing asks whether to save.
+// the caption carries the modified mark, a recovery copy keeps it, and
+// closing asks whether to save.
 class MainWindow final : public QWidget {
     Q_OBJECT
 
@@ -61,8 +62,8 @@ public:
     // Opens the plot window, or brings it to the front.
     void openPlot();
 
-    // How long after a change the recovery copy is written.
-    static constexpr int kRecoveryDelayMilliseconds = 1000;
+    // How far the recovery copy may fall behind the program.
+    static constexpr int kRecoveryDelayMilliseconds = RecoveryKeeper::kDelayMilliseconds;
     // How long after start-up the file list begins to follow the folder.
     static constexpr int kFolderWatchDelayMilliseconds = 500;
 
@@ -94,11 +95,14 @@ private:
     bool askToSaveBeforeClosing();
     void askForFileName(const QString& action);
 
-    // After every change to the program: the list, the modified mark, the recovery copy.
+    // After every change to the program: the list and the modified mark.
     void showEdit();
+    // After an edit, an undo or a redo: showEdit, and the recovery copy follows.
+    void edited();
     void followModified();
+    // Offers the recovery copies left in the folder, one after another.
     void offerRecovery();
-    void keepRecoveryCopy();
+    void reportRecoveryProblem(const std::filesystem::path& folder, const FileError& error);
     void download(Destination destination);
     void startTerminal();
     void tick();
@@ -109,8 +113,9 @@ private:
 
     BoxTexts boxTexts() const;
     void showBoxes(const BoxTexts& boxes);
-    // The file name box text as the file system takes it.
+    // The file name box text, UTF-8, as typed.
     std::string fileNameText() const;
+    // The program file the box names: ".nubr" added, found again in Latin-1.
     std::filesystem::path programFilePath() const;
     void showProgram();
     void showSelection();
@@ -119,8 +124,7 @@ private:
     void followPolling();
     // A message beside the window that leaves it usable.
     void showMessage(QMessageBox::Icon icon, const QString& name, const QString& text);
-    void reportFileProblem(const QString& action, const std::filesystem::path& path,
-                           const std::string& reason);
+    void reportFileProblem(const QString& action, const std::filesystem::path& path, const FileError& error);
 
     Editor m_editor;
     std::unique_ptr<SerialPort> m_port;
@@ -142,11 +146,8 @@ private:
     QString m_caption;
     ReturnPressesButton* m_returnPresses = nullptr;
 
-    std::optional<RecoveryCopy> m_recovery;  // none where the system has no data folder
-    // The copy is neither written nor removed before the start-up offer is settled.
-    bool m_recoverySettled = false;
+    RecoveryKeeper* m_recovery = nullptr;  // none where the system has no data folder
     bool m_recoveryProblemShown = false;
-    QTimer m_recoveryTimer;
     QFileSystemWatcher* m_folderWatch = nullptr;
 };
 

@@ -98,6 +98,27 @@ protected:
         return environment;
     }
 
+    // The program started through a shell, in language, with a FILE argument
+    // made by printf from named: bytes that need not be UTF-8 reach it as they are.
+    std::unique_ptr<QProcess> startNaming(const char* language, const char* subcommand, const char* named,
+                                          const std::string& more = {})
+    {
+        QProcessEnvironment environment = headless();
+        environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(language));
+        auto process = std::make_unique<QProcess>();
+        process->setProgram(QStringLiteral("/bin/sh"));
+        process->setArguments({QStringLiteral("-c"),
+                               QStringLiteral("exec \"$0\" %1 \"$(printf '%2')\" %3")
+                                   .arg(QString::fromLatin1(subcommand), QString::fromLatin1(named),
+                                        QString::fromStdString(more)),
+                               QStringLiteral(NUBRIC_PROGRAM)});
+        process->setWorkingDirectory(QString::fromStdString(folder.path().string()));
+        process->setProcessEnvironment(environment);
+        process->start();
+        EXPECT_TRUE(process->waitForStarted());
+        return process;
+    }
+
     static QStringList portsOf(const std::vector<std::unique_ptr<PseudoTerminal>>& boards)
     {
         QStringList arguments;
@@ -290,6 +311,44 @@ TEST_F(CommandTest, BadUsageAndUnreadableFilesEndWith2)
         EXPECT_NE(finished.err.find(c.said), std::string::npos) << finished.err;
     }
     EXPECT_EQ(board.readAll(), "");
+}
+
+TEST_F(CommandTest, AFileNameInLatin1ListsAndRunsAsTypedInAnyLanguage)
+{
+    // "café.nubr" as an older file server writes it; the shell hands the
+    // program the bytes as they stand, whatever the language says.
+    const std::string latin1 = "caf\xE9.nubr";
+    std::filesystem::copy_file(program, folder.path() / latin1);
+    std::filesystem::remove(program);
+    const std::string expected = windowStream(Destination::Run, folder.path() / latin1);
+    struct Case {
+        const char* named;  // the FILE argument, as printf writes it
+        const char* as;
+    };
+    const Case cases[] = {
+        {"caf\\351.nubr", "its own bytes"},
+        {"caf\\351", "its own bytes, without the ending"},
+        {"caf\\303\\251.nubr", "typed in UTF-8"},
+    };
+    for (const char* language : {"C", "C.UTF-8"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(language) + ", " + c.as);
+            const Finished listed = finish(*startNaming(language, "list", c.named));
+            EXPECT_EQ(listed.exitCode, 0) << listed.err;
+            EXPECT_NE(listed.out.find("If A>B Goto L2:"), std::string::npos) << listed.out;
+
+            PseudoTerminal board;
+            const Finished sent = finish(*startNaming(language, "run", c.named, "--port " + board.slavePath()));
+            EXPECT_EQ(sent.exitCode, 0) << sent.err;
+            EXPECT_EQ(board.readAll(), expected);
+        }
+        // A name that finds no file is said readably.
+        const Finished missing = finish(*startNaming(language, "list", "caf\\351x"));
+        EXPECT_EQ(missing.exitCode, 2);
+        EXPECT_NE(missing.err.find("could not open \"caf\xC3\xA9x.nubr\": No such file or directory"),
+                  std::string::npos)
+            << missing.err;
+    }
 }
 
 TEST_F(CommandTest, ListAndPortsWriteJsonWithTheirFields)

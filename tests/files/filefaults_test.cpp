@@ -1,6 +1,9 @@
 // What the file system can do to a save or an open: a folder the user may not
 // write, a full disk, files that are no program at all.
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -8,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include "files/csvrecorder.h"
+#include "files/pointcsv.h"
 #include "files/programfile.h"
 #include "files/programfolder.h"
 #include "files/wholefile.h"
 #include "support/editing.h"
+#include "support/filesizelimit.h"
 #include "support/ordinaryuser.h"
 #include "support/tempdir.h"
 
@@ -114,6 +120,48 @@ TEST(FileFaults, SaveOntoAFullDiskFailsAndKeepsTheOldFile)
     EXPECT_EQ(result.error().kind, FileErrorKind::NoSpace) << result.error().detail;
     EXPECT_EQ(contentOf(old), "old\r\n");
     EXPECT_EQ(listProgramFiles(disk), std::vector<std::string>{"Test1.nubr"});  // no temporary left
+}
+
+TEST(FileFaults, EveryWriteSaysWhyInTheSameWords)
+{
+    // A program, a point file and a recording, each written into a folder
+    // that is not there and onto a disk with no room: whichever it is, the
+    // same cause is said in the same words, the system's.
+    test::TempDir dir;
+    PointHistory points(1000);
+    points.append({0.5, 1});
+    const std::pair<const char*, std::function<FileResult<void>(const fs::path&)>> writers[] = {
+        {"program", [](const fs::path& path) { return saveProgram(path, programOf(3)); }},
+        {"points", [&](const fs::path& path) { return savePointsCsv(path, points); }},
+        {"recording", [](const fs::path& path) { return CsvRecorder().start(path); }},
+        {"recorded point",
+         [](const fs::path& path) {
+             CsvRecorder recorder;
+             if (FileResult<void> started = recorder.start(path); !started)
+                 return started;
+             const test::FileSizeLimit full(std::string(kPointCsvHeader).size());
+             return recorder.record({1, 2});
+         }},
+    };
+    for (const auto& [what, write] : writers) {
+        SCOPED_TRACE(what);
+        const FileResult<void> missing = write(dir.path() / "no" / "file");
+        ASSERT_FALSE(missing);
+        EXPECT_EQ(missing.error().kind, FileErrorKind::NotFound);
+        EXPECT_EQ(missing.error().detail, std::strerror(ENOENT));
+
+        const fs::path file = dir.path() / what;
+        ASSERT_TRUE(writeFileAtomically(file, "old"));
+        FileResult<void> full = FileError{};
+        if (std::string_view(what) == "recorded point") {  // fills its disk after its start
+            full = write(file);
+        } else {
+            const test::FileSizeLimit limit(2);
+            full = write(file);
+        }
+        ASSERT_FALSE(full);
+        EXPECT_EQ(full.error().detail, std::strerror(EFBIG));
+    }
 }
 
 TEST(FileFaults, OpenTakesAnyBytesWithoutHarm)

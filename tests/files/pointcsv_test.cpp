@@ -1,6 +1,5 @@
 #include <clocale>
 #include <cstdlib>
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <fstream>
@@ -10,7 +9,6 @@
 
 #include <QLocale>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -18,6 +16,7 @@
 #include "files/csvrecorder.h"
 #include "files/pointcsv.h"
 #include "files/wholefile.h"
+#include "support/filesizelimit.h"
 #include "support/tempdir.h"
 
 using namespace nubric;
@@ -151,26 +150,33 @@ TEST_F(PointCsvTest, RecordingSaysWhatIsWrong)
     EXPECT_EQ(started.error().kind, FileErrorKind::IsFolder);
     EXPECT_FALSE(recorder.recording());
 
+    // A recording starts a file as every save does: a device is never made one.
     started = recorder.start("/dev/full");
     ASSERT_FALSE(started);
-    EXPECT_EQ(started.error().kind, FileErrorKind::NoSpace);
+    EXPECT_EQ(started.error().kind, FileErrorKind::NotRegularFile);
     EXPECT_FALSE(recorder.recording());
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+
+    // An old recording stays whole when the new one cannot even start.
+    const fs::path old = m_dir.write("old.csv", "time_s,value\n1.000,1\n");
+    {
+        const test::FileSizeLimit full(4);
+        started = recorder.start(old);
+    }
+    ASSERT_FALSE(started);
+    EXPECT_EQ(read(old), "time_s,value\n1.000,1\n");
 
     // A file that cannot grow any more ends the recording; what was written stays.
     const fs::path file = m_dir.path() / "live.csv";
     ASSERT_TRUE(recorder.start(file));
     ASSERT_TRUE(recorder.record({0.01, 7}));
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit oldLimit{};
-    ::getrlimit(RLIMIT_FSIZE, &oldLimit);
-    rlimit limit = oldLimit;
-    limit.rlim_cur = 30;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    FileResult<void> written = recorder.record({0.02, 8});
-    for (int i = 0; i < 5 && written; ++i)
-        written = recorder.record({0.03, 9});
-    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
-    std::signal(SIGXFSZ, oldHandler);
+    FileResult<void> written = FileError{};
+    {
+        const test::FileSizeLimit full(30);
+        written = recorder.record({0.02, 8});
+        for (int i = 0; i < 5 && written; ++i)
+            written = recorder.record({0.03, 9});
+    }
     ASSERT_FALSE(written);
     EXPECT_FALSE(written.error().detail.empty());
     EXPECT_FALSE(recorder.recording());

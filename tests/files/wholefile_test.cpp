@@ -1,12 +1,13 @@
-#include <csignal>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include "files/wholefile.h"
+#include "support/filesizelimit.h"
 #include "support/tempdir.h"
 
 using namespace nubric;
@@ -86,19 +87,25 @@ TEST_F(WholeFileTest, AWriteThatRunsOutOfRoomLeavesTheOldFile)
     // A file size limit fails the write part-way, as a full disk does.
     const fs::path file = m_folder / "p.nubr";
     ASSERT_TRUE(writeFileAtomically(file, "old"));
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit oldLimit {};
-    ::getrlimit(RLIMIT_FSIZE, &oldLimit);
-    rlimit limit = oldLimit;
-    limit.rlim_cur = 1000;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    const FileResult<void> written = writeFileAtomically(file, std::string(5000, 'x'));
-    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
-    std::signal(SIGXFSZ, oldHandler);
-
+    FileResult<void> written = FileError{};
+    {
+        const test::FileSizeLimit limit(1000);
+        written = writeFileAtomically(file, std::string(5000, 'x'));
+    }
     ASSERT_FALSE(written);
-    EXPECT_FALSE(written.error().detail.empty());
+    EXPECT_EQ(written.error().detail, std::strerror(EFBIG));
     EXPECT_EQ(read(file), "old");
+    EXPECT_EQ(filesInFolder(), 1u);
+}
+
+TEST_F(WholeFileTest, TheBytesOfANameNameTheFileWhateverTheyAre)
+{
+    // "café.nubr" as an older file server writes it: no UTF-8, so Qt would
+    // read it as another name.
+    const fs::path file = m_folder / "caf\xE9.nubr";
+    ASSERT_TRUE(writeFileAtomically(file, "one"));
+    ASSERT_TRUE(writeFileAtomically(file, "two"));
+    EXPECT_EQ(read(file), "two");
     EXPECT_EQ(filesInFolder(), 1u);
 }
 

@@ -9,13 +9,17 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QWheelEvent>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "plot/plotpainter.h"
 #include "plot/plotview.h"
 #include "plot/plotwindow.h"
+#include "support/filesizelimit.h"
 #include "support/tempdir.h"
 
 using namespace nubric;
@@ -68,6 +72,18 @@ protected:
     {
         points.append(point);
         window.pointArrived(points.newest());
+    }
+
+    // The window shown with a sawtooth of 300 points, for its picture.
+    bool showSawtooth()
+    {
+        window.resize(700, 400);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        for (int i = 0; i < 300; ++i)
+            arrive({i * 0.01, static_cast<double>(i % 100)});
+        return true;
     }
 
     test::TempDir dir;
@@ -207,11 +223,7 @@ TEST_F(PlotWindowTest, RecordingAppendsEveryPointAsItArrives)
 
 TEST_F(PlotWindowTest, PicturesSaveAsPngAndSvg)
 {
-    window.resize(700, 400);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    for (int i = 0; i < 300; ++i)
-        arrive({i * 0.01, static_cast<double>(i % 100)});
+    ASSERT_TRUE(showSawtooth());
 
     const QString png = QString::fromStdString((dir.path() / "plot.png").string());
     ASSERT_TRUE(window.savePicture(png));
@@ -233,6 +245,30 @@ TEST_F(PlotWindowTest, PicturesSaveAsPngAndSvg)
 
     EXPECT_FALSE(window.savePicture(QString::fromStdString((dir.path() / "no" / "plot.png").string())));
     EXPECT_NE(window.findChild<QMessageBox*>(QStringLiteral("PlotProblem")), nullptr);
+}
+
+TEST_F(PlotWindowTest, APictureThatFindsNoRoomLeavesTheOldFileAndSaysWhy)
+{
+    ASSERT_TRUE(showSawtooth());
+
+    for (const char* name : {"plot.svg", "plot.png"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path file = dir.write(name, "the picture saved before");
+        bool saved = true;
+        {
+            const test::FileSizeLimit full(1000);  // a disk with little room left
+            saved = window.savePicture(QString::fromStdString(file.string()));
+        }
+        EXPECT_FALSE(saved);
+        QFile kept(QString::fromStdString(file.string()));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "the picture saved before");
+        auto* problem = window.findChild<QMessageBox*>(QStringLiteral("PlotProblem"));
+        ASSERT_NE(problem, nullptr);
+        EXPECT_EQ(problem->text(), QStringLiteral("Could not save \"%1\":\n%2")
+                                       .arg(QString::fromStdString(file.string()), QString::fromLatin1(std::strerror(EFBIG))));
+        delete problem;
+    }
 }
 
 TEST_F(PlotWindowTest, WheelZoomsAndDraggingPansTheTimeAxis)

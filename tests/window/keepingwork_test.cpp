@@ -12,8 +12,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,10 +24,10 @@
 #include <gtest/gtest.h>
 
 #include "files/programfile.h"
-#include "files/recoverycopy.h"
 #include "files/wholefile.h"
 #include "killedwindow.h"
 #include "link/recordingserialport.h"
+#include "recoveryfiles.h"
 #include "support/tempdir.h"
 #include "window/mainwindow.h"
 #include "windowfixture.h"
@@ -45,8 +48,8 @@ protected:
     KeepingWorkTest() { m_folder.write("Nubric.ini", "3\r\n"); }
     ~KeepingWorkTest() override
     {
-        if (m_form)
-            recovery().remove();
+        m_form.reset();
+        test::removeCopies();
     }
 
     // Opens the window, active, with its start-up done.
@@ -84,7 +87,29 @@ protected:
     // The caption as the user sees it.
     QString shownTitle() { return m_form->windowHandle()->title(); }
 
-    RecoveryCopy recovery() const { return RecoveryCopy(RecoveryCopy::defaultFolder(), m_folder.path()); }
+    // The programs the recovery folder keeps for this test's folder.
+    std::vector<std::string> kept() const { return test::keptPrograms(m_folder.path()); }
+    bool waitUntilKept(std::size_t copies = 1)
+    {
+        return QTest::qWaitFor([&] { return kept().size() == copies; }, kWaitMilliseconds);
+    }
+
+    // The start-up offer of a recovery copy, if one is shown.
+    QMessageBox* offer()
+    {
+        auto* box = m_form->findChild<QMessageBox*>(QStringLiteral("RecoveryOffer"));
+        return box != nullptr && box->isVisible() ? box : nullptr;
+    }
+    // Answers the offer shown with Enter, which restores; false when none is shown.
+    bool restoreOffered()
+    {
+        QMessageBox* shown = offer();
+        if (shown == nullptr)
+            return false;
+        QTest::keyClick(shown, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        return true;
+    }
 
     // Closes the window, answering its question (if it asks one) with answer.
     bool closeAnswering(const std::function<void(QMessageBox&)>& answer)
@@ -404,31 +429,73 @@ TEST_F(KeepingWorkTest, AFileProblemDoesNotBlockTheWindow)
 TEST_F(KeepingWorkTest, ARecoveryCopyIsKeptWhileTheProgramIsUnsaved)
 {
     open();
-    const RecoveryCopy copy = recovery();
     click("Command54");
-    EXPECT_FALSE(copy.find());  // not at once: a moment after the last change
-    ASSERT_TRUE(QTest::qWaitFor([&] { return copy.find().has_value(); }, kWaitMilliseconds));
-    EXPECT_EQ(readWholeFile(copy.path()).value(), "0x4900  End \r\n");
-    EXPECT_EQ(copy.find()->fileName, "Test1");
+    EXPECT_TRUE(kept().empty());  // not at once: a moment after the change
+    ASSERT_TRUE(waitUntilKept());
+    EXPECT_EQ(kept(), std::vector<std::string>{"0x4900  End \r\n"});
+    EXPECT_EQ(test::keptCopies(m_folder.path()).front().fileName, "Test1");
 
     key("List1", Qt::Key_Z, Qt::ControlModifier);  // back at the start-up program
-    EXPECT_FALSE(copy.find());
+    EXPECT_TRUE(kept().empty());
     key("List1", Qt::Key_Y, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return copy.find().has_value(); }, kWaitMilliseconds));
+    ASSERT_TRUE(waitUntilKept());
     click("Command62");  // Save
-    EXPECT_FALSE(copy.find());
+    EXPECT_TRUE(kept().empty());
     EXPECT_FALSE(child<QTimer>("RecoveryTimer")->isActive());
 
     // Discarded at the close: gone as well.
     click("Command64");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return copy.find().has_value(); }, kWaitMilliseconds));
+    ASSERT_TRUE(waitUntilKept());
     EXPECT_TRUE(closeAnswering([](QMessageBox& box) { press(box, QMessageBox::Discard); }));
-    EXPECT_FALSE(copy.find());
+    EXPECT_TRUE(kept().empty());
+}
+
+TEST_F(KeepingWorkTest, ACopyThatCannotBeKeptIsSaidOnceAndTheEditingGoesOn)
+{
+    // A file where the recovery folder should be.
+    test::removeCopies();
+    fs::create_directories(test::recoveryFolder().parent_path());
+    { std::ofstream(test::recoveryFolder()) << "not a folder"; }
+    open();
+    click("Command54");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->findChild<QMessageBox*>(QStringLiteral("RecoveryProblem")); },
+                                kWaitMilliseconds));
+    const auto* problem = m_form->findChild<QMessageBox*>(QStringLiteral("RecoveryProblem"));
+    EXPECT_TRUE(problem->isVisible());
+    EXPECT_FALSE(problem->isModal());
+    EXPECT_TRUE(problem->text().contains(QString::fromStdString(test::recoveryFolder().string())))
+        << problem->text().toStdString();
+    click("Command64");
+    QTest::qWait(2 * MainWindow::kRecoveryDelayMilliseconds);
+    EXPECT_EQ(m_form->findChildren<QMessageBox*>(QStringLiteral("RecoveryProblem")).size(), 1);
+    EXPECT_EQ(rows(), (QStringList{"0x4900  End ", "0x4A00  Nop "}));
+}
+
+TEST_F(KeepingWorkTest, SteadyEditingIsKeptAtMostAMomentBehind)
+{
+    // A click every 300 ms: the pause of a second that a copy once waited
+    // for never comes, and a crash would have cost every click.
+    open();
+    constexpr int kClicks = 12;
+    for (int i = 1; i <= kClicks; ++i) {
+        click("Command64");
+        QTest::qWait(300);
+    }
+    const std::vector<std::string> copies = kept();
+    ASSERT_EQ(copies.size(), 1u) << "no copy after " << kClicks << " clicks";
+    // A copy a second old is four clicks behind; one more for a slow machine.
+    const auto lines = std::count(copies.front().begin(), copies.front().end(), '\n');
+    EXPECT_GE(lines, kClicks - 5);
+    // Once the clicks stop, the last of them follows within the moment.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const std::vector<std::string> now = kept();
+        return now.size() == 1 && std::count(now.front().begin(), now.front().end(), '\n') == kClicks;
+    }, kWaitMilliseconds));
 }
 
 TEST_F(KeepingWorkTest, AtStartUpACopyIsOfferedAndRestoredOrDiscarded)
 {
-    const std::vector<std::string> kept{"0x0102  A = 2\n\r", "0x4900  End "};
+    const std::vector<std::string> lines{"0x0102  A = 2\n\r", "0x4900  End "};
     struct Case {
         const char* name;
         std::function<void(QMessageBox&)> answer;
@@ -441,71 +508,263 @@ TEST_F(KeepingWorkTest, AtStartUpACopyIsOfferedAndRestoredOrDiscarded)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(recovery().write(kept, "saved.nubr"));
+        test::removeCopies();
+        test::leaveCopy(m_folder.path(), {lines, "saved.nubr"});
         open();
-        auto* offer = m_form->findChild<QMessageBox*>(QStringLiteral("RecoveryOffer"));
-        ASSERT_NE(offer, nullptr);
-        EXPECT_TRUE(offer->isVisible());
-        EXPECT_TRUE(offer->text().startsWith("Restore the unsaved program from ")) << offer->text().toStdString();
-        c.answer(*offer);
+        QMessageBox* shown = offer();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->text().startsWith("Restore the unsaved program from ")) << shown->text().toStdString();
+        EXPECT_EQ(shown->informativeText(),
+                  "It was not saved when the tool last stopped in this folder. Discard deletes it.");
+        c.answer(*shown);
         activate();
         if (c.restored) {
             EXPECT_EQ(rows(), (QStringList{"0x0102  A = 2", "0x4900  End "}));
             EXPECT_EQ(text("Text9"), "saved.nubr");
             EXPECT_EQ(shownTitle(), kCaption + "*");  // not saved yet
-            EXPECT_TRUE(recovery().find());
+            EXPECT_EQ(kept().size(), 1u);
             key("List1", Qt::Key_Z, Qt::ControlModifier);
             EXPECT_EQ(rows(), QStringList{QString()});
         } else {
             EXPECT_EQ(rows(), QStringList{QString()});
             EXPECT_EQ(shownTitle(), kCaption);
-            EXPECT_FALSE(recovery().find());
+            EXPECT_TRUE(kept().empty());
         }
         m_form.reset();
     }
 
     // Nothing to offer: no question.
-    recovery().remove();
+    test::removeCopies();
     open();
     EXPECT_EQ(m_form->findChild<QMessageBox*>(QStringLiteral("RecoveryOffer")), nullptr);
     m_form.reset();
 
-    // A copy of another folder is not offered here.
+    // A copy of another folder is not offered here, and stays for its folder.
     TempDir other;
-    ASSERT_TRUE(RecoveryCopy(RecoveryCopy::defaultFolder(), other.path()).write(kept, "x"));
+    test::leaveCopy(other.path(), {lines, "x"});
     open();
     EXPECT_EQ(m_form->findChild<QMessageBox*>(QStringLiteral("RecoveryOffer")), nullptr);
-    RecoveryCopy(RecoveryCopy::defaultFolder(), other.path()).remove();
+    EXPECT_TRUE(closeAnswering([](QMessageBox&) {}));
+    EXPECT_EQ(test::keptCopies(other.path()).size(), 1u);
 }
 
 TEST_F(KeepingWorkTest, AKilledWindowLeavesACopyTheNextStartRestores)
 {
-    QProcess killed;
-    killed.setProgram(QCoreApplication::applicationFilePath());
-    killed.setArguments({QString::fromLatin1(test::kEditUntilKept), QString::fromStdString(m_folder.path().string())});
-    killed.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    killed.start();
-    ASSERT_TRUE(killed.waitForStarted(kWaitMilliseconds));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return killed.canReadLine() || killed.state() == QProcess::NotRunning; },
-                                3 * kWaitMilliseconds));
-    ASSERT_EQ(killed.readLine().trimmed(), "kept");
-    killed.kill();  // SIGKILL: no close, no clean-up
-    ASSERT_TRUE(killed.waitForFinished(kWaitMilliseconds));
-    EXPECT_EQ(killed.exitStatus(), QProcess::CrashExit);
+    test::KilledWindow killed(m_folder.path());
+    ASSERT_TRUE(killed.waitUntilKept());
+    ASSERT_TRUE(killed.kill());
 
     open();
-    auto* offer = m_form->findChild<QMessageBox*>(QStringLiteral("RecoveryOffer"));
-    ASSERT_NE(offer, nullptr);
-    QTest::keyClick(offer, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    QStringList program;
-    for (const char* line : test::kKilledProgram)
-        program << line;
-    EXPECT_EQ(rows(), program);
+    ASSERT_TRUE(restoreOffered());
+    EXPECT_EQ(rows(), test::killedProgram());
     EXPECT_EQ(shownTitle(), kCaption + "*");
     click("Command62");  // Save writes it, as it writes a program opened
     EXPECT_EQ(readWholeFile("Test1.nubr").value(), "0x0105  A = 5\r\n0x4900  End \r\n");
-    EXPECT_FALSE(recovery().find());
+    EXPECT_TRUE(kept().empty());
+}
+
+TEST_F(KeepingWorkTest, TwoWindowsInOneFolderNeverTouchEachOthersCopy)
+{
+    // Window A, another process, has unsaved changes and their copy.
+    test::KilledWindow a(m_folder.path());
+    ASSERT_TRUE(a.waitUntilKept());
+    const std::vector<std::string> copyOfA = kept();
+    ASSERT_EQ(copyOfA.size(), 1u);
+
+    // Window B, started in the same folder, does not offer A's live copy as
+    // one of a crash, keeps its own beside it, and its clean close leaves A's.
+    open();
+    EXPECT_EQ(offer(), nullptr);
+    click("Command64");
+    ASSERT_TRUE(waitUntilKept(2));
+    key("List1", Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(kept(), copyOfA);
+    EXPECT_TRUE(closeAnswering([](QMessageBox&) {}));
+    EXPECT_FALSE(m_asked);
+    EXPECT_EQ(kept(), copyOfA);
+
+    // A crashes: the next window offers what A had.
+    ASSERT_TRUE(a.kill());
+    open();
+    ASSERT_TRUE(restoreOffered());
+    EXPECT_EQ(rows(), test::killedProgram());
+}
+
+TEST_F(KeepingWorkTest, EveryCopyLeftInTheFolderIsOfferedInTurn)
+{
+    const std::vector<std::string> first{"0x0101  A = 1"};
+    const std::vector<std::string> second{"0x0102  A = 2"};
+    test::leaveCopy(m_folder.path(), {first, "first"});
+    test::leaveCopy(m_folder.path(), {second, "second", "0123456789abcdef-7"});
+
+    // Discard one; the other follows.
+    open();
+    QMessageBox* shown = offer();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->informativeText().contains("One more unsaved program follows"))
+        << shown->informativeText().toStdString();
+    press(*shown, QMessageBox::Discard);
+    QCoreApplication::processEvents();
+    const std::vector<std::string> left = kept();
+    ASSERT_EQ(left.size(), 1u);
+    ASSERT_NE(offer(), nullptr);
+    EXPECT_FALSE(offer()->informativeText().contains("follow")) << offer()->informativeText().toStdString();
+    ASSERT_TRUE(restoreOffered());
+    EXPECT_EQ(rows(), QStringList{QString::fromStdString(left.front()).trimmed()});
+    EXPECT_EQ(offer(), nullptr);
+    m_form.reset();
+
+    // Restore one; the other waits for the next window in the folder.
+    test::removeCopies();
+    test::leaveCopy(m_folder.path(), {first, "first"});
+    test::leaveCopy(m_folder.path(), {second, "second", "0123456789abcdef-7"});
+    open();
+    ASSERT_TRUE(restoreOffered());
+    EXPECT_EQ(offer(), nullptr);
+    const QStringList inFirstWindow = rows();
+    EXPECT_EQ(kept().size(), 2u);
+    auto firstWindow = std::move(m_form);
+    open();
+    ASSERT_TRUE(restoreOffered());
+    QStringList both = rows() + inFirstWindow;
+    both.sort();
+    EXPECT_EQ(both, (QStringList{"0x0101  A = 1", "0x0102  A = 2"}));
+    m_form.reset();
+    firstWindow.reset();
+}
+
+TEST_F(KeepingWorkTest, OpenAndNewKeepTheUnsavedProgramRecoverable)
+{
+    const std::string unsaved = "0x0105  A = 5\n\r\r\n0x4900  End \r\n";  // "A = " lines end in LF CR
+    struct Case {
+        const char* name;
+        const char* button;
+    };
+    for (const Case& c : {Case{"Open", "Command63"}, Case{"New", "Command61"}}) {
+        SCOPED_TRACE(c.name);
+        test::removeCopies();
+        m_folder.write("other.nubr", "0x4A00  Nop \r\n");
+        open();
+        type("Text1", "5");
+        click("Command1");
+        click("Command54");
+        ASSERT_TRUE(waitUntilKept());
+        type("Text9", "other");
+        click(c.button);
+        // Well past the moment a copy of the new program would be written.
+        QTest::qWait(2 * MainWindow::kRecoveryDelayMilliseconds);
+        EXPECT_EQ(kept(), std::vector<std::string>{unsaved});
+
+        // A crash now would have cost the program that Ctrl+Z still gives back.
+        m_form.reset();
+        open();
+        ASSERT_TRUE(restoreOffered());
+        EXPECT_EQ(rows(), (QStringList{"0x0105  A = 5", "0x4900  End "}));
+        m_form.reset();
+    }
+
+    // Set aside by Open, the program outlives a clean close too.
+    test::removeCopies();
+    open();
+    click("Command54");
+    ASSERT_TRUE(waitUntilKept());
+    type("Text9", "other");
+    click("Command63");
+    EXPECT_TRUE(closeAnswering([](QMessageBox&) {}));
+    EXPECT_FALSE(m_asked);
+    EXPECT_EQ(kept(), std::vector<std::string>{"0x4900  End \r\n"});
+}
+
+TEST_F(KeepingWorkTest, ACopyWithoutItsNoteIsOfferedAndOneOfAnotherFolderIsLeft)
+{
+    const std::vector<std::string> lines{"0x0107  A = 7"};
+    struct Case {
+        const char* name;
+        test::LeftCopy copy;
+    };
+    const Case cases[] = {
+        {"no note", {lines, "", "", std::nullopt, true}},
+        {"a garbled note", {lines, "", "", "\x01\x02 not a note"}},
+        {"an empty note", {lines, "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::removeCopies();
+        test::leaveCopy(m_folder.path(), c.copy);
+        open();
+        QMessageBox* shown = offer();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->informativeText().contains("its folder is unknown"))
+            << shown->informativeText().toStdString();
+        ASSERT_TRUE(restoreOffered());
+        EXPECT_EQ(rows(), QStringList{"0x0107  A = 7"});
+        EXPECT_EQ(text("Text9"), "Test1");
+        m_form.reset();
+    }
+
+    // Discarded, it is gone.
+    test::removeCopies();
+    const fs::path left = test::leaveCopy(m_folder.path(), {lines, "", "", std::nullopt, true});
+    open();
+    ASSERT_NE(offer(), nullptr);
+    press(*offer(), QMessageBox::Discard);
+    EXPECT_FALSE(fs::exists(left));
+    m_form.reset();
+
+    // A note naming another folder: the copy is that folder's, here neither
+    // offered nor deleted, even under this folder's name.
+    TempDir other;
+    test::removeCopies();
+    const std::string note = fs::canonical(other.path()).string() + std::string(1, '\0') + "x";
+    const fs::path others = test::leaveCopy(m_folder.path(), {lines, "", "", note});
+    open();
+    EXPECT_EQ(offer(), nullptr);
+    EXPECT_TRUE(closeAnswering([](QMessageBox&) {}));
+    EXPECT_TRUE(fs::exists(others));
+    EXPECT_EQ(test::keptCopies(other.path()).size(), 1u);
+}
+
+TEST_F(KeepingWorkTest, AFileNameInLatin1IsListedOpenedAndSaved)
+{
+    const std::string latin1 = "caf\xE9.nubr";  // as an older file server writes "café.nubr"
+    m_folder.write(latin1, "0x4900  End \r\n");
+    open();
+    const QString cafe = QStringLiteral("caf\u00E9.nubr");
+    EXPECT_EQ(rows("File1"), QStringList{cafe});
+    clickRow("File1", 0);
+    EXPECT_EQ(text("Text9"), cafe);
+    click("Command63");  // Open
+    EXPECT_EQ(m_form->findChild<QMessageBox*>(QStringLiteral("FileProblem")), nullptr);
+    EXPECT_EQ(rows(), QStringList{"0x4900  End "});
+
+    click("Command64");
+    click("Command62");  // Save, into the same file
+    EXPECT_EQ(m_form->findChild<QMessageBox*>(QStringLiteral("FileProblem")), nullptr);
+    EXPECT_EQ(readWholeFile(m_folder.path() / latin1).value(), "0x4900  End \r\n0x4A00  Nop \r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);  // and Nubric.ini
+
+    // Typed without its ending, the name finds the same file.
+    click("Command61");
+    type("Text9", QStringLiteral("caf\u00E9"));
+    key("Text9", Qt::Key_Return);
+    EXPECT_EQ(rows(), (QStringList{"0x4900  End ", "0x4A00  Nop "}));
+    EXPECT_EQ(rows("File1"), QStringList{cafe});
+}
+
+TEST_F(KeepingWorkTest, AFolderNamedInLatin1IsFollowedAndKept)
+{
+    // The working folder itself named in Latin-1, as on an older file server.
+    const fs::path folder = m_folder.path() / "r\xE9p";
+    fs::create_directory(folder);
+    fs::current_path(folder);
+    open();
+    QTest::qWait(2 * MainWindow::kFolderWatchDelayMilliseconds);  // the list follows the folder by now
+    { std::ofstream(folder / "a.nubr") << "0x4900  End \r\n"; }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows("File1") == QStringList{"a.nubr"}; }, kWaitMilliseconds));
+    click("Command54");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return test::keptPrograms(folder).size() == 1; }, kWaitMilliseconds));
+    EXPECT_TRUE(closeAnswering([](QMessageBox& box) { press(box, QMessageBox::Discard); }));
+    EXPECT_TRUE(test::keptPrograms(folder).empty());
 }
 
 TEST_F(KeepingWorkTest, OnlyChoosingAFileNamesIt)

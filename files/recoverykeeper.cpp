@@ -1,0 +1,163 @@
+#include "files/recoverykeeper.h"
+
+#include <algorithm>
+
+namespace nubric {
+
+RecoveryKeeper::RecoveryKeeper(RecoveryFolder folder, Program program, QObject* parent)
+    : QObject(parent), m_folder(std::move(folder)), m_program(std::move(program)), m_left(m_folder.takeLeftCopies())
+{
+    m_timer.setObjectName(QStringLiteral("RecoveryTimer"));
+    m_timer.setParent(this);
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(kDelayMilliseconds);
+    connect(&m_timer, &QTimer::timeout, this, &RecoveryKeeper::keepNow);
+    // One write after the other, in the order they were asked for.
+    m_writer.setMaxThreadCount(1);
+}
+
+RecoveryKeeper::~RecoveryKeeper()
+{
+    m_writer.waitForDone();
+}
+
+std::optional<RecoveryCopy::Found> RecoveryKeeper::nextOffer()
+{
+    while (!m_left.empty()) {
+        if (std::optional<RecoveryCopy::Found> found = m_left.front().read())
+            return found;
+        m_left.erase(m_left.begin());  // gone unreadable meanwhile: let go
+    }
+    settle();
+    return std::nullopt;
+}
+
+std::size_t RecoveryKeeper::offersWaiting() const
+{
+    return m_left.empty() ? 0 : m_left.size() - 1;
+}
+
+void RecoveryKeeper::restoreOffer()
+{
+    if (m_left.empty())
+        return;
+    m_writer.waitForDone();
+    m_own = std::move(m_left.front());
+    m_left.clear();
+    settle();
+}
+
+void RecoveryKeeper::discardOffer()
+{
+    if (m_left.empty())
+        return;
+    m_left.front().remove();
+    m_left.erase(m_left.begin());
+}
+
+void RecoveryKeeper::changed(bool modified)
+{
+    if (!m_settled) {
+        m_changedBeforeSettled = modified;
+        return;
+    }
+    if (modified) {
+        // Nothing is no work: it sets nothing aside, and is never kept over work.
+        if (programIsEmpty())
+            return;
+        m_setAside = false;
+        // Not restarted by each change: steady editing must not hold the copy back.
+        if (!m_timer.isActive())
+            m_timer.start();
+    } else {
+        m_timer.stop();
+        if (!m_setAside)
+            dropOwn();
+    }
+}
+
+void RecoveryKeeper::replacing(bool modified)
+{
+    if (!m_settled || !modified)
+        return;
+    m_timer.stop();
+    keepNow();
+    m_setAside = true;
+}
+
+void RecoveryKeeper::saved()
+{
+    m_timer.stop();
+    if (!m_setAside)
+        dropOwn();
+}
+
+void RecoveryKeeper::discarded()
+{
+    saved();
+}
+
+void RecoveryKeeper::closing()
+{
+    if (m_timer.isActive()) {
+        m_timer.stop();
+        keepNow();
+    }
+    m_writer.waitForDone();
+    m_own.reset();
+    m_left.clear();
+}
+
+void RecoveryKeeper::settle()
+{
+    m_settled = true;
+    if (const std::optional<bool> modified = std::exchange(m_changedBeforeSettled, std::nullopt))
+        changed(*modified);
+}
+
+bool RecoveryKeeper::programIsEmpty() const
+{
+    const std::vector<std::string>& lines = m_program.lines();
+    const auto blank = [](const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; };
+    return std::all_of(lines.begin(), lines.end(), blank);
+}
+
+void RecoveryKeeper::keepNow()
+{
+    if (programIsEmpty())
+        return;
+    // The program as it is now, written by the keeper's own thread: a copy is
+    // synced to the disk, and a slow disk must not hold up the window.
+    m_writer.start([this, lines = m_program.lines(), fileName = m_program.fileName()] { write(lines, fileName); });
+}
+
+void RecoveryKeeper::write(const std::vector<std::string>& lines, const std::string& fileName)
+{
+    if (!m_own) {
+        FileResult<RecoveryCopy> made = m_folder.newCopy();
+        if (!made) {
+            report(made.error());
+            return;
+        }
+        m_own.emplace(std::move(made).value());
+    }
+    if (const FileResult<void> kept = m_own->write(lines, fileName, m_folder.workingFolder()); !kept)
+        report(kept.error());
+}
+
+void RecoveryKeeper::report(const FileError& error)
+{
+    QMetaObject::invokeMethod(
+        this, [this, error] { emit writeFailed(m_folder.folder(), error); }, Qt::QueuedConnection);
+}
+
+void RecoveryKeeper::dropOwn()
+{
+    // After the writes under way, so that none brings the copy back.
+    m_writer.waitForDone();
+    if (m_own)
+        m_own->remove();
+    m_own.reset();
+}
+
+}  // namespace nubric

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QObject>
+#include <QThreadPool>
+#include <QTimer>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/fileerror.h"
+#include "files/recoverycopy.h"
+#include "files/recoveryfolder.h"
+
+namespace nubric {
+
+// Keeps one window's unsaved program in a recovery copy of its own, and offers
+// at start-up the copies that windows now gone left in its working folder.
+// The copy is at most a moment behind the program, however steady the
+// editing: the first write a moment after the first unsaved change, then at
+// most one a moment while changes go on. It keeps the last program with
+// unsaved changes until that program is saved, discarded at the close
+// question, or undone back to the saved one: New and Open set it aside, and a
+// program with nothing in it never replaces it. A copy set aside outlives a
+// clean close and is offered at the next start.
+class RecoveryKeeper final : public QObject {
+    Q_OBJECT
+
+public:
+    // How far the copy may fall behind the program.
+    static constexpr int kDelayMilliseconds = 1000;
+
+    // The window's program, looked at whenever a copy is due.
+    struct Program {
+        std::function<const std::vector<std::string>&()> lines;
+        std::function<std::string()> fileName;  // the file name box text, UTF-8
+    };
+
+    // Holds at once the copies left for the working folder, for nextOffer.
+    RecoveryKeeper(RecoveryFolder folder, Program program, QObject* parent = nullptr);
+    // Lets go of every copy once the last write is done; what they keep stays
+    // for the next window.
+    ~RecoveryKeeper() override;
+
+    // Start-up, one copy at a time, newest first: the copy to offer, or none
+    // once every one is settled. Until then nothing of this window is kept.
+    std::optional<RecoveryCopy::Found> nextOffer();
+    // How many more copies wait after the one offered.
+    std::size_t offersWaiting() const;
+    // The copy offered becomes this window's own, its program the window's
+    // unsaved one; the copies not offered yet wait for the next window
+    // started in the folder.
+    void restoreOffer();
+    // Deletes the copy offered.
+    void discardOffer();
+
+    // After an edit, an undo or a redo; modified: whether the program now
+    // differs from the one saved or opened.
+    void changed(bool modified);
+    // Before New or Open put another program in place of one with unsaved
+    // changes (when modified): that one is kept at once and set aside.
+    void replacing(bool modified);
+    // The program as it stands was saved.
+    void saved();
+    // The program was discarded at the close question.
+    void discarded();
+    // The window closes: every copy is let go; one set aside stays.
+    void closing();
+
+signals:
+    // A copy could not be written: the editing goes on without its safety net.
+    void writeFailed(const std::filesystem::path& folder, const FileError& error);
+
+private:
+    void settle();
+    bool programIsEmpty() const;
+    // Hands the program as it is now to the writer.
+    void keepNow();
+    // On the writer's thread.
+    void write(const std::vector<std::string>& lines, const std::string& fileName);
+    // From any thread: writeFailed, on the keeper's own.
+    void report(const FileError& error);
+    void dropOwn();
+
+    RecoveryFolder m_folder;
+    Program m_program;
+    // Touched by the writer's thread while it writes; by the keeper's only
+    // once the writer is done.
+    std::optional<RecoveryCopy> m_own;
+    std::vector<RecoveryCopy> m_left;  // the one offered first
+    bool m_settled = false;
+    std::optional<bool> m_changedBeforeSettled;
+    bool m_setAside = false;
+    QTimer m_timer;
+    QThreadPool m_writer;
+};
+
+}  // namespace nubric
