@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <set>
-#include <system_error>
 
 #include "cli/console.h"
+#include "link/devicepath.h"
 #include "link/portdiagnosis.h"
 #include "link/portinfo.h"
 #include "link/portsettings.h"
@@ -16,14 +16,6 @@ namespace {
 CommandError usage(std::string message)
 {
     return {ExitCode::Usage, std::move(message)};
-}
-
-// Two names of one device (a link in /dev/serial/by-id and its target) are one board.
-std::string sameDeviceKey(const std::string& device)
-{
-    std::error_code error;
-    const std::filesystem::path canonical = std::filesystem::weakly_canonical(device, error);
-    return error ? device : canonical.string();
 }
 
 }  // namespace
@@ -74,7 +66,7 @@ CommandResult<std::vector<std::string>> requestedDevices(const PortRequest& requ
         if (!device)
             return usage("--port " + shownText(item)
                          + " names no port: give a port number such as 3 or a device path such as /dev/ttyUSB0");
-        if (!seen.insert(sameDeviceKey(device.value())).second)
+        if (!seen.insert(resolvedDevice(device.value())).second)
             return usage("--port " + shownText(item) + ": that port is given twice");
         devices.push_back(std::move(device).value());
     }

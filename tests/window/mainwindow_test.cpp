@@ -26,6 +26,7 @@
 #include "common/printabletext.h"
 #include "files/wholefile.h"
 #include "link/portfacts.h"
+#include "link/qtserialport.h"
 #include "link/recordingserialport.h"
 #include "plot/plotwindow.h"
 #include "support/portinfos.h"
@@ -382,6 +383,25 @@ TEST_F(MainWindowTest, RunSendsTheProgramToTheBoard)
 
     click("Command65");  // EEPROM
     EXPECT_EQ(board.readAll(), "e 2 257 18688");
+}
+
+TEST_F(MainWindowTest, ABoardHeldUnderAnotherNameIsNotOpenedTwice)
+{
+    PseudoTerminal board;
+    QtSerialPort holder;  // another program's hold, as far as the lock goes
+    ASSERT_TRUE(holder.open(SerialSettings{board.slavePath()}));
+    const std::filesystem::path link = m_folder.path() / "board";
+    std::filesystem::create_symlink(board.slavePath(), link);
+    m_folder.write("Nubric.ini", link.string() + "\r\n");
+    open(true);
+    QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
+    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    EXPECT_EQ(text8(), "COM ERROR");
+    EXPECT_TRUE(shownTip(box).starts_with("held by another program: " + link.string())) << shownTip(box);
+    click("Command54");  // End
+    click("Command60");  // Run
+    EXPECT_EQ(text8(), "COM ERROR");
+    EXPECT_EQ(board.readAll(), "");
 }
 
 TEST_F(MainWindowTest, TerminalAnswersTypedNumbersAndShowsBoardOutput)
