@@ -240,10 +240,14 @@ TEST_F(MainWindowTest, StartUpTakesTheCaptionFromTheSettingsFile)
         {"port number", "3\r\n", "Nubric 1.1  COM3"},
         {"blanks before the number", "   2,x\r\n", "Nubric 1.1  COM2"},
         {"device path", "/dev/ttyUSB0\n", "Nubric 1.1  /dev/ttyUSB0"},
-        {"no settings file", nullptr, "Nubric 1.1  COM"},
         {"COM and number", "COM3\r\n", "Nubric 1.1  COM3"},
         {"com in small letters", "com7\r\n", "Nubric 1.1  COM7"},
-        {"control characters", "3\x1B]0;x\x07\r\n", "Nubric 1.1  COM3\\x1B]0;x\\x07"},
+        // An item that names no port is shown as it stands, never with "COM" glued on.
+        {"no settings file", nullptr, "Nubric 1.1"},
+        {"an empty item", "  ,3\r\n", "Nubric 1.1"},
+        {"a device name without /dev/", "ttyUSB0\r\n", "Nubric 1.1  ttyUSB0"},
+        {"port 0", "COM0\r\n", "Nubric 1.1  COM0"},
+        {"control characters", "3\x1B]0;x\x07\r\n", "Nubric 1.1  3\\x1B]0;x\\x07"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -680,7 +684,7 @@ TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenIsReportedAndKept)
     EXPECT_TRUE(problem->text().startsWith("Could not save the port in")) << problem->text().toStdString();
     EXPECT_TRUE(problem->text().contains("Nubric.ini")) << problem->text().toStdString();
     EXPECT_TRUE(std::filesystem::is_directory("Nubric.ini"));
-    EXPECT_EQ(shownTitle(), "Nubric 1.1  COM");
+    EXPECT_EQ(shownTitle(), "Nubric 1.1");
 }
 
 TEST_F(MainWindowTest, AfterAFailedConnectTheNextClickTriesAgain)
