@@ -7,9 +7,16 @@
 
 namespace nubric {
 
+// The FILE that stands for standard input.
+inline constexpr std::string_view kStandardInput = "-";
+
 // A program file opened as the window's Open opens the name typed in its
 // file name box (programPath: ".nubr" added unless the name ends in it) into
-// a fresh editor. A file that cannot be read is a usage error saying why.
+// a fresh editor; "-" reads the program file's text from standard input
+// instead. A file that cannot be read is a usage error saying why.
 CommandResult<Editor> openProgram(const std::string& name);
+
+// How messages name the program: as given, or "standard input".
+std::string programName(const std::string& name);
 
 }  // namespace nubric
