@@ -4,7 +4,10 @@
 //   pauses are per board, so the workers must overlap them ("ratio", target
 //   at most 1.2);
 // - from starting the program to the first byte on the board's port, against
-//   the 100 ms the board needs before its port opens ("ratio", target under 1.5).
+//   the 100 ms the board needs before its port opens ("ratio", target under 1.5);
+// - "nubric --help" and "nubric ports --json" as whole processes, against
+//   "nubric --version", which costs no more than starting Qt Core ("ratio",
+//   target at most 1.2).
 // Figures are medians; nothing passes or fails.
 #include <algorithm>
 #include <chrono>
@@ -52,14 +55,11 @@ std::filesystem::path writeProgram(const nubric::test::TempDir& folder)
     return folder.write("bench.nubr", nubric::programFileText(lines));
 }
 
-// "nubric run FILE --port ..." for these boards, started now, without a display.
-pid_t startSending(const std::filesystem::path& program, const std::vector<std::unique_ptr<PseudoTerminal>>& boards)
+// The nubric program with these arguments, started now without a display,
+// its standard output thrown away.
+pid_t startNubric(std::vector<std::string> arguments)
 {
-    std::vector<std::string> arguments{NUBRIC_PROGRAM, "run", program.string()};
-    for (const auto& board : boards) {
-        arguments.push_back("--port");
-        arguments.push_back(board->slavePath());
-    }
+    arguments.insert(arguments.begin(), NUBRIC_PROGRAM);
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
@@ -78,10 +78,35 @@ pid_t startSending(const std::filesystem::path& program, const std::vector<std::
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    // Nor progress lines on the terminal the benchmark runs in.
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, NUBRIC_PROGRAM, &actions, nullptr, argv.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     return spawned == 0 ? pid : -1;
+}
+
+// "nubric run FILE --port ..." for these boards, started now.
+pid_t startSending(const std::filesystem::path& program, const std::vector<std::unique_ptr<PseudoTerminal>>& boards)
+{
+    std::vector<std::string> arguments{"run", program.string()};
+    for (const auto& board : boards) {
+        arguments.push_back("--port");
+        arguments.push_back(board->slavePath());
+    }
+    return startNubric(arguments);
+}
+
+// Milliseconds from start to end of one whole process; negative when it failed.
+double wholeProcess(const std::vector<std::string>& arguments)
+{
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = startNubric(arguments);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return -1;
+    const double elapsed = milliseconds(Clock::now() - start);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed : -1;
 }
 
 // Time to send the program to that many boards at once, every board read as
@@ -158,6 +183,33 @@ void BM_StartToFirstByte(benchmark::State& state)
     state.counters["ratio"] = median(first) / kConnectDelayMilliseconds;
 }
 BENCHMARK(BM_StartToFirstByte)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_HelpAndPortsAgainstVersion(benchmark::State& state)
+{
+    std::vector<double> version;
+    std::vector<double> help;
+    std::vector<double> ports;
+    for (auto _ : state) {
+        // Taken in turns, so that a busy moment of the machine falls on all three alike.
+        const double v = wholeProcess({"--version"});
+        const double h = wholeProcess({"--help"});
+        const double p = wholeProcess({"ports", "--json"});
+        if (v < 0 || h < 0 || p < 0) {
+            state.SkipWithError("the program failed");
+            return;
+        }
+        version.push_back(v);
+        help.push_back(h);
+        ports.push_back(p);
+        state.SetIterationTime((v + h + p) / 1000);
+    }
+    state.counters["version_ms"] = median(version);
+    state.counters["help_ms"] = median(help);
+    state.counters["ports_json_ms"] = median(ports);
+    state.counters["help_ratio"] = median(help) / median(version);
+    state.counters["ports_ratio"] = median(ports) / median(version);
+}
+BENCHMARK(BM_HelpAndPortsAgainstVersion)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

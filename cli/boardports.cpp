@@ -1,10 +1,13 @@
 #include "cli/boardports.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <set>
-#include <system_error>
+#include <string_view>
 
 #include "cli/console.h"
+#include "link/devicepath.h"
 #include "link/portdiagnosis.h"
 #include "link/portinfo.h"
 #include "link/portsettings.h"
@@ -18,12 +21,36 @@ CommandError usage(std::string message)
     return {ExitCode::Usage, std::move(message)};
 }
 
-// Two names of one device (a link in /dev/serial/by-id and its target) are one board.
-std::string sameDeviceKey(const std::string& device)
+bool isNameCharacter(char c)
 {
-    std::error_code error;
-    const std::filesystem::path canonical = std::filesystem::weakly_canonical(device, error);
-    return error ? device : canonical.string();
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-' || c == '.';
+}
+
+// A bare device name such as ttyUSB0 wants its folder. Taking it as
+// /dev/ttyUSB0 unasked would make the command line read a port item
+// otherwise than the window does.
+std::optional<std::string> devicePathHint(std::string_view item)
+{
+    const std::string_view number = withoutComPrefix(item);
+    const bool portNumber = number.find_first_not_of("0123456789") == std::string_view::npos;
+    const bool bareName = !item.empty() && std::isalpha(static_cast<unsigned char>(item.front())) != 0
+        && std::all_of(item.begin(), item.end(), isNameCharacter);
+    if (!bareName || portNumber)
+        return std::nullopt;
+    return "a device path starts with /dev/, as /dev/" + std::string(item) + " does";
+}
+
+std::string notAPortAdvice(std::string_view item)
+{
+    return devicePathHint(item).value_or("give a port number such as 3 or a device path such as /dev/ttyUSB0");
+}
+
+CommandResult<std::string> namedDevice(std::string_view item, const std::string& givenAs)
+{
+    PortResult<std::string> device = portDevice(item);
+    if (!device)
+        return usage(givenAs + " names no port: " + notAPortAdvice(item));
+    return std::move(device).value();
 }
 
 }  // namespace
@@ -60,21 +87,32 @@ CommandResult<std::vector<std::string>> requestedDevices(const PortRequest& requ
         return devices;
     }
 
+    if (request.ports.empty() && !request.environment.empty()) {
+        CommandResult<std::string> device = namedDevice(request.environment, "NUBRIC_PORT=" + shownText(request.environment));
+        if (!device)
+            return device.error();
+        return std::vector<std::string>{std::move(device).value()};
+    }
     if (request.ports.empty()) {
         PortResult<SerialSettings> line = boardSettings(settingsFile);
-        if (!line)
-            return usage("no port given with --port or --all, and " + shownText(portDiagnosis(line.error(), facts, DiagnosisFor::CommandLine)));
+        if (!line) {
+            std::string message = "no port given with --port or --all, and "
+                + shownText(portDiagnosis(line.error(), facts, DiagnosisFor::CommandLine));
+            if (const std::optional<std::string> hint = devicePathHint(line.error().detail);
+                hint && line.error().kind == PortErrorKind::BadSetting)
+                message += " (" + *hint + ")";
+            return usage(message);
+        }
         return std::vector<std::string>{line.value().device};
     }
 
     std::vector<std::string> devices;
     std::set<std::string> seen;
     for (const std::string& item : request.ports) {
-        PortResult<std::string> device = portDevice(item);
+        CommandResult<std::string> device = namedDevice(item, "--port " + shownText(item));
         if (!device)
-            return usage("--port " + shownText(item)
-                         + " names no port: give a port number such as 3 or a device path such as /dev/ttyUSB0");
-        if (!seen.insert(sameDeviceKey(device.value())).second)
+            return device.error();
+        if (!seen.insert(resolvedDevice(device.value())).second)
             return usage("--port " + shownText(item) + ": that port is given twice");
         devices.push_back(std::move(device).value());
     }

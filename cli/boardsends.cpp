@@ -1,6 +1,5 @@
 #include "cli/boardsends.h"
 
-#include <QDeadlineTimer>
 #include <QThread>
 
 #include "link/programsender.h"
@@ -16,7 +15,7 @@ BoardSends::BoardSends(const DownloadPlan& plan, const std::vector<std::string>&
         board->device = device;
         Board* const self = board.get();
         // The port is made, used and destroyed in its worker's thread, as a QObject must be.
-        board->worker.reset(QThread::create([self, &plan] {
+        board->worker.reset(QThread::create([this, self, &plan] {
             QtSerialPort port;
             port.initTiming();  // per thread: every worker keeps its pauses tight
             SerialSettings line;
@@ -24,11 +23,17 @@ BoardSends::BoardSends(const DownloadPlan& plan, const std::vector<std::string>&
             SendEvents events;
             events.opened = [self] { self->phase.store(Phase::Sending); };
             events.progress = [self](std::size_t sent, std::size_t) { self->sent.store(sent); };
+            events.stopRequested = [this] { return m_stopping.load(); };
             const PortResult<void> sent = sendProgram(port, line, plan, events);
+            // Closed before the end is told: a board said to be done holds no lock any more.
             port.close();
-            if (!sent)
+            if (!sent) {
                 self->failure = sent.error();
-            self->phase.store(Phase::Done);
+                self->phase.store(Phase::Failed);
+            } else {
+                const bool whole = !plan.sends || self->sent.load() == plan.codeWords.size();
+                self->phase.store(whole ? Phase::Done : Phase::Stopped);
+            }
         }));
         m_boards.push_back(std::move(board));
     }
@@ -51,12 +56,15 @@ const std::string& BoardSends::device(std::size_t board) const
 BoardSends::Progress BoardSends::progress(std::size_t board) const
 {
     const Board& watched = *m_boards.at(board);
-    return {watched.phase.load(), watched.sent.load()};
+    // The phase first: an end read here comes with its final count.
+    const Phase phase = watched.phase.load();
+    return {phase, watched.sent.load()};
 }
 
-bool BoardSends::waitFor(std::size_t board, std::chrono::milliseconds timeout)
+bool BoardSends::finished(std::size_t board) const
 {
-    return m_boards.at(board)->worker->wait(QDeadlineTimer(timeout));
+    const Phase phase = m_boards.at(board)->phase.load();
+    return phase == Phase::Done || phase == Phase::Failed || phase == Phase::Stopped;
 }
 
 const std::optional<PortError>& BoardSends::failure(std::size_t board)
@@ -64,6 +72,11 @@ const std::optional<PortError>& BoardSends::failure(std::size_t board)
     Board& watched = *m_boards.at(board);
     watched.worker->wait();
     return watched.failure;
+}
+
+void BoardSends::stop()
+{
+    m_stopping.store(true);
 }
 
 }  // namespace nubric

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -20,7 +19,14 @@ namespace nubric {
 // stream overlap. A worker that ends touches nothing of the others.
 class BoardSends {
 public:
-    enum class Phase { Connecting, Sending, Done };
+    // Where one board is; the last three are ends.
+    enum class Phase {
+        Connecting,
+        Sending,
+        Done,     // its last code word went out
+        Failed,   // its port failed: see failure()
+        Stopped,  // stop() came first: it got the code words progress says
+    };
 
     // How far one board has come.
     struct Progress {
@@ -31,7 +37,7 @@ public:
     // Starts a worker for every device; the plan must be no refusal and
     // must outlive this.
     BoardSends(const DownloadPlan& plan, const std::vector<std::string>& devices);
-    // Waits for every worker.
+    // Stops nothing: waits for every worker, each port closed.
     ~BoardSends();
     BoardSends(const BoardSends&) = delete;
     BoardSends& operator=(const BoardSends&) = delete;
@@ -39,22 +45,26 @@ public:
     std::size_t count() const { return m_boards.size(); }
     const std::string& device(std::size_t board) const;
     Progress progress(std::size_t board) const;
-    // Waits at most the time given for that board's worker to end; true once it has.
-    bool waitFor(std::size_t board, std::chrono::milliseconds timeout);
-    // Why the board did not get the whole program, or nothing when it did;
-    // waits for its worker to end first.
+    // Whether that board's worker has ended, its port closed.
+    bool finished(std::size_t board) const;
+    // Why the board did not get the whole program, or nothing when it did
+    // or was stopped; waits for its worker to end first.
     const std::optional<PortError>& failure(std::size_t board);
+    // Every board still sending stops before its next code word, and one
+    // still connecting before it opens its port.
+    void stop();
 
 private:
     struct Board {
         std::string device;
         std::atomic<Phase> phase{Phase::Connecting};
         std::atomic<std::size_t> sent{0};
-        std::optional<PortError> failure;  // written by the worker before it ends
+        std::optional<PortError> failure;  // written by the worker before its phase ends
         std::unique_ptr<QThread> worker;
     };
 
     std::vector<std::unique_ptr<Board>> m_boards;
+    std::atomic<bool> m_stopping{false};
 };
 
 }  // namespace nubric

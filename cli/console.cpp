@@ -1,6 +1,8 @@
 #include "cli/console.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <limits>
 
 #include <QString>
@@ -16,6 +18,9 @@ namespace {
 
 constexpr std::string_view kProgramName = "nubric: ";
 constexpr std::size_t kUncut = std::numeric_limits<std::size_t>::max();
+
+// Written by the main thread only, read at the end.
+std::atomic<int> g_outputFailure{0};
 
 }  // namespace
 
@@ -35,7 +40,18 @@ bool writeAll(int fd, std::string_view text)
 
 bool writeOut(std::string_view text)
 {
-    return writeAll(STDOUT_FILENO, text);
+    if (g_outputFailure.load() != 0)
+        return false;
+    if (writeAll(STDOUT_FILENO, text))
+        return true;
+    g_outputFailure.store(errno != 0 ? errno : EIO);
+    return false;
+}
+
+std::optional<int> outputFailure()
+{
+    const int failure = g_outputFailure.load();
+    return failure != 0 ? std::optional<int>(failure) : std::nullopt;
 }
 
 void writeError(std::string_view message)
@@ -47,9 +63,22 @@ void writeError(std::string_view message)
     static_cast<void>(writeAll(STDERR_FILENO, line));
 }
 
+void writeProgress(std::string_view text)
+{
+    // Progress that cannot be drawn is no reason to stop.
+    static_cast<void>(writeAll(STDERR_FILENO, text));
+}
+
 bool outputIsTerminal()
 {
     return ::isatty(STDOUT_FILENO) == 1;
+}
+
+bool progressShown()
+{
+    const char* terminal = std::getenv("TERM");
+    return ::isatty(STDERR_FILENO) == 1 && terminal != nullptr && *terminal != '\0'
+        && std::string_view(terminal) != "dumb";
 }
 
 std::string shownLine(std::string_view line)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,13 +10,23 @@ namespace nubric {
 // False when it could not (a closed pipe, a full disk).
 bool writeAll(int fd, std::string_view text);
 
-// Results go to standard output, messages to standard error.
+// Results go to standard output. After the first write that fails nothing
+// more is tried, and outputFailure tells why.
 bool writeOut(std::string_view text);
-// "nubric: " and the message, on a line of its own.
+// The system's error number of the first write to standard output that
+// failed, such as EPIPE or ENOSPC; nothing while every write went through.
+std::optional<int> outputFailure();
+
+// "nubric: " and the message, on a line of its own, on standard error.
 void writeError(std::string_view message);
+// Progress drawn on standard error, where progressShown says it is seen.
+void writeProgress(std::string_view text);
 
 // Whether standard output is a terminal a person watches.
 bool outputIsTerminal();
+// Whether live progress may be drawn: standard error is a terminal, and
+// TERM names one that takes cursor movements (set, and not "dumb").
+bool progressShown();
 
 // Text of a program line, single-byte as the program holds it, made UTF-8
 // and printable, never cut.

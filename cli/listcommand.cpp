@@ -5,18 +5,15 @@
 #include <QJsonObject>
 
 #include "cli/console.h"
+#include "cli/jsontext.h"
 #include "cli/programinput.h"
+#include "cli/unsendable.h"
 #include "editor/programline.h"
 #include "link/downloadplan.h"
 
 namespace nubric {
 
 namespace {
-
-QString jsonText(const std::string& utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 std::string padded(const std::string& text, std::size_t width)
 {
@@ -47,15 +44,15 @@ QByteArray listingJson(const std::vector<ListedLine>& listing)
     for (const ListedLine& line : listing) {
         QJsonArray flags;
         for (const ListingNote& note : line.notes)
-            flags.append(QJsonObject{{"flag", jsonText(std::string(flagName(note.flag)))},
+            flags.append(QJsonObject{{"flag", jsonText(flagName(note.flag))},
                                      {"text", jsonText(shownLine(note.text))}});
         const QJsonValue none(QJsonValue::Null);
         lines.append(QJsonObject{
             {"line", static_cast<qint64>(line.number)},
-            {"kind", jsonText(std::string(kindName(line.kind)))},
+            {"kind", jsonText(kindName(line.kind))},
             {"address", line.address ? QJsonValue(static_cast<qint64>(*line.address)) : none},
             {"code", line.code ? QJsonValue(*line.code) : none},
-            {"hex", line.code ? QJsonValue(jsonText(codeWordText(static_cast<unsigned>(*line.code)))) : none},
+            {"hex", line.code ? jsonText(codeWordText(static_cast<unsigned>(*line.code))) : none},
             {"text", jsonText(shownLine(line.text))},
             {"flags", flags},
         });
@@ -79,9 +76,8 @@ ExitCode listCommand(const std::string& file, bool json)
     }
     // The same refusal run and eeprom would make.
     const DownloadPlan plan = planDownload(Destination::Run, editor.value());
-    if (plan.refusal) {
-        writeError(shownFile(file) + ": " + farJumpText(*plan.refusal)
-                   + ": the program cannot be sent as it stands");
+    if (const std::optional<Unsendable> refused = unsendable(editor.value(), plan)) {
+        writeError(programName(file) + ": " + refused->reason + ": the program cannot be sent as it stands");
         return ExitCode::CannotSend;
     }
     return ExitCode::Success;

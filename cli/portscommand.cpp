@@ -8,6 +8,7 @@
 #include <QJsonObject>
 
 #include "cli/console.h"
+#include "cli/jsontext.h"
 
 namespace nubric {
 
@@ -15,12 +16,6 @@ namespace {
 
 constexpr std::size_t kColumns = 5;
 constexpr std::string_view kUnknown = "-";
-
-QJsonValue jsonText(const std::string& text)
-{
-    const std::string shown = shownText(text);
-    return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
-}
 
 QJsonValue jsonId(const std::optional<std::uint16_t>& id)
 {
@@ -69,10 +64,10 @@ QByteArray portsJson(const std::vector<PortInfo>& ports)
     QJsonArray list;
     for (const PortInfo& port : ports)
         list.append(QJsonObject{
-            {"device", jsonText(port.device)},
-            {"description", jsonText(port.description)},
-            {"manufacturer", jsonText(port.manufacturer)},
-            {"serialNumber", jsonText(port.serialNumber)},
+            {"device", jsonText(shownText(port.device))},
+            {"description", jsonText(shownText(port.description))},
+            {"manufacturer", jsonText(shownText(port.manufacturer))},
+            {"serialNumber", jsonText(shownText(port.serialNumber))},
             {"vid", jsonId(port.vendorId)},
             {"pid", jsonId(port.productId)},
         });

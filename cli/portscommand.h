@@ -19,7 +19,8 @@ ExitCode portsCommand(const PortLister& lister, bool json);
 // manufacturer and serial number, in columns, "-" where unknown.
 std::string portsText(const std::vector<PortInfo>& ports);
 // One JSON array of objects: device, description, manufacturer,
-// serialNumber, vid and pid (four hexadecimal digits each, or null).
+// serialNumber, vid and pid (four hexadecimal digits each); null for each
+// the system does not know.
 QByteArray portsJson(const std::vector<PortInfo>& ports);
 
 }  // namespace nubric

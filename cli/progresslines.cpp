@@ -13,6 +13,12 @@ namespace {
 constexpr std::size_t kDefaultColumns = 80;
 constexpr std::size_t kDefaultRows = 24;
 constexpr std::string_view kClearLine = "\r\x1b[2K";
+constexpr std::string_view kClearBelow = "\x1b[J";
+
+std::string upOver(std::size_t lines)
+{
+    return lines > 0 ? "\x1b[" + std::to_string(lines) + "A" : std::string();
+}
 
 // The text cut to fit in that many columns, one per UTF-8 character.
 std::string fitted(const std::string& text, std::size_t columns)
@@ -31,7 +37,7 @@ std::string fitted(const std::string& text, std::size_t columns)
 ProgressLines::ProgressLines(std::size_t count)
 {
     winsize size{};
-    const bool known = ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
+    const bool known = ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
     const std::size_t rows = known ? size.ws_row : kDefaultRows;
     // One column spare: a line that fills the width makes some terminals wrap.
     m_columns = (known ? size.ws_col : kDefaultColumns) - 1;
@@ -50,20 +56,22 @@ void ProgressLines::show(const std::vector<std::string>& lines, const std::strin
     }
 }
 
-void ProgressLines::finish(const std::vector<std::string>& lines)
+void ProgressLines::clear()
 {
-    draw(lines);
+    if (m_shown == 0)
+        return;
+    writeProgress(upOver(m_shown) + "\r" + std::string(kClearBelow));
     m_shown = 0;
 }
 
 void ProgressLines::draw(const std::vector<std::string>& lines)
 {
     // Back to the first line drawn before, then each line cleared as it is drawn again.
-    std::string text = m_shown > 0 ? "\x1b[" + std::to_string(m_shown) + "A" : std::string();
+    std::string text = upOver(m_shown);
     for (const std::string& line : lines)
         text += std::string(kClearLine) + line + "\n";
     m_shown = lines.size();
-    writeOut(text);
+    writeProgress(text);
 }
 
 }  // namespace nubric

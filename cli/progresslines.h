@@ -6,18 +6,20 @@
 
 namespace nubric {
 
-// Live lines on the terminal, one per board, redrawn in place; when they
-// would not fit the terminal's height, one line sums them up instead.
+// Live lines on the terminal of standard error, one per board, redrawn in
+// place; when they would not fit the terminal's height, one line sums them
+// up instead. Only for where progressShown() holds.
 class ProgressLines {
 public:
-    // Lines for that many boards, written to standard output.
+    // Lines for that many boards.
     explicit ProgressLines(std::size_t count);
 
     // Shows these lines (one per board, cut to the terminal's width) and the
     // summary used instead when they do not fit.
     void show(const std::vector<std::string>& lines, const std::string& summary);
-    // Replaces what is shown by these lines, uncut: the results.
-    void finish(const std::vector<std::string>& lines);
+    // Takes away what is shown, leaving the cursor where its first line was:
+    // for results written in its place.
+    void clear();
 
 private:
     void draw(const std::vector<std::string>& lines);

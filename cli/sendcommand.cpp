@@ -1,75 +1,25 @@
 #include "cli/sendcommand.h"
 
-#include <chrono>
+#include <optional>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include "cli/boardsends.h"
 #include "cli/console.h"
+#include "cli/jsontext.h"
 #include "cli/programinput.h"
 #include "cli/progresslines.h"
+#include "cli/sendwatch.h"
+#include "cli/stopsignals.h"
+#include "cli/unsendable.h"
 #include "common/numtext.h"
 #include "link/connection.h"
-#include "link/portdiagnosis.h"
 #include "link/portsettings.h"
 #include "link/systemportfacts.h"
 
 namespace nubric {
-
-namespace {
-
-// How often the progress lines are drawn again.
-constexpr std::chrono::milliseconds kRedraw{100};
-
-std::string progressLine(BoardSends& sends, std::size_t board, std::size_t total)
-{
-    const BoardSends::Progress progress = sends.progress(board);
-    const std::string device = shownText(sends.device(board));
-    switch (progress.phase) {
-    case BoardSends::Phase::Connecting:
-        return device + ": connecting";
-    case BoardSends::Phase::Sending:
-        return device + ": " + std::to_string(progress.sent) + " of " + std::to_string(total) + " code words sent";
-    case BoardSends::Phase::Done:
-        break;
-    }
-    return device + ": done";
-}
-
-std::string resultLine(BoardSends& sends, std::size_t board, const DownloadPlan& plan)
-{
-    const std::optional<PortError>& failure = sends.failure(board);
-    if (!failure)
-        return sentLine(sends.device(board), plan);
-    return failedLine(sends.device(board), portDiagnosis(*failure, systemPortFacts(), DiagnosisFor::CommandLine));
-}
-
-// On a terminal: the progress lines, redrawn until every board is done, then the results.
-void watchOnTerminal(BoardSends& sends, const DownloadPlan& plan)
-{
-    ProgressLines lines(sends.count());
-    const std::size_t total = plan.codeWords.size();
-    for (std::size_t waiting = 0; waiting < sends.count();) {
-        std::vector<std::string> shown;
-        std::size_t done = 0;
-        std::size_t sent = 0;
-        for (std::size_t board = 0; board < sends.count(); ++board) {
-            shown.push_back(progressLine(sends, board, total));
-            const BoardSends::Progress progress = sends.progress(board);
-            done += progress.phase == BoardSends::Phase::Done ? 1 : 0;
-            sent += progress.sent;
-        }
-        lines.show(shown, std::to_string(sends.count()) + " boards: " + std::to_string(done) + " done, "
-                              + std::to_string(sent) + " of " + std::to_string(total * sends.count())
-                              + " code words sent");
-        if (sends.waitFor(waiting, kRedraw))
-            ++waiting;
-    }
-    std::vector<std::string> results;
-    for (std::size_t board = 0; board < sends.count(); ++board)
-        results.push_back(resultLine(sends, board, plan));
-    lines.finish(results);
-}
-
-}  // namespace
 
 std::string sentLine(const std::string& device, const DownloadPlan& plan)
 {
@@ -86,7 +36,32 @@ std::string failedLine(const std::string& device, const std::string& diagnosis)
     return shownText(device) + ": " + std::string(kComError) + ": " + shownText(diagnosis);
 }
 
-ExitCode sendCommand(Destination destination, const std::string& file, const PortRequest& request)
+std::string stoppedText(std::size_t sent, std::size_t total)
+{
+    return std::string(kStoppedKind) + " after " + std::to_string(sent) + " of " + std::to_string(total)
+        + " code words";
+}
+
+std::string stoppedLine(const std::string& device, std::size_t sent, std::size_t total)
+{
+    return shownText(device) + ": " + stoppedText(sent, total);
+}
+
+QByteArray boardResultsJson(const std::vector<BoardResult>& results)
+{
+    QJsonArray boards;
+    for (const BoardResult& result : results)
+        boards.append(QJsonObject{
+            {"port", jsonText(shownText(result.port))},
+            {"ok", result.ok},
+            {"sent", static_cast<qint64>(result.sent)},
+            {"error", jsonText(result.error)},
+            {"message", jsonText(shownText(result.message))},
+        });
+    return QJsonDocument(boards).toJson(QJsonDocument::Indented);
+}
+
+ExitCode sendCommand(Destination destination, const std::string& file, const PortRequest& request, bool json)
 {
     CommandResult<Editor> editor = openProgram(file);
     if (!editor) {
@@ -94,8 +69,8 @@ ExitCode sendCommand(Destination destination, const std::string& file, const Por
         return editor.error().kind;
     }
     const DownloadPlan plan = planDownload(destination, editor.value());
-    if (plan.refusal) {
-        writeError(shownFile(file) + ": " + farJumpText(*plan.refusal) + ": " + farJumpAdvice(*plan.refusal));
+    if (const std::optional<Unsendable> refused = unsendable(editor.value(), plan)) {
+        writeError(programName(file) + ": " + refused->reason + ": " + refused->advice);
         return ExitCode::CannotSend;
     }
     const CommandResult<std::vector<std::string>> devices =
@@ -105,19 +80,48 @@ ExitCode sendCommand(Destination destination, const std::string& file, const Por
         return devices.error().kind;
     }
 
+    // Caught from before the first port opens, so that no board is left with its port locked.
+    StopSignals stop;
     BoardSends sends(plan, devices.value());
-    bool allSent = true;
-    if (outputIsTerminal()) {
-        watchOnTerminal(sends, plan);
-        for (std::size_t board = 0; board < sends.count(); ++board)
-            allSent = allSent && !sends.failure(board);
-    } else {
-        // Each result as soon as it and those before it are in.
-        for (std::size_t board = 0; board < sends.count(); ++board) {
-            writeOut(resultLine(sends, board, plan) + "\n");
-            allSent = allSent && !sends.failure(board);
+    SendWatch watch(sends, plan);
+    std::optional<ProgressLines> progress;
+    if (progressShown())
+        progress.emplace(sends.count());
+    // Results come as they are known, unless the progress stands where they go.
+    const bool streaming = !json && !(progress && outputIsTerminal());
+    std::size_t written = 0;
+    for (;;) {
+        const bool allFinished = watch.allFinished();
+        if (streaming)
+            for (; written < sends.count() && sends.finished(written); ++written)
+                writeOut(watch.resultLine(written) + "\n");
+        if (progress) {
+            std::vector<std::string> lines;
+            for (std::size_t board = 0; board < sends.count(); ++board)
+                lines.push_back(watch.progressLine(board));
+            progress->show(lines, watch.summary());
         }
+        if (allFinished)
+            break;
+        watch.waitAMoment(stop);
     }
+    if (progress && outputIsTerminal())
+        progress->clear();
+
+    bool allSent = true;
+    std::vector<BoardResult> results;
+    for (std::size_t board = 0; board < sends.count(); ++board) {
+        results.push_back(watch.result(board));
+        allSent = allSent && results.back().ok;
+        if (!streaming && !json)
+            writeOut(watch.resultLine(board) + "\n");
+    }
+    if (json) {
+        const QByteArray document = boardResultsJson(results);
+        writeOut(std::string_view(document.constData(), static_cast<std::size_t>(document.size())));
+    }
+    if (watch.signal() != 0)
+        return stoppedBy(watch.signal());
     return allSent ? ExitCode::Success : ExitCode::PortFailed;
 }
 

@@ -1,6 +1,9 @@
 #include "link/portdiagnosis.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
+
 #include <sys/stat.h>
 
 #include "common/printabletext.h"
@@ -160,8 +163,39 @@ std::string modemManagerAdvice(const std::string& device, const PortFacts& facts
         + modemManagerRule(device, facts) + " to a file in /etc/udev/rules.d/.";
 }
 
+// A word the shell takes as it stands: quoted unless every character is plain.
+std::string shellWord(const std::string& text)
+{
+    const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || std::string_view("/._-+,:@%=").find(c) != std::string_view::npos;
+    });
+    if (plain)
+        return printableText(text);
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return printableText(quoted + "'");
+}
+
+// A lock file whose process has ended: nothing holds the port, but the
+// library will not open it while the file is there, and a file of another
+// user's (root's, after a run with sudo) only that user can remove.
+std::string staleLockDiagnosis(const std::string& device, const DeviceLock& lock, const NextStep& step)
+{
+    const std::string remove = "rm " + shellWord(lock.file);
+    const std::string head = "stale lock on " + printableText(device) + ": the lock file " + printableText(lock.file)
+        + " names process " + std::to_string(lock.pid) + ", which no longer runs";
+    if (lock.removableHere)
+        return head + ": remove it (" + remove + "), then " + std::string(step.tryAgain) + ".";
+    return head + ", and belongs to " + printableText(lock.fileOwner) + ", so only " + printableText(lock.fileOwner)
+        + " may remove it: sudo " + remove + ", then " + std::string(step.tryAgain) + ".";
+}
+
 std::string busyDiagnosis(const std::string& device, const PortFacts& facts, const NextStep& step)
 {
+    const std::optional<DeviceLock> lock = facts.lock(device);
+    if (lock && lock->pid > 0 && !lock->process)
+        return staleLockDiagnosis(device, *lock, step);
     const std::string head = "held by another program: " + printableText(device);
     const DeviceHolders holders = facts.holders(device);
     for (const ProcessInfo& holder : holders.programs) {
@@ -175,6 +209,10 @@ std::string busyDiagnosis(const std::string& device, const PortFacts& facts, con
         return head + ", " + joined(named) + ": close " + (named.size() == 1 ? "it" : "them")
             + " there, then " + std::string(step.tryAgain) + ".";
     }
+    // Another user's program shows no open files, but its lock names it.
+    if (lock && lock->process)
+        return head + ", " + processText(*lock->process) + ", which holds its lock file " + printableText(lock->file)
+            + ": close it there, then " + std::string(step.tryAgain) + ".";
     if (!holders.allSeen) {
         // Its open files are the system's to see, not this user's.
         if (const std::optional<ProcessInfo> modemManager = facts.modemManager())

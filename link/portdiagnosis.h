@@ -23,6 +23,8 @@ enum class DiagnosisFor { Window, CommandLine };
 //   that group, and to log out and in again when only this login lacks it;
 // - held by another program: which one, by name and process id, and when it
 //   is ModemManager, to wait a few seconds or make it ignore the board;
+// - a stale lock (its lock file names a process that has ended): the file,
+//   and the command that removes it, with sudo when it is another user's;
 // - disconnected: that the next click into the terminal box connects again.
 // What to do next is said for the place given: in the window a click into
 // or a right-click on the terminal box, on the command line --port or trying

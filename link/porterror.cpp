@@ -30,4 +30,27 @@ std::string portErrorText(const PortError& error)
     return error.detail;
 }
 
+std::string_view portErrorKindName(PortErrorKind kind)
+{
+    switch (kind) {
+    case PortErrorKind::NoSuchPort:
+        return "noSuchPort";
+    case PortErrorKind::NotSerialDevice:
+        return "notSerialDevice";
+    case PortErrorKind::PermissionDenied:
+        return "permissionDenied";
+    case PortErrorKind::Busy:
+        return "busy";
+    case PortErrorKind::Disconnected:
+        return "disconnected";
+    case PortErrorKind::BadSetting:
+        return "badSetting";
+    case PortErrorKind::NoSetting:
+        return "noSetting";
+    case PortErrorKind::System:
+        break;
+    }
+    return "system";
+}
+
 }  // namespace nubric

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "common/result.h"
 
@@ -25,5 +26,8 @@ using PortResult = Result<T, PortErrorKind>;
 
 // The reason shown beside "COM ERROR": plain words for the user.
 std::string portErrorText(const PortError& error);
+
+// The kind's name for scripts, such as "noSuchPort" or "busy".
+std::string_view portErrorKindName(PortErrorKind kind);
 
 }  // namespace nubric

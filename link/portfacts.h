@@ -34,6 +34,18 @@ struct DeviceHolders {
     bool allSeen = true;
 };
 
+// A lock file a program left for a device in the system's lock folder.
+struct DeviceLock {
+    std::string file;  // its path, such as /run/lock/LCK..ttyUSB0
+    long pid = 0;      // the process it names; 0 when it names none
+    // That process while it runs; nothing once it has ended.
+    std::optional<ProcessInfo> process;
+    std::string fileOwner;       // the user the file belongs to, by name or number
+    bool removableHere = false;  // this user may remove it without sudo
+
+    bool operator==(const DeviceLock&) const = default;
+};
+
 // A USB serial adapter on the bus, known by its chip's ids.
 struct UsbAdapter {
     std::uint16_t vendorId = 0;
@@ -66,10 +78,12 @@ public:
     virtual bool brlttyInstalled() const = 0;
     // USB serial adapters plugged in that no serial port belongs to.
     virtual std::vector<UsbAdapter> adaptersWithoutPort() const = 0;
+    // The lock file the serial port library keeps for the device, when there is one.
+    virtual std::optional<DeviceLock> lock(const std::string& device) const = 0;
 };
 
 // Facts given beforehand, for tests and fuzzing: every device has the same
-// owner and the same holders.
+// owner, the same holders and the same lock.
 struct FedPortFacts final : PortFacts {
     std::vector<PortInfo> present;
     std::optional<DeviceOwner> deviceOwner;
@@ -79,6 +93,7 @@ struct FedPortFacts final : PortFacts {
     std::optional<ProcessInfo> modemManagerProcess;
     bool brltty = false;
     std::vector<UsbAdapter> portlessAdapters;
+    std::optional<DeviceLock> deviceLock;
 
     std::vector<PortInfo> ports() const override { return present; }
     std::optional<DeviceOwner> owner(const std::string&) const override { return deviceOwner; }
@@ -88,6 +103,7 @@ struct FedPortFacts final : PortFacts {
     std::optional<ProcessInfo> modemManager() const override { return modemManagerProcess; }
     bool brlttyInstalled() const override { return brltty; }
     std::vector<UsbAdapter> adaptersWithoutPort() const override { return portlessAdapters; }
+    std::optional<DeviceLock> lock(const std::string&) const override { return deviceLock; }
 };
 
 }  // namespace nubric

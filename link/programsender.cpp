@@ -8,7 +8,8 @@ namespace nubric {
 PortResult<void> sendProgram(SerialPort& port, const PortResult<SerialSettings>& line, const DownloadPlan& plan,
                              const SendEvents& events)
 {
-    if (plan.refusal)
+    const auto stopped = [&] { return events.stopRequested && events.stopRequested(); };
+    if (plan.refusal || stopped())
         return {};
     if (PortResult<void> opened = openBoardPort(port, line); !opened)
         return opened;
@@ -16,7 +17,7 @@ PortResult<void> sendProgram(SerialPort& port, const PortResult<SerialSettings>&
     port.setRts(true);
     if (events.opened)
         events.opened();
-    if (!plan.sends)
+    if (!plan.sends || stopped())
         return {};
 
     port.sendText(plan.command);
@@ -24,6 +25,8 @@ PortResult<void> sendProgram(SerialPort& port, const PortResult<SerialSettings>&
         return std::move(*lost);
     const std::size_t total = plan.codeWords.size();
     for (std::size_t i = 0; i < total; ++i) {
+        if (stopped())
+            return {};
         port.delay(kCodeGapMilliseconds);
         port.sendText(numText(plan.codeWords[i]));
         if (std::optional<PortError> lost = port.takeLost())

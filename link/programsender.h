@@ -19,6 +19,9 @@ struct SendEvents {
     std::function<void()> opened;
     // A code word went out: how many of how many.
     std::function<void(std::size_t sent, std::size_t total)> progress;
+    // Asked before the port opens and before each code word: true ends the
+    // send there, as a success; progress has told how far it came.
+    std::function<bool()> stopRequested;
 };
 
 // Sends a plan over a port as every download does: the connect pause and the

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <termios.h>
 
+#include "link/devicepath.h"
 #include "link/portaccess.h"
 #include "link/precisesleep.h"
 #include "link/serialsettings.h"
@@ -73,8 +74,10 @@ PortResult<void> QtSerialPort::open(const SerialSettings& settings)
     if (std::optional<PortError> problem = portAccessProblem(settings.device))
         return std::move(*problem);
 
-    m_port->setPortName(QString::fromLocal8Bit(settings.device.data(),
-                                               static_cast<qsizetype>(settings.device.size())));
+    // The library locks the device by the name it is given: one name for
+    // all links to a device, or a second program would write to it as well.
+    const std::string device = resolvedDevice(settings.device);
+    m_port->setPortName(QString::fromLocal8Bit(device.data(), static_cast<qsizetype>(device.size())));
     m_port->setBaudRate(settings.baudRate);
     m_port->setParity(qtParity(settings.parity));
     m_port->setDataBits(static_cast<QSerialPort::DataBits>(settings.dataBits));

@@ -13,6 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "link/devicelock.h"
+#include "link/devicepath.h"
+
 namespace nubric {
 
 namespace {
@@ -29,6 +32,8 @@ constexpr int kTtyDepth = 2;
 // A first guess for the buffer of the user and group database calls.
 constexpr std::size_t kDatabaseBuffer = 4096;
 constexpr std::size_t kMaxDatabaseBuffer = 1 << 20;
+// A lock file holds a process number and a few names.
+constexpr std::size_t kMaxLockRead = 256;
 
 struct ChipId {
     std::uint16_t vendorId;
@@ -212,14 +217,12 @@ std::vector<std::string> SystemPortFacts::memberGroups() const
 
 DeviceHolders SystemPortFacts::holders(const std::string& device) const
 {
-    std::error_code error;
     // The name the open files show: /dev/ttyUSB0 also for /dev/serial/by-id/usb-...
-    fs::path target = fs::weakly_canonical(device, error);
-    if (error)
-        target = device;
+    const fs::path target = resolvedDevice(device);
     const long self = static_cast<long>(getpid());
 
     DeviceHolders holders;
+    std::error_code error;
     fs::directory_iterator processes(m_root / "proc", error);
     for (; !error && processes != fs::directory_iterator(); processes.increment(error)) {
         const std::optional<long> pid = processId(*processes);
@@ -279,6 +282,29 @@ std::vector<UsbAdapter> SystemPortFacts::adaptersWithoutPort() const
         adapters.push_back({*vendorId, *productId, firstLine(folder / "product")});
     }
     return adapters;
+}
+
+std::optional<DeviceLock> SystemPortFacts::lock(const std::string& device) const
+{
+    const fs::path file = deviceLockFile(device, m_root);
+    struct stat status {};
+    if (file.empty() || ::stat(file.c_str(), &status) != 0)
+        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    std::string content(kMaxLockRead, '\0');
+    in.read(content.data(), static_cast<std::streamsize>(content.size()));
+    content.resize(static_cast<std::size_t>(in.gcount()));
+
+    DeviceLock lock;
+    lock.file = file.string();
+    lock.pid = lockOwnerPid(content);
+    const fs::path process = m_root / "proc" / std::to_string(lock.pid);
+    std::error_code error;
+    if (lock.pid > 0 && fs::exists(process, error))
+        lock.process = ProcessInfo{firstLine(process / "comm"), lock.pid};
+    lock.fileOwner = userName(status.st_uid);
+    lock.removableHere = status.st_uid == ::geteuid() || ::geteuid() == 0;
+    return lock;
 }
 
 const PortFacts& systemPortFacts()

@@ -11,9 +11,10 @@ namespace nubric {
 // The facts of the running system: the ports from a lister (the serial port
 // library's unless given), the device's owner from the file system, the
 // groups from this process and the user and group databases, the programs
-// holding a device and ModemManager from /proc, the USB adapters from /sys and
-// brltty from where its package puts it. /proc, /sys and the program folders
-// are looked for under root, which only tests move.
+// holding a device and ModemManager from /proc, a device's lock file from the
+// lock folder, the USB adapters from /sys and brltty from where its package
+// puts it. /proc, /sys, the lock and program folders are looked for under
+// root, which only tests move.
 class SystemPortFacts final : public PortFacts {
 public:
     explicit SystemPortFacts(std::unique_ptr<PortLister> lister = nullptr, std::filesystem::path root = "/");
@@ -29,6 +30,8 @@ public:
     bool brlttyInstalled() const override;
     // FTDI, CP210x, CH340 and PL2303 adapters with no tty below them.
     std::vector<UsbAdapter> adaptersWithoutPort() const override;
+    // The lock where deviceLockFile puts it, its process looked for in /proc.
+    std::optional<DeviceLock> lock(const std::string& device) const override;
 
 private:
     std::unique_ptr<PortLister> m_lister;

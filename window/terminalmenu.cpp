@@ -7,24 +7,12 @@
 #include <system_error>
 
 #include "common/printabletext.h"
+#include "link/devicepath.h"
 #include "window/plotmenu.h"
 
 namespace nubric {
 
 namespace {
-
-// The same device, also when one of the names is a link to the other
-// (/dev/serial/by-id/... and /dev/ttyUSB0).
-bool sameDevice(const std::string& a, const std::string& b)
-{
-    if (a == b)
-        return true;
-    std::error_code errorA;
-    std::error_code errorB;
-    const std::filesystem::path canonicalA = std::filesystem::weakly_canonical(a, errorA);
-    const std::filesystem::path canonicalB = std::filesystem::weakly_canonical(b, errorB);
-    return !errorA && !errorB && canonicalA == canonicalB;
-}
 
 // A menu text shows "&" only doubled; a single one marks a shortcut key.
 QString menuText(const std::string& text)

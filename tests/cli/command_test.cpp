@@ -1,6 +1,7 @@
 // The real nubric program, started as a user starts it, with no display:
 // DISPLAY and QT_QPA_PLATFORM are taken from its environment. Pseudo-terminals
 // stand in for the boards.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -18,8 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "common/hextext.h"
 #include "files/programfile.h"
+#include "link/devicelock.h"
 #include "link/download.h"
 #include "link/qtserialport.h"
 #include "link/stringtextbox.h"
@@ -30,6 +37,8 @@
 using namespace nubric;
 using namespace std::chrono_literals;
 using test::PseudoTerminal;
+
+extern char** environ;
 
 namespace {
 
@@ -51,11 +60,38 @@ std::string fixtureProgram()
     return programFileText(lines);
 }
 
+// That many instructions and nothing else: code words 256, 257, ...
+std::string longProgram(int instructions)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < instructions; ++i)
+        lines.push_back("0x" + hexText(static_cast<std::uint64_t>(0x0100 + i), 4) + "  A = x");
+    return programFileText(lines);
+}
+
 struct Finished {
-    int exitCode = -1;
+    int exitCode = -1;  // -1 when a signal ended it
+    int signal = 0;     // the signal that ended it
     std::string out;
     std::string err;
 };
+
+// Sends the running program a signal; never to a process id that is not
+// positive, which would signal the whole process group and the test run with it.
+void sendSignal(QProcess& process, int signal)
+{
+    const qint64 pid = process.processId();
+    ASSERT_GT(pid, 0) << "the program has already ended: " << process.readAllStandardError().toStdString();
+    ::kill(static_cast<pid_t>(pid), signal);
+}
+
+// Typed into the program's standard input, handed over at once.
+void type(QProcess& process, const char* text)
+{
+    process.write(text);
+    while (process.bytesToWrite() > 0 && process.waitForBytesWritten(10000)) {
+    }
+}
 
 class CommandTest : public ::testing::Test {
 protected:
@@ -69,6 +105,12 @@ protected:
         process->setArguments(arguments);
         process->setWorkingDirectory(QString::fromStdString(folder.path().string()));
         process->setProcessEnvironment(environment);
+        // As from a shell: the signals that stop a send are not ignored, whatever the test run ignores.
+        process->setChildProcessModifier([] {
+            ::signal(SIGINT, SIG_DFL);
+            ::signal(SIGTERM, SIG_DFL);
+            ::signal(SIGHUP, SIG_DFL);
+        });
         process->start();
         EXPECT_TRUE(process->waitForStarted());
         return process;
@@ -81,13 +123,87 @@ protected:
             EXPECT_TRUE(process.waitForFinished(kFinishMilliseconds)) << "still running";
         }
         Finished finished;
-        finished.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        const bool exited = process.exitStatus() == QProcess::NormalExit;
+        finished.exitCode = exited ? process.exitCode() : -1;
+        finished.signal = exited ? 0 : process.exitCode();
         finished.out = process.readAllStandardOutput().toStdString();
         finished.err = process.readAllStandardError().toStdString();
         return finished;
     }
 
     Finished run(const QStringList& arguments) { return finish(*start(arguments)); }
+
+    // Fed this on standard input.
+    Finished runWithInput(const QStringList& arguments, const std::string& input)
+    {
+        auto process = start(arguments);
+        type(*process, input.c_str());
+        return finish(*process);
+    }
+
+    // The program with standard error, and standard output unless toPipe, on
+    // a terminal of that height taking TERM's value; out and err hold what
+    // the pipe got and what the terminal showed.
+    Finished runOnTerminal(const QStringList& arguments, const char* term, unsigned short rows, bool toPipe = false)
+    {
+        PseudoTerminal screen;
+        screen.setSize(rows, 100);
+        QProcessEnvironment environment = headless();
+        environment.insert(QStringLiteral("TERM"), QString::fromLatin1(term));
+        auto process = std::make_unique<QProcess>();
+        process->setProgram(QStringLiteral(NUBRIC_PROGRAM));
+        process->setArguments(arguments);
+        process->setWorkingDirectory(QString::fromStdString(folder.path().string()));
+        process->setProcessEnvironment(environment);
+        if (!toPipe)
+            process->setStandardOutputFile(QString::fromStdString(screen.slavePath()));
+        process->setStandardErrorFile(QString::fromStdString(screen.slavePath()));
+        process->start();
+        EXPECT_TRUE(process->waitForStarted());
+        std::string shown;
+        while (!process->waitForFinished(20))
+            shown += screen.readAll(10ms);
+        shown += screen.readAll();
+        Finished finished = finish(*process);
+        finished.err = shown;
+        return finished;
+    }
+
+    // The program writing into the descriptor given as its standard output
+    // (a pipe nobody reads, /dev/full), its folder's files named by full path.
+    Finished runInto(const QStringList& arguments, int output)
+    {
+        std::vector<std::string> words{NUBRIC_PROGRAM};
+        for (const QString& argument : arguments)
+            words.push_back(argument.toStdString());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        int errors[2];
+        EXPECT_EQ(::pipe2(errors, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, NUBRIC_PROGRAM, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(errors[1]);
+        Finished finished;
+        EXPECT_EQ(spawned, 0);
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(errors[0], buffer, sizeof buffer)) > 0;)
+            finished.err.append(buffer, static_cast<std::size_t>(got));
+        ::close(errors[0]);
+        int status = 0;
+        if (spawned == 0)
+            ::waitpid(pid, &status, 0);
+        finished.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        finished.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        return finished;
+    }
 
     static QProcessEnvironment headless()
     {
@@ -159,14 +275,6 @@ std::vector<std::string> readBoards(std::vector<std::unique_ptr<PseudoTerminal>>
     for (std::thread& reader : readers)
         reader.join();
     return received;
-}
-
-// Typed into the program's standard input, handed over at once.
-void type(QProcess& process, const char* text)
-{
-    process.write(text);
-    while (process.bytesToWrite() > 0 && process.waitForBytesWritten(10000)) {
-    }
 }
 
 std::vector<std::unique_ptr<PseudoTerminal>> makeBoards(std::size_t count)
@@ -277,6 +385,37 @@ TEST_F(CommandTest, AFarJumpSendsNothingToAnyBoardAndEndsWith3)
     EXPECT_NE(listed.out.find("jump beyond 255: L1: lies at address 300"), std::string::npos);
 }
 
+TEST_F(CommandTest, InstructionsBeyondAddress255AreSaidAsListSaysThemAndNothingIsSent)
+{
+    // No jump at all: only the board's one-byte addresses stand in the way.
+    folder.write("long.nubr", longProgram(300));
+    const std::string words = "line 257: address beyond 255: the board's addresses are one byte";
+    auto boards = makeBoards(2);
+    for (const QString& subcommand : {QStringLiteral("run"), QStringLiteral("eeprom")}) {
+        SCOPED_TRACE(subcommand.toStdString());
+        const Finished finished = run(QStringList{subcommand, QStringLiteral("long")} + portsOf(boards));
+        EXPECT_EQ(finished.exitCode, 3);
+        EXPECT_EQ(finished.out, "");
+        EXPECT_EQ(finished.err, "nubric: long: " + words + ": the program has 300 instructions and the board takes "
+                                "256: shorten it to 256; nothing was sent\n");
+        for (const auto& board : boards)
+            EXPECT_EQ(board->readAll(), "");
+    }
+    const Finished listed = run({QStringLiteral("list"), QStringLiteral("long")});
+    EXPECT_EQ(listed.exitCode, 3);
+    EXPECT_NE(listed.out.find(" 257      256  0x0200      512  A = x  ! address beyond 255: the board's addresses are one byte\n"),
+              std::string::npos)
+        << listed.out;
+    EXPECT_EQ(listed.err, "nubric: long: " + words + ": the program cannot be sent as it stands\n");
+
+    // 256 instructions fill the board's addresses and go.
+    folder.write("full.nubr", longProgram(256));
+    const Finished full = run({QStringLiteral("run"), QStringLiteral("full"), QStringLiteral("-p"),
+                               QString::fromStdString(boards[0]->slavePath())});
+    EXPECT_EQ(full.exitCode, 0) << full.err;
+    EXPECT_TRUE(boards[0]->readAll().starts_with("p 256 256 257"));
+}
+
 TEST_F(CommandTest, BadUsageAndUnreadableFilesEndWith2)
 {
     PseudoTerminal board;
@@ -294,6 +433,8 @@ TEST_F(CommandTest, BadUsageAndUnreadableFilesEndWith2)
          "give --port or --all, not both"},
         {{QStringLiteral("run"), QStringLiteral("lesson3"), QStringLiteral("--port"), QStringLiteral("COM0")},
          "--port COM0 names no port"},
+        {{QStringLiteral("run"), QStringLiteral("lesson3"), QStringLiteral("-p"), QStringLiteral("ttyUSB0")},
+         "--port ttyUSB0 names no port: a device path starts with /dev/, as /dev/ttyUSB0 does"},
         {{QStringLiteral("run"), QStringLiteral("lesson3"), QStringLiteral("--port"), port, QStringLiteral("--port"), port},
          "that port is given twice"},
         {{QStringLiteral("run"), QStringLiteral("lesson3")}, "no port given with --port or --all, and settings file missing"},
@@ -301,6 +442,7 @@ TEST_F(CommandTest, BadUsageAndUnreadableFilesEndWith2)
          "terminal: give one --port"},
         {{QStringLiteral("list"), QStringLiteral("lesson3"), QStringLiteral("--port"), port}, "Unknown option 'port'"},
         {{QStringLiteral("send"), QStringLiteral("lesson3")}, "unknown subcommand \"send\""},
+        {{QStringLiteral("help"), QStringLiteral("send")}, "help takes one subcommand"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -381,12 +523,12 @@ TEST_F(CommandTest, ListAndPortsWriteJsonWithTheirFields)
     const QJsonDocument present = QJsonDocument::fromJson(QByteArray::fromStdString(ports.out), &error);
     ASSERT_EQ(error.error, QJsonParseError::NoError) << ports.out;
     ASSERT_TRUE(present.isArray());
-    // Whatever this machine has: every port with every field.
+    // Whatever this machine has: every port with every field, null where it is not known.
     for (const QJsonValue& port : present.array()) {
         const QJsonObject fields = port.toObject();
         EXPECT_TRUE(fields.value("device").toString().startsWith("/dev/"));
         for (const char* field : {"description", "manufacturer", "serialNumber"})
-            EXPECT_TRUE(fields.value(field).isString()) << field;
+            EXPECT_TRUE(fields.value(field).isNull() || !fields.value(field).toString().isEmpty()) << field;
         for (const char* field : {"vid", "pid"})
             EXPECT_TRUE(fields.value(field).isNull() || fields.value(field).toString().size() == 4) << field;
     }
@@ -415,7 +557,7 @@ TEST_F(CommandTest, TerminalShowsTheBoardsNumbersAndAnswersTypedLines)
             process->closeWriteChannel();
             break;
         case End::Interrupt:
-            ::kill(static_cast<pid_t>(process->processId()), SIGINT);
+            sendSignal(*process, SIGINT);
             break;
         case End::BoardVanishes:
             board.closeMaster();
@@ -496,6 +638,18 @@ TEST_F(CommandTest, WithoutASubcommandTheWindowOpensFromItsModule)
         << said;
 }
 
+// The examples that end a help text: the lines after its last "Examples:", each a command.
+std::vector<std::string> closingExamples(const std::string& help)
+{
+    const std::vector<std::string> lines = linesOf(help);
+    const auto heading = std::find(lines.rbegin(), lines.rend(), "Examples:");
+    EXPECT_NE(heading, lines.rend()) << help;
+    std::vector<std::string> examples(heading.base(), lines.end());
+    for (const std::string& example : examples)
+        EXPECT_TRUE(example.starts_with("  ") && example.find("nubric ") != std::string::npos) << example;
+    return examples;
+}
+
 TEST_F(CommandTest, HelpAndVersion)
 {
     const Finished version = run({QStringLiteral("--version")});
@@ -503,14 +657,301 @@ TEST_F(CommandTest, HelpAndVersion)
     EXPECT_EQ(version.out, "nubric 1.1\n");
     const Finished help = run({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* said : {"run FILE", "eeprom FILE", "list FILE", "ports", "terminal", "Exit codes:",
-                             "3  the program cannot be sent as it stands"})
+    for (const char* said : {"run FILE", "eeprom FILE", "list FILE", "ports", "terminal", "help SUBCOMMAND",
+                             "NUBRIC_PORT", "Exit codes:", "3    the program cannot be sent as it stands",
+                             "130  stopped by Ctrl+C"})
         EXPECT_NE(help.out.find(said), std::string::npos) << said;
+    EXPECT_EQ(run({QStringLiteral("help")}).out, help.out);
+    EXPECT_GE(closingExamples(help.out).size(), 2u);
     for (const QString& subcommand : {QStringLiteral("run"), QStringLiteral("eeprom"), QStringLiteral("list"),
                                       QStringLiteral("ports"), QStringLiteral("terminal")}) {
+        SCOPED_TRACE(subcommand.toStdString());
         const Finished own = run({subcommand, QStringLiteral("--help")});
         EXPECT_EQ(own.exitCode, 0);
         EXPECT_TRUE(own.out.starts_with("Usage: nubric " + subcommand.toStdString() + " [options]")) << own.out;
         EXPECT_NE(own.out.find("Exit codes:"), std::string::npos);
+        const Finished asked = run({QStringLiteral("help"), subcommand});
+        EXPECT_EQ(asked.exitCode, 0);
+        EXPECT_EQ(asked.out, own.out);
+        const std::vector<std::string> examples = closingExamples(own.out);
+        EXPECT_TRUE(examples.size() == 2 || examples.size() == 3) << own.out;
+        for (const std::string& example : examples)
+            EXPECT_NE((example + " ").find("nubric " + subcommand.toStdString() + " "), std::string::npos) << example;
+        // Where the port comes from, with the short option and the environment.
+        const bool takesPort = subcommand != "list" && subcommand != "ports";
+        EXPECT_EQ(own.out.find("-p, --port <P>") != std::string::npos, takesPort);
+        EXPECT_EQ(own.out.find("NUBRIC_PORT") != std::string::npos, takesPort);
+    }
+}
+
+TEST_F(CommandTest, AFailedBoardIsNeverShownAsDoneNorCountedAsSent)
+{
+    const std::string expected = windowStream(Destination::Run, program);
+    const std::string missing = "/dev/ttyS-nubric-missing";
+    // One line per board, and on a terminal too low for them the summary.
+    for (const unsigned short rows : {static_cast<unsigned short>(24), static_cast<unsigned short>(3)}) {
+        SCOPED_TRACE(rows);
+        auto boards = makeBoards(2);
+        std::vector<std::string> received;
+        std::thread reader([&] { received = readBoards(boards, expected.size()); });
+        const Finished finished =
+            runOnTerminal({QStringLiteral("run"), QStringLiteral("lesson3"), QStringLiteral("--port"),
+                           QString::fromStdString(boards[0]->slavePath()), QStringLiteral("--port"),
+                           QString::fromStdString(missing), QStringLiteral("--port"),
+                           QString::fromStdString(boards[1]->slavePath())},
+                          "xterm", rows);
+        reader.join();
+        EXPECT_EQ(finished.exitCode, 1);
+        EXPECT_EQ(received, (std::vector<std::string>{expected, expected}));
+        const std::string& screen = finished.err;
+        EXPECT_EQ(screen.find(missing + ": done"), std::string::npos) << screen;
+        EXPECT_EQ(screen.find("3 done"), std::string::npos) << screen;
+        if (rows > 3) {
+            EXPECT_NE(screen.find(missing + ": failed: no such port: " + missing), std::string::npos) << screen;
+            EXPECT_NE(screen.find(boards[0]->slavePath() + ": done"), std::string::npos) << screen;
+        } else {
+            // The missing board's 47 code words are no part of what is due.
+            EXPECT_NE(screen.find("3 boards: 0 sending, 2 done, 1 failed; 94 of 94 code words sent"), std::string::npos)
+                << screen;
+        }
+        // The results in the progress lines' place.
+        EXPECT_TRUE(screen.ends_with(boards[1]->slavePath() + ": sent " + expected + "\n")) << screen;
+        EXPECT_NE(screen.find(missing + ": COM ERROR: no such port: " + missing), std::string::npos);
+    }
+}
+
+TEST_F(CommandTest, CtrlCOrSigtermStopsEveryBoardAndEachLineSaysHowMuchItGot)
+{
+    folder.write("long.nubr", longProgram(255));
+    struct Case {
+        int signal;
+        bool json;
+    };
+    for (const Case c : {Case{SIGINT, false}, Case{SIGTERM, true}}) {
+        SCOPED_TRACE(c.signal);
+        auto boards = makeBoards(2);
+        QStringList arguments = QStringList{QStringLiteral("run"), QStringLiteral("long")} + portsOf(boards);
+        if (c.json)
+            arguments << QStringLiteral("--json");
+        auto process = start(arguments);
+        // Under way on both boards, each port locked meanwhile.
+        std::vector<std::string> received = readBoards(boards, 40);
+        for (const auto& board : boards)
+            EXPECT_TRUE(std::filesystem::exists(deviceLockFile(board->slavePath())));
+        sendSignal(*process, c.signal);
+        const Finished finished = finish(*process);
+        // Ended as the signal ends a program: the shell sees 128 plus its number.
+        EXPECT_EQ(finished.signal, c.signal) << finished.err;
+        EXPECT_EQ(finished.err, "");
+
+        std::vector<std::size_t> got;
+        for (std::size_t i = 0; i < boards.size(); ++i) {
+            received[i] += boards[i]->readAll();
+            EXPECT_TRUE(received[i].starts_with("p 255 256 257")) << received[i];
+            // "p", "255", then one number per code word.
+            const std::size_t words = static_cast<std::size_t>(std::count(received[i].begin(), received[i].end(), ' ')) - 1;
+            EXPECT_LT(words, 255u);
+            got.push_back(words);
+            // No lock left behind: the port was closed.
+            EXPECT_FALSE(std::filesystem::exists(deviceLockFile(boards[i]->slavePath())));
+        }
+        if (!c.json) {
+            EXPECT_EQ(linesOf(finished.out),
+                      (std::vector<std::string>{
+                          boards[0]->slavePath() + ": stopped after " + std::to_string(got[0]) + " of 255 code words",
+                          boards[1]->slavePath() + ": stopped after " + std::to_string(got[1]) + " of 255 code words"}));
+            continue;
+        }
+        const QJsonArray results = QJsonDocument::fromJson(QByteArray::fromStdString(finished.out)).array();
+        ASSERT_EQ(results.size(), 2) << finished.out;
+        for (qsizetype i = 0; i < results.size(); ++i) {
+            const QJsonObject board = results.at(i).toObject();
+            const std::size_t index = static_cast<std::size_t>(i);
+            EXPECT_EQ(board.value("port").toString().toStdString(), boards[index]->slavePath());
+            EXPECT_FALSE(board.value("ok").toBool());
+            EXPECT_EQ(board.value("sent").toInteger(), static_cast<qint64>(got[index]));
+            EXPECT_EQ(board.value("error").toString(), "stopped");
+            EXPECT_EQ(board.value("message").toString().toStdString(),
+                      "stopped after " + std::to_string(got[index]) + " of 255 code words");
+        }
+    }
+}
+
+TEST_F(CommandTest, OneBoardUnderTwoNamesIsHeldUnderBoth)
+{
+    const std::filesystem::path link = folder.path() / "board";
+    for (const bool terminalByLink : {true, false}) {
+        SCOPED_TRACE(terminalByLink);
+        PseudoTerminal board;
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(board.slavePath(), link);
+        const std::string held = terminalByLink ? link.string() : board.slavePath();
+        const std::string asked = terminalByLink ? board.slavePath() : link.string();
+        auto terminal = start({QStringLiteral("terminal"), QStringLiteral("--port"), QString::fromStdString(held)});
+        type(*terminal, "1\n");
+        ASSERT_EQ(board.read(3, 10s), " 1\r");  // the terminal has the port
+
+        const Finished sent = run({QStringLiteral("run"), QStringLiteral("lesson3"), QStringLiteral("--port"),
+                                   QString::fromStdString(asked)});
+        EXPECT_EQ(sent.exitCode, 1);
+        // The test holds its end of the pseudo-terminal too.
+        EXPECT_TRUE(sent.out.starts_with(asked + ": COM ERROR: held by another program: " + asked + ", "))
+            << sent.out;
+        EXPECT_NE(sent.out.find("nubric (process " + std::to_string(terminal->processId()) + ")"), std::string::npos)
+            << sent.out;
+        EXPECT_EQ(board.readAll(), "");
+        EXPECT_EQ(finish(*terminal).exitCode, 0);
+    }
+}
+
+TEST_F(CommandTest, ProgressGoesToStandardErrorOnlyOnATerminalThatCanDrawIt)
+{
+    const std::string expected = windowStream(Destination::Run, program);
+    struct Case {
+        const char* name;
+        const char* term;
+        bool resultsToPipe;
+        bool progress;
+    };
+    const Case cases[] = {
+        {"results into a pipe, progress on the terminal", "xterm", true, true},
+        {"a terminal that cannot move its cursor", "dumb", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PseudoTerminal board;
+        std::string received;
+        std::thread reader([&] { received = board.read(expected.size(), 30s); });
+        const Finished finished = runOnTerminal({QStringLiteral("run"), QStringLiteral("lesson3"), QStringLiteral("--port"),
+                                                 QString::fromStdString(board.slavePath())},
+                                                c.term, 24, c.resultsToPipe);
+        reader.join();
+        EXPECT_EQ(finished.exitCode, 0);
+        EXPECT_EQ(received, expected);
+        const std::string result = board.slavePath() + ": sent " + expected + "\n";
+        // The terminal shows the progress and, from a dumb one, nothing but the result.
+        EXPECT_EQ(finished.err.find("\x1b[") != std::string::npos, c.progress) << finished.err;
+        EXPECT_EQ(finished.err.find(board.slavePath() + ": done") != std::string::npos, c.progress) << finished.err;
+        EXPECT_EQ(c.resultsToPipe ? finished.out : finished.err, result);
+    }
+}
+
+TEST_F(CommandTest, OutputThatCannotBeWrittenEndsWith2AndAClosedPipeQuietly)
+{
+    PseudoTerminal board;
+    const QString file = QString::fromStdString(program.string());
+    const QStringList commands[] = {
+        {QStringLiteral("list"), file},
+        {QStringLiteral("list"), file, QStringLiteral("--json")},
+        {QStringLiteral("ports"), QStringLiteral("--json")},
+        {QStringLiteral("--help")},
+        {QStringLiteral("help"), QStringLiteral("run")},
+        {QStringLiteral("run"), file, QStringLiteral("-p"), QString::fromStdString(board.slavePath())},
+    };
+    for (const QStringList& arguments : commands) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(full, 0);
+        const Finished onFullDisk = runInto(arguments, full);
+        ::close(full);
+        EXPECT_EQ(onFullDisk.exitCode, 2);
+        EXPECT_EQ(onFullDisk.err, "nubric: cannot write to standard output: No space left on device\n");
+
+        int ends[2];
+        ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+        ::close(ends[0]);  // the reader went away, as head does
+        const Finished intoClosedPipe = runInto(arguments, ends[1]);
+        ::close(ends[1]);
+        EXPECT_EQ(intoClosedPipe.exitCode, 2);
+        EXPECT_EQ(intoClosedPipe.err, "");
+    }
+    // The board got its program whatever became of the result line.
+    const std::string stream = windowStream(Destination::Run, program);
+    EXPECT_EQ(board.readAll(), stream + stream);
+}
+
+TEST_F(CommandTest, AProgramFromStandardInput)
+{
+    const std::string text = fixtureProgram();
+    const Finished listed = runWithInput({QStringLiteral("list"), QStringLiteral("-")}, text);
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out, run({QStringLiteral("list"), QStringLiteral("lesson3")}).out);
+    for (const Destination destination : {Destination::Run, Destination::Eeprom}) {
+        PseudoTerminal board;
+        const Finished sent = runWithInput({destination == Destination::Run ? QStringLiteral("run") : QStringLiteral("eeprom"),
+                                            QStringLiteral("-"), QStringLiteral("-p"),
+                                            QString::fromStdString(board.slavePath())},
+                                           text);
+        EXPECT_EQ(sent.exitCode, 0) << sent.err;
+        EXPECT_EQ(board.readAll(), windowStream(destination, program));
+    }
+    // Messages name it as what it is.
+    const Finished far = runWithInput({QStringLiteral("list"), QStringLiteral("-")}, longProgram(257));
+    EXPECT_EQ(far.exitCode, 3);
+    EXPECT_TRUE(far.err.starts_with("nubric: standard input: line 257: address beyond 255")) << far.err;
+}
+
+TEST_F(CommandTest, ThePortFromTheShortOptionTheEnvironmentOrTheSettingsFile)
+{
+    const std::string expected = windowStream(Destination::Run, program);
+    PseudoTerminal fromSettings;
+    PseudoTerminal fromEnvironment;
+    PseudoTerminal fromOption;
+    folder.write("Nubric.ini", fromSettings.slavePath() + "\r\n");
+    QProcessEnvironment environment = headless();
+    environment.insert(QStringLiteral("NUBRIC_PORT"), QString::fromStdString(fromEnvironment.slavePath()));
+
+    EXPECT_EQ(finish(*start({QStringLiteral("run"), QStringLiteral("lesson3")}, environment)).exitCode, 0);
+    EXPECT_EQ(fromEnvironment.readAll(), expected);
+    EXPECT_EQ(finish(*start({QStringLiteral("run"), QStringLiteral("lesson3"), QStringLiteral("-p"),
+                             QString::fromStdString(fromOption.slavePath())},
+                            environment))
+                  .exitCode,
+              0);
+    EXPECT_EQ(fromOption.readAll(), expected);
+    EXPECT_EQ(run({QStringLiteral("run"), QStringLiteral("lesson3")}).exitCode, 0);
+    EXPECT_EQ(fromSettings.readAll(), expected);
+    EXPECT_EQ(fromEnvironment.readAll(), "");
+
+    environment.insert(QStringLiteral("NUBRIC_PORT"), QStringLiteral("ttyUSB0"));
+    const Finished wrong = finish(*start({QStringLiteral("run"), QStringLiteral("lesson3")}, environment));
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_EQ(wrong.err, "nubric: NUBRIC_PORT=ttyUSB0 names no port: a device path starts with /dev/, as "
+                         "/dev/ttyUSB0 does\n");
+    EXPECT_EQ(fromSettings.readAll(), "");
+}
+
+TEST_F(CommandTest, RunWritesOneJsonArrayInTheOrderGivenOnceAllAreDone)
+{
+    const std::string expected = windowStream(Destination::Run, program);
+    auto boards = makeBoards(2);
+    const std::string missing = "/dev/ttyUSB-nubric-missing";
+    auto process = start({QStringLiteral("eeprom"), QStringLiteral("lesson3"), QStringLiteral("--json"), QStringLiteral("-p"),
+                          QString::fromStdString(missing), QStringLiteral("-p"),
+                          QString::fromStdString(boards[0]->slavePath()), QStringLiteral("-p"),
+                          QString::fromStdString(boards[1]->slavePath())});
+    readBoards(boards, expected.size());
+    const Finished finished = finish(*process);
+    EXPECT_EQ(finished.exitCode, 1);
+    EXPECT_EQ(finished.err, "");
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(finished.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << finished.out;
+    const QJsonArray results = document.array();
+    ASSERT_EQ(results.size(), 3);
+    const QJsonObject failed = results.at(0).toObject();
+    EXPECT_EQ(failed.keys(), (QStringList{"error", "message", "ok", "port", "sent"}));
+    EXPECT_EQ(failed.value("port").toString().toStdString(), missing);
+    EXPECT_FALSE(failed.value("ok").toBool());
+    EXPECT_EQ(failed.value("sent").toInteger(), 0);
+    EXPECT_EQ(failed.value("error").toString(), "noSuchPort");
+    EXPECT_TRUE(failed.value("message").toString().startsWith("no such port: " + QString::fromStdString(missing)));
+    for (qsizetype i = 1; i < 3; ++i) {
+        const QJsonObject sent = results.at(i).toObject();
+        EXPECT_EQ(sent.value("port").toString().toStdString(), boards[static_cast<std::size_t>(i) - 1]->slavePath());
+        EXPECT_TRUE(sent.value("ok").toBool());
+        EXPECT_EQ(sent.value("sent").toInteger(), 47);
+        EXPECT_TRUE(sent.value("error").isNull());
+        EXPECT_TRUE(sent.value("message").isNull());
     }
 }

@@ -58,6 +58,11 @@ TEST(ListingFormat, JsonHasEveryFieldAndNullWhereThereIsNone)
     ASSERT_EQ(flags.size(), 1);
     EXPECT_EQ(flags.at(0).toObject().value("flag").toString(), "undefinedLabel");
     EXPECT_EQ(lines.at(2).toObject().value("text").toString(), "A = 5\\x1B");  // printable
+
+    // The empty line of a fresh program has no text: null, never "".
+    const QJsonArray fresh = QJsonDocument::fromJson(listingJson(programListing(Editor()))).array();
+    ASSERT_EQ(fresh.size(), 1);
+    EXPECT_TRUE(fresh.at(0).toObject().value("text").isNull());
 }
 
 TEST(PortsFormat, ColumnsAndJsonOfEveryField)
@@ -81,8 +86,9 @@ TEST(PortsFormat, ColumnsAndJsonOfEveryField)
     EXPECT_EQ(first.value("vid").toString(), "10c4");
     EXPECT_EQ(first.value("pid").toString(), "ea60");
     const QJsonObject builtin = listed.at(1).toObject();
-    EXPECT_TRUE(builtin.value("vid").isNull());
-    EXPECT_EQ(builtin.value("description").toString(), "");
+    // What the system does not know is null, never "".
+    for (const char* field : {"description", "manufacturer", "serialNumber", "vid", "pid"})
+        EXPECT_TRUE(builtin.value(field).isNull()) << field;
 }
 
 TEST(ResultLines, OneLinePerBoardWhateverTheDiagnosisHolds)
@@ -93,6 +99,7 @@ TEST(ResultLines, OneLinePerBoardWhateverTheDiagnosisHolds)
               "/dev/ttyUSB0: sent nothing: the program has no code words");
     EXPECT_EQ(failedLine("/dev/tty\nX", "held by\r\nanother program"),
               "/dev/tty\\x0AX: COM ERROR: held by\\x0D\\x0Aanother program");
+    EXPECT_EQ(stoppedLine("/dev/ttyUSB0", 144, 255), "/dev/ttyUSB0: stopped after 144 of 255 code words");
 }
 
 TEST(BoardNumbers, ShownAsWholeNumbersWhateverTheirSize)

@@ -214,7 +214,8 @@ protected:
     SendEvents events{[this] { heard.push_back("opened"); },
                       [this](std::size_t sent, std::size_t total) {
                           heard.push_back(std::to_string(sent) + " of " + std::to_string(total));
-                      }};
+                      },
+                      {}};
 };
 
 TEST_F(SendProgramTest, OpensSendsAndTellsTheProgressOfEveryCodeWord)
@@ -239,6 +240,28 @@ TEST_F(SendProgramTest, ALostDeviceStopsTheSendAndSaysSo)
     ASSERT_FALSE(sent.ok());
     EXPECT_EQ(sent.error().kind, PortErrorKind::Disconnected);
     EXPECT_EQ(port.sent(), "p 4 257 258");
+}
+
+TEST_F(SendProgramTest, AStopEndsTheSendBeforeTheNextCodeWord)
+{
+    const DownloadPlan plan =
+        planDownload(Destination::Run, editorWith({"0x0101", "0x0102", "0x0103", "0x0104"}));
+    // Asked before the open, before the command and before each code word.
+    struct Case {
+        int askedBeforeStop;
+        const char* sent;
+        bool opened;
+    };
+    for (const Case& c : {Case{0, "", false}, Case{1, "", true}, Case{2, "p 4", true}, Case{4, "p 4 257 258", true}}) {
+        SCOPED_TRACE(c.askedBeforeStop);
+        port.clearRecord();
+        int asked = 0;
+        events.stopRequested = [&] { return asked++ >= c.askedBeforeStop; };
+        EXPECT_TRUE(sendProgram(port, line(), plan, events).ok());
+        EXPECT_EQ(port.sent(), c.sent);
+        EXPECT_EQ(port.isOpen(), c.opened);
+        port.close();
+    }
 }
 
 TEST_F(SendProgramTest, NothingToSendOpensAndClosesNothingElse)

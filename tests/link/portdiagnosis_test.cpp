@@ -56,6 +56,14 @@ FedPortFacts withHolders(std::vector<ProcessInfo> programs, bool allSeen,
     return facts;
 }
 
+FedPortFacts withLock(long pid, std::optional<ProcessInfo> process, const char* owner, bool removable,
+                      std::string file = "/run/lock/LCK..ttyACM0")
+{
+    FedPortFacts facts = withHolders({}, false);
+    facts.deviceLock = DeviceLock{std::move(file), pid, std::move(process), owner, removable};
+    return facts;
+}
+
 struct Case {
     const char* name;
     PortError error;
@@ -85,6 +93,7 @@ struct UnaskedFacts final : PortFacts {
     std::optional<ProcessInfo> modemManager() const override { return asked<std::optional<ProcessInfo>>("modemManager"); }
     bool brlttyInstalled() const override { return asked<bool>("brlttyInstalled"); }
     std::vector<UsbAdapter> adaptersWithoutPort() const override { return asked<std::vector<UsbAdapter>>("adaptersWithoutPort"); }
+    std::optional<DeviceLock> lock(const std::string&) const override { return asked<std::optional<DeviceLock>>("lock"); }
 
     template <class T>
     static T asked(const char* fact)
@@ -203,6 +212,35 @@ TEST(PortDiagnosis, HeldByAnotherProgramNamesItAndKnowsModemManager)
          "held by another program: /dev/ttyACM0, evil\\x1B]0;x\\x07 (process 9): close it there, then click "
          "into the terminal box again."},
     });
+}
+
+TEST(PortDiagnosis, AStaleLockIsToldApartFromAProgramHoldingThePort)
+{
+    const PortError busy{PortErrorKind::Busy, "/dev/ttyACM0"};
+    expectDiagnoses({
+        {"root's lock, its process gone", busy, withLock(4242, std::nullopt, "root", false),
+         "stale lock on /dev/ttyACM0: the lock file /run/lock/LCK..ttyACM0 names process 4242, which no longer "
+         "runs, and belongs to root, so only root may remove it: sudo rm /run/lock/LCK..ttyACM0, then click "
+         "into the terminal box again."},
+        {"the user's own lock", busy, withLock(4242, std::nullopt, "alice", true),
+         "stale lock on /dev/ttyACM0: the lock file /run/lock/LCK..ttyACM0 names process 4242, which no longer "
+         "runs: remove it (rm /run/lock/LCK..ttyACM0), then click into the terminal box again."},
+        {"a name the shell would split", busy,
+         withLock(7, std::nullopt, "root", false, "/run/lock/LCK.._home_al's board"),
+         "stale lock on /dev/ttyACM0: the lock file /run/lock/LCK.._home_al's board names process 7, which no "
+         "longer runs, and belongs to root, so only root may remove it: sudo rm '/run/lock/LCK.._home_al'\\''s "
+         "board', then click into the terminal box again."},
+        {"its process runs: another user's program", busy,
+         withLock(4242, ProcessInfo{"minicom", 4242}, "bob", false),
+         "held by another program: /dev/ttyACM0, minicom (process 4242), which holds its lock file "
+         "/run/lock/LCK..ttyACM0: close it there, then click into the terminal box again."},
+        {"a lock naming no process", busy, withLock(0, std::nullopt, "root", false),
+         "held by another program: /dev/ttyACM0, one this user cannot see (it runs as another user): close "
+         "it, then click into the terminal box again."},
+    });
+    const std::string onTheCommandLine =
+        portDiagnosis(busy, withLock(4242, std::nullopt, "root", false), DiagnosisFor::CommandLine);
+    EXPECT_TRUE(onTheCommandLine.ends_with("sudo rm /run/lock/LCK..ttyACM0, then try again.")) << onTheCommandLine;
 }
 
 TEST(PortDiagnosis, ADisconnectedDeviceReconnectsOnTheNextClickWithoutAskingTheSystem)

@@ -11,11 +11,13 @@
 
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "link/connection.h"
+#include "link/devicelock.h"
 #include "link/portdiagnosis.h"
 #include "link/qtserialport.h"
 #include "link/stringtextbox.h"
@@ -155,13 +157,96 @@ TEST(SystemPortFacts, APortHeldByAnotherProgramNamesThatProgram)
     fs::create_symlink(board.slavePath(), byId);
     EXPECT_EQ(systemPortFacts().holders(byId.string()).programs, expected);
 
+    // Under either of its names the device is the one held: no second program writes to the board.
+    for (const std::string& name : {board.slavePath(), byId.string()}) {
+        SCOPED_TRACE(name);
+        QtSerialPort port;
+        StringTextBox box;
+        EXPECT_FALSE(connectPort(port, box, dir.write("Nubric.ini", name + "\r\n")));
+        EXPECT_EQ(box.text(), "COM ERROR");
+        EXPECT_EQ(box.reason(), "held by another program: " + name + ", portholder (process "
+                                    + std::to_string(holder.pid())
+                                    + "): close it there, then click into the terminal box again.");
+    }
+}
+
+TEST(SystemPortFacts, APortHeldThroughALinkIsHeldUnderItsOwnName)
+{
+    test::ensureCoreApplication();
+    test::PseudoTerminal board;
+    test::TempDir dir;
+    const fs::path link = dir.path() / "board";
+    fs::create_symlink(board.slavePath(), link);
+    HeldPort holder(link.string());
+    ASSERT_EQ(holder.answer(), "held");
     QtSerialPort port;
-    StringTextBox box;
-    EXPECT_FALSE(connectPort(port, box, dir.write("Nubric.ini", board.slavePath() + "\r\n")));
-    EXPECT_EQ(box.text(), "COM ERROR");
-    EXPECT_EQ(box.reason(), "held by another program: " + board.slavePath() + ", portholder (process "
-                                + std::to_string(holder.pid())
-                                + "): close it there, then click into the terminal box again.");
+    const PortResult<void> opened = port.open(SerialSettings{board.slavePath()});
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().kind, PortErrorKind::Busy);
+    EXPECT_EQ(deviceLockFile(link.string()), deviceLockFile(board.slavePath()));
+    EXPECT_TRUE(deviceLockFile(board.slavePath()).filename().string().starts_with("LCK..pts_"));
+}
+
+TEST(SystemPortFacts, ALockFileNamesItsProcessWhileThatRuns)
+{
+    test::TempDir root;
+    const fs::path lockFile = deviceLockFile("/dev/ttyACM0", root.path());
+    EXPECT_EQ(lockFile, fs::path());  // no lock folder there at all
+    fs::create_directories(root.path() / "run/lock");
+    const SystemPortFacts facts(std::make_unique<FixedPortLister>(std::vector<PortInfo>{}), root.path());
+    EXPECT_EQ(deviceLockFile("/dev/ttyACM0", root.path()), root.path() / "run/lock/LCK..ttyACM0");
+    EXPECT_FALSE(facts.lock("/dev/ttyACM0"));
+
+    // The serial port library's lock, and the old kind with the number in ten columns.
+    for (const char* content : {"4242\nminicom\nhost\n", "      4242\n"}) {
+        SCOPED_TRACE(content);
+        writeFile(root.path() / "run/lock/LCK..ttyACM0", content);
+        fs::remove_all(root.path() / "proc");
+        std::optional<DeviceLock> lock = facts.lock("/dev/ttyACM0");
+        ASSERT_TRUE(lock);
+        EXPECT_EQ(lock->file, (root.path() / "run/lock/LCK..ttyACM0").string());
+        EXPECT_EQ(lock->pid, 4242);
+        EXPECT_FALSE(lock->process);
+        EXPECT_TRUE(lock->removableHere);  // the test's own file
+        writeFile(root.path() / "proc/4242/comm", "minicom\n");
+        lock = facts.lock("/dev/ttyACM0");
+        ASSERT_TRUE(lock);
+        EXPECT_EQ(lock->process, (ProcessInfo{"minicom", 4242}));
+    }
+    // An earlier folder that has the file is where the library looks.
+    writeFile(root.path() / "var/lock/LCK..ttyACM0", "17\n");
+    EXPECT_EQ(facts.lock("/dev/ttyACM0")->pid, 17);
+    writeFile(root.path() / "var/lock/LCK..ttyACM0", "garbage\n");
+    EXPECT_EQ(facts.lock("/dev/ttyACM0")->pid, 0);
+}
+
+TEST(SystemPortFacts, AStaleLockOfRootsSaysHowToRemoveIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can leave a lock an ordinary user cannot remove";
+    test::ensureCoreApplication();
+    test::PseudoTerminal board;
+    const std::string device = board.slavePath();
+    ASSERT_EQ(::chmod(device.c_str(), 0666), 0);
+    // A process that has ended: a run with sudo killed before it removed its lock.
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const fs::path lockFile = deviceLockFile(device);
+    ASSERT_FALSE(lockFile.empty());
+    writeFile(lockFile, std::to_string(gone) + "\nnubric\nhost\n");
+
+    const std::string reason = test::asOrdinaryUser([&] {
+        QtSerialPort port;
+        const PortResult<void> opened = port.open(SerialSettings{device});
+        return opened ? std::string("opened") : portDiagnosis(opened.error(), systemPortFacts(), DiagnosisFor::CommandLine);
+    });
+    fs::remove(lockFile);
+    EXPECT_EQ(reason, "stale lock on " + device + ": the lock file " + lockFile.string() + " names process "
+                          + std::to_string(gone) + ", which no longer runs, and belongs to root, so only root may "
+                          "remove it: sudo rm " + lockFile.string() + ", then try again.");
 }
 
 TEST(SystemPortFacts, APortTheUserMayNotOpenGivesThePermissionDiagnosis)

@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -118,6 +119,15 @@ void PseudoTerminal::closeMaster()
     if (m_master >= 0)
         close(m_master);
     m_master = -1;
+}
+
+void PseudoTerminal::setSize(unsigned short rows, unsigned short columns)
+{
+    winsize size{};
+    size.ws_row = rows;
+    size.ws_col = columns;
+    if (ioctl(m_master, TIOCSWINSZ, &size) != 0)
+        fail("set the terminal's size");
 }
 
 void ensureCoreApplication()

@@ -30,6 +30,8 @@ public:
     std::string read(std::size_t count, std::chrono::milliseconds timeout);
     // The board vanishes: the device side is hung up and its path disappears.
     void closeMaster();
+    // The size a program on the device side reads, as a terminal window's.
+    void setSize(unsigned short rows, unsigned short columns);
 
 private:
     int m_master = -1;

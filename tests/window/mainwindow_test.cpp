@@ -26,6 +26,7 @@
 #include "common/printabletext.h"
 #include "files/wholefile.h"
 #include "link/portfacts.h"
+#include "link/qtserialport.h"
 #include "link/recordingserialport.h"
 #include "plot/plotwindow.h"
 #include "support/portinfos.h"
@@ -239,10 +240,14 @@ TEST_F(MainWindowTest, StartUpTakesTheCaptionFromTheSettingsFile)
         {"port number", "3\r\n", "Nubric 1.1  COM3"},
         {"blanks before the number", "   2,x\r\n", "Nubric 1.1  COM2"},
         {"device path", "/dev/ttyUSB0\n", "Nubric 1.1  /dev/ttyUSB0"},
-        {"no settings file", nullptr, "Nubric 1.1  COM"},
         {"COM and number", "COM3\r\n", "Nubric 1.1  COM3"},
         {"com in small letters", "com7\r\n", "Nubric 1.1  COM7"},
-        {"control characters", "3\x1B]0;x\x07\r\n", "Nubric 1.1  COM3\\x1B]0;x\\x07"},
+        // An item that names no port is shown as it stands, never with "COM" glued on.
+        {"no settings file", nullptr, "Nubric 1.1"},
+        {"an empty item", "  ,3\r\n", "Nubric 1.1"},
+        {"a device name without /dev/", "ttyUSB0\r\n", "Nubric 1.1  ttyUSB0"},
+        {"port 0", "COM0\r\n", "Nubric 1.1  COM0"},
+        {"control characters", "3\x1B]0;x\x07\r\n", "Nubric 1.1  3\\x1B]0;x\\x07"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -382,6 +387,25 @@ TEST_F(MainWindowTest, RunSendsTheProgramToTheBoard)
 
     click("Command65");  // EEPROM
     EXPECT_EQ(board.readAll(), "e 2 257 18688");
+}
+
+TEST_F(MainWindowTest, ABoardHeldUnderAnotherNameIsNotOpenedTwice)
+{
+    PseudoTerminal board;
+    QtSerialPort holder;  // another program's hold, as far as the lock goes
+    ASSERT_TRUE(holder.open(SerialSettings{board.slavePath()}));
+    const std::filesystem::path link = m_folder.path() / "board";
+    std::filesystem::create_symlink(board.slavePath(), link);
+    m_folder.write("Nubric.ini", link.string() + "\r\n");
+    open(true);
+    QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
+    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    EXPECT_EQ(text8(), "COM ERROR");
+    EXPECT_TRUE(shownTip(box).starts_with("held by another program: " + link.string())) << shownTip(box);
+    click("Command54");  // End
+    click("Command60");  // Run
+    EXPECT_EQ(text8(), "COM ERROR");
+    EXPECT_EQ(board.readAll(), "");
 }
 
 TEST_F(MainWindowTest, TerminalAnswersTypedNumbersAndShowsBoardOutput)
@@ -660,7 +684,7 @@ TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenIsReportedAndKept)
     EXPECT_TRUE(problem->text().startsWith("Could not save the port in")) << problem->text().toStdString();
     EXPECT_TRUE(problem->text().contains("Nubric.ini")) << problem->text().toStdString();
     EXPECT_TRUE(std::filesystem::is_directory("Nubric.ini"));
-    EXPECT_EQ(shownTitle(), "Nubric 1.1  COM");
+    EXPECT_EQ(shownTitle(), "Nubric 1.1");
 }
 
 TEST_F(MainWindowTest, AfterAFailedConnectTheNextClickTriesAgain)

@@ -1,0 +1,138 @@
+#include "cli/helptexts.h"
+
+#include <array>
+#include <string>
+
+namespace nubric {
+
+namespace {
+
+constexpr std::string_view kProgramHead = R"(Usage: nubric [SUBCOMMAND] [options]
+
+Writes programs for a small controller board and loads them into it over a
+serial line. Without a subcommand it opens the window; with one it works in
+the console, with no display needed.
+
+Subcommands:
+  run FILE         send the program to the board to run it
+  eeprom FILE      send the program to the board to store it in its EEPROM
+  list FILE        show the program as the board will get it
+  ports            list the serial ports present
+  terminal         show the numbers the board prints and answer it
+  help SUBCOMMAND  the same as "nubric SUBCOMMAND --help"
+
+"nubric help SUBCOMMAND" tells more of each. A FILE of "-" is read from
+standard input.
+
+Options:
+  -h, --help       Displays help on commandline options.
+  -v, --version    Displays version information.
+
+Environment:
+  NUBRIC_PORT      the board's port when neither --port nor --all is given
+                   (before Nubric.ini)
+
+)";
+
+constexpr std::string_view kProgramExamples = R"(Examples:
+  nubric run blink.nubr -p /dev/ttyUSB0
+  nubric eeprom lesson3.nubr --all
+  nubric help run
+)";
+
+// The part of the program's help every subcommand's help repeats.
+constexpr std::string_view kExitCodes = R"(Exit codes:
+  0    every board got the program, or the command did what it says
+  1    at least one port failed
+  2    bad usage, a file that cannot be read, or output that cannot be written
+  3    the program cannot be sent as it stands (a jump or an instruction beyond
+       address 255): no board got anything
+  130  stopped by Ctrl+C while sending (143: by SIGTERM); each board's line
+       says how much it got)";
+
+constexpr std::string_view kPortHelp = R"(The port comes from --port (-p): a port number n, "COMn" or a device path,
+which starts with /dev/, such as /dev/ttyUSB0; else from the environment
+variable NUBRIC_PORT, read the same way; else from the first item of
+Nubric.ini in the current folder.)";
+
+constexpr std::array kSubcommands{
+    SubcommandHelp{"run",
+                   R"(Sends the program in FILE ("-": standard input) to the board to run it,
+as the window's Run does after Open: the same bytes and pauses. A program
+with a jump or an instruction beyond address 255 is not sent at all.
+Several --port options send to several boards at once; --all sends to
+every USB serial port present. Each board gets one result line on
+standard output, in the order given; with --json one array instead, once
+all are done. On a terminal a progress line per board shows on standard
+error meanwhile. Ctrl+C stops every board before its next code word.)",
+                   R"(  nubric run blink.nubr -p /dev/ttyUSB0
+  nubric run lesson3 -p 1 -p 2 --json
+  nubric run - -p /dev/ttyACM0 < blink.nubr
+)"},
+    SubcommandHelp{"eeprom",
+                   R"(Sends the program in FILE ("-": standard input) to the board to store it
+in its EEPROM, as the window's EEPROM does after Open: the same bytes and
+pauses. A program with a jump or an instruction beyond address 255 is not
+sent at all. Several --port options send to several boards at once; --all
+sends to every USB serial port present. Each board gets one result line on
+standard output, in the order given; with --json one array instead, once
+all are done. On a terminal a progress line per board shows on standard
+error meanwhile. Ctrl+C stops every board before its next code word.)",
+                   R"(  nubric eeprom lesson3.nubr --all
+  NUBRIC_PORT=/dev/ttyUSB0 nubric eeprom blink
+  nubric eeprom blink.nubr -p 3 -p /dev/ttyACM0
+)"},
+    SubcommandHelp{"list",
+                   R"(Shows the program in FILE ("-": standard input) as the board will get
+it: for each line its board address, its code word in hexadecimal and
+decimal, and its text, with what to know before sending (a jump beyond
+255, a jump to a label no line defines, addresses beyond 255). Ends with 3
+when the program cannot be sent as it stands. With --json one array of
+objects, null for every value a line does not have.)",
+                   R"(  nubric list threshold.nubr
+  nubric list lesson3 --json
+  nubric list - < blink.nubr
+)"},
+    SubcommandHelp{"ports",
+                   R"(Lists the serial ports present, likely boards first, with their
+description, manufacturer, serial number and USB vendor:product id. With
+--json one array of objects, null for every value the system does not know.)",
+                   R"(  nubric ports
+  nubric ports --json
+)"},
+    SubcommandHelp{"terminal",
+                   R"(The terminal in the console: each number the board prints appears on a
+line of its own; each line typed is sent to the board as the terminal box
+sends a typed number. End of input (Ctrl+D) or Ctrl+C closes the port and
+ends with 0; a board that vanishes ends with 1.)",
+                   R"(  nubric terminal -p /dev/ttyACM0
+  echo 42 | nubric terminal -p 3
+)"},
+};
+
+}  // namespace
+
+std::string programHelp()
+{
+    return std::string(kProgramHead) + std::string(kExitCodes) + "\n\n" + std::string(kProgramExamples);
+}
+
+const SubcommandHelp* subcommandHelp(std::string_view name)
+{
+    for (const SubcommandHelp& help : kSubcommands)
+        if (help.name == name)
+            return &help;
+    return nullptr;
+}
+
+std::string_view portHelp()
+{
+    return kPortHelp;
+}
+
+std::string_view exitCodesHelp()
+{
+    return kExitCodes;
+}
+
+}  // namespace nubric
