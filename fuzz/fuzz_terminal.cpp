@@ -19,7 +19,7 @@
 //
 // It also keeps the bytes still in the port and reads the numbers in those the
 // terminal takes on a tick: the listener must hear exactly these, in order, at
-// once. And it watches what
+// once, with the session of the port's latest opening. And it watches what
 // the terminal writes into the box: one thing a tick at most (a digit, the
 // blanks of a byte 13 with a line break maybe, a note of skipped numbers),
 // none while the box holds still. Every number the box closes must be the
@@ -189,6 +189,7 @@ public:
         m_terminal.tick();
         const std::string after = m_box.text();
         const std::size_t read = count(m_port, "readByte");
+        noteOpening();
         checkNumbers(read);
         const bool pauseEnded = wasPaused && !m_terminal.paused() && m_terminal.active();
         if (pauseEnded)
@@ -250,6 +251,7 @@ public:
             m_origin = m_clock.seconds();
         m_started = true;
         m_terminal.start();
+        noteOpening();
         m_writers.assign(m_box.text().size(), 't');
         FUZZ_CHECK(m_terminal.active() && m_terminal.polling() && m_terminal.sentLen() == 0,
                    "start");
@@ -342,6 +344,8 @@ private:
             else
                 FUZZ_CHECK(heard >= value * (1 - 1e-9) && heard <= value * (1 + 1e-9), context() + ": " + expected[i]);
             FUZZ_CHECK(m_heard[i].time == m_clock.seconds() - m_origin, context());
+            FUZZ_CHECK(m_heard[i].session == m_session, context() + ", session " + std::to_string(m_heard[i].session)
+                                                            + " not " + std::to_string(m_session));
         }
         m_heard.clear();
     }
@@ -464,6 +468,13 @@ private:
             m_writers.assign(after.size(), 't');
     }
 
+    // Every opening of the port after the first is a new session.
+    void noteOpening()
+    {
+        if (called(m_port, "open ") && m_port.isOpen() && std::exchange(m_opened, true))
+            ++m_session;
+    }
+
     // Opening the port again clears a loss not yet seen.
     void forgetOpened()
     {
@@ -490,6 +501,8 @@ private:
     std::string m_shownDigits;
     double m_origin = 0;
     bool m_started = false;
+    bool m_opened = false;
+    std::uint32_t m_session = 0;
     std::string m_writers;  // 'u' or 't' for each character of the box
     bool m_lostPending = false;
     bool m_failing = false;

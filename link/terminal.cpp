@@ -29,6 +29,8 @@ void Terminal::start()
     if (!m_active || !m_connected) {
         m_active = true;
         m_connected = connectPort(m_port, m_box, m_settingsFile, m_facts).ok();
+        if (m_connected && std::exchange(m_everOpened, true))
+            ++m_session;
         // Set after a failed open too: on a closed port they do nothing.
         m_port.setDtr(true);
         m_port.setRts(true);
@@ -117,7 +119,7 @@ void Terminal::readArrived()
     for (std::size_t i = 0; i < waiting && i < m_queue.capacity(); ++i) {
         const std::uint8_t byte = m_port.readByte();
         if (const std::optional<double> value = m_numbers.take(byte); value && m_listener)
-            m_listener(Point{now, *value});
+            m_listener(Point{now, *value, m_session});
         m_queue.push(byte);
     }
 }

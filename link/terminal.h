@@ -26,8 +26,9 @@ namespace nubric {
 // box's line ends as CR LF, two characters.
 //
 // Each tick reads whatever has arrived: every number it completes goes to the
-// number listener at once, with the time it arrived, and the bytes wait in a
-// bounded queue for the box, which shows one of them per tick. When the queue is full, whole numbers are skipped, and the box
+// number listener at once, with the time it arrived and the port's session,
+// and the bytes wait in a bounded queue for the box, which shows one of them
+// per tick. When the queue is full, whole numbers are skipped, and the box
 // says how many on a line of its own (skippedNote) where they would have been.
 class Terminal {
 public:
@@ -95,6 +96,9 @@ public:
     // terminal was made (counted as it says so).
     std::size_t queued() const { return m_queue.size(); }
     std::uint64_t skippedNumbers() const { return m_queue.skipped(); }
+    // Which opening of the port the numbers come from now: 0 the first, one
+    // more at every opening after (a restart that keeps the port is none).
+    std::uint32_t session() const { return m_session; }
 
 private:
     void readArrived();
@@ -123,6 +127,8 @@ private:
     bool m_active = false;
     // The last open succeeded; a failed one is tried again at the next start.
     bool m_connected = false;
+    bool m_everOpened = false;
+    std::uint32_t m_session = 0;
     bool m_polling = false;
     // Wider than the board tool's 16 bits: a board printing digits for hours
     // must not overflow the column.

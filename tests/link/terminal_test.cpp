@@ -483,6 +483,30 @@ TEST_F(TerminalTest, ARestartHalfWayThroughANumberShowsNoneOfItsRest)
     EXPECT_EQ(box.text(), "9  ");
 }
 
+TEST_F(TerminalNumbersTest, EachOpeningOfThePortIsASessionOfItsOwn)
+{
+    terminal.start();
+    fromBoard("1\r");
+    terminal.start();  // a click keeps the port
+    fromBoard("2\r");
+    terminal.release();  // a download took it
+    terminal.start();
+    fromBoard("3\r");
+    port.loseDevice();
+    ticks(1);
+    port.failOpens(PortError{PortErrorKind::NoSuchPort, "/dev/ttyS2"});
+    terminal.start();  // no opening, no session
+    port.failOpens(std::nullopt);
+    terminal.start();
+    fromBoard("4\r");
+
+    std::vector<std::uint32_t> sessions;
+    for (const Point& point : heard)
+        sessions.push_back(point.session);
+    EXPECT_EQ(sessions, (std::vector<std::uint32_t>{0, 0, 1, 2}));
+    EXPECT_EQ(terminal.session(), 2u);
+}
+
 TEST_F(TerminalNumbersTest, WhatWasNotShownGoesWithThePort)
 {
     struct Case {
@@ -506,7 +530,7 @@ TEST_F(TerminalNumbersTest, WhatWasNotShownGoesWithThePort)
         terminal.start();
         port.queueFromBoard("6\r");
         ticks(2);
-        EXPECT_EQ(heard, std::vector<Point>{(Point{0, 6})});
+        EXPECT_EQ(heard, std::vector<Point>{(Point{0, 6, terminal.session()})});
         EXPECT_EQ(box.text(), "6  ");
     }
 }

@@ -130,6 +130,62 @@ TEST(PlotPainterTest, ASawtoothOf100000PointsKeepsItsPeaks)
     EXPECT_GT(bottom, 300);
 }
 
+TEST(PlotPainterTest, NoLineJoinsTwoSessions)
+{
+    // The port closed at 10 s and opened again at 20 s.
+    PointHistory points(1000);
+    for (int i = 0; i <= 100; ++i)
+        points.append({i * 0.1, 50, 0});
+    for (int i = 0; i <= 100; ++i)
+        points.append({20 + i * 0.1, 200, 1});
+
+    struct Case {
+        const char* name;
+        void (*look)(PlotViewport&, const PointHistory&);
+        double gapFrom, gapTo;  // no curve between these times
+    };
+    const Case cases[] = {
+        {"all", [](PlotViewport&, const PointHistory&) {}, 10, 20},
+        {"into the gap, the sessions either side",
+         [](PlotViewport& v, const PointHistory& p) {
+             v.setFollowing(false, p);
+             v.zoom(0.2, 15, p);
+         },
+         12, 18},
+        {"a session starting in view, the other's last point outside",
+         [](PlotViewport& v, const PointHistory& p) {
+             v.setFollowing(false, p);
+             v.zoom(1.0 / 3, 15, p);
+             v.pan(5, p);
+         },
+         15, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlotViewport viewport;
+        c.look(viewport, points);
+        QImage image(800, 400, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        const PlotMapping mapping = paintPlot(painter, QRectF(0, 0, 800, 400), points, viewport);
+        painter.end();
+
+        const std::vector<double> rows = curveRows(image);
+        const int left = static_cast<int>(std::max(mapping.x(c.gapFrom), mapping.left)) + 3;
+        const int right = static_cast<int>(std::min(mapping.x(c.gapTo), mapping.left + mapping.width)) - 3;
+        ASSERT_LT(left, right);
+        for (int x = left; x < right; ++x)
+            ASSERT_EQ(rows[static_cast<std::size_t>(x)], -1) << "a line at x " << x;
+    }
+    // Both sessions are drawn all the same.
+    QImage image(800, 400, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    const PlotMapping mapping = paintPlot(painter, QRectF(0, 0, 800, 400), points, PlotViewport());
+    painter.end();
+    const std::vector<double> rows = curveRows(image);
+    EXPECT_NEAR(rows[static_cast<std::size_t>(mapping.x(5))], mapping.y(50), 2);
+    EXPECT_NEAR(rows[static_cast<std::size_t>(mapping.x(25))], mapping.y(200), 2);
+}
+
 TEST_F(PlotWindowTest, SaysHowManyPointsAreKeptAndWhenOlderOnesWentFirst)
 {
     for (int i = 0; i < 999; ++i)
