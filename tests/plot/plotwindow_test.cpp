@@ -332,6 +332,41 @@ TEST_F(PlotWindowTest, WheelZoomsAndDraggingPansTheTimeAxis)
     EXPECT_EQ(view.viewport().timeRange(points).from, 0);
 }
 
+TEST_F(PlotWindowTest, ZoomingOutEndsAtThePoints)
+{
+    window.resize(800, 500);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    PlotView& view = window.view();
+    const auto wheelOut = [&](QPointF at, int notches) {
+        for (int i = 0; i < notches; ++i) {
+            view.repaint();
+            QWheelEvent wheel(at, view.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&view, &wheel);
+        }
+    };
+    const QPointF middle(view.width() / 2.0, view.height() / 2.0);
+
+    // No points yet: the empty axis.
+    wheelOut(middle, 200);
+    EXPECT_EQ(view.viewport().timeRange(points).from, PlotViewport::kEmptyTime.from);
+    EXPECT_EQ(view.viewport().timeRange(points).to, PlotViewport::kEmptyTime.to);
+
+    for (int i = 0; i <= 100; ++i)
+        arrive({static_cast<double>(i), static_cast<double>(i)});
+    wheelOut(middle, 200);
+    EXPECT_EQ(view.viewport().timeRange(points).from, 0);
+    EXPECT_EQ(view.viewport().timeRange(points).to, 100);
+
+    // Not following, near the left edge: the time under the mouse gives way.
+    child<QCheckBox>("Follow")->setChecked(false);
+    view.viewport().zoom(0.1, 50, points);
+    wheelOut(QPointF(80, middle.y()), 200);
+    EXPECT_EQ(view.viewport().timeRange(points).from, 0);
+    EXPECT_EQ(view.viewport().timeRange(points).to, 100);
+}
+
 TEST_F(PlotWindowTest, ATypedYRangeIsUsedWhenItIsOne)
 {
     arrive({0, 100});
