@@ -385,11 +385,32 @@ TEST_F(PlotWindowTest, ATypedYRangeIsUsedWhenItIsOne)
     EXPECT_EQ(mapping.values.low, -50);
     EXPECT_EQ(mapping.values.high, 500);
 
-    high->setValue(-60);  // upside down: said, and the axis fits the points
-    EXPECT_TRUE(child<QLabel>("PlotStatus")->text().contains("must be below")) << child<QLabel>("PlotStatus")->text().toStdString();
-    mapping = paintPlot(painter, QRectF(0, 0, 400, 200), points, window.view().viewport());
-    EXPECT_EQ(mapping.values.low, 95);
+    auto* problem = child<QLabel>("YRangeProblem");
+    EXPECT_FALSE(problem->isVisibleTo(&window));
 
+    // Upside down: the axis fits the points, and the fields say why, to the
+    // eye and to a screen reader, until the range is one again or Auto Y is on.
+    for (const double top : {-60.0, -50.0}) {
+        high->setValue(top);
+        EXPECT_TRUE(problem->isVisibleTo(&window)) << top;
+        EXPECT_TRUE(problem->toolTip().contains("must be below its top")) << problem->toolTip().toStdString();
+        for (QDoubleSpinBox* box : {low, high}) {
+            EXPECT_EQ(box->accessibleDescription(), problem->toolTip());
+            EXPECT_TRUE(box->styleSheet().contains("border")) << box->objectName().toStdString();
+        }
+        mapping = paintPlot(painter, QRectF(0, 0, 400, 200), points, window.view().viewport());
+        EXPECT_EQ(mapping.values.low, 95);
+    }
+    high->setValue(-40);
+    EXPECT_FALSE(problem->isVisibleTo(&window));
+    EXPECT_EQ(high->accessibleDescription(), "");
+    EXPECT_EQ(high->styleSheet(), "");
+    EXPECT_EQ(window.view().viewport().valueRange(std::nullopt).high, -40);
+
+    high->setValue(-70);
+    ASSERT_TRUE(problem->isVisibleTo(&window));
     autoY->setChecked(true);
     EXPECT_TRUE(window.view().viewport().autoValues());
+    EXPECT_FALSE(problem->isVisibleTo(&window));
+    EXPECT_EQ(low->styleSheet(), "");
 }
