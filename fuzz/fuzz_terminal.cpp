@@ -107,10 +107,9 @@ std::size_t count(const RecordingSerialPort& port, std::string_view call)
 }
 
 constexpr double kTickSeconds = 0.01;
-// Little enough that inputs of a few kilobytes fill the box's queue and a
-// few hundred ticks empty it; more than the box holds, so that a long number
-// still reaches the box's limit.
-constexpr std::size_t kQueueLimit = Terminal::kBoxLimit + 100;
+// Little enough that an input of a kilobyte fills the box's queue and a few
+// hundred ticks empty it; two long numbers still reach the box's limit.
+constexpr std::size_t kQueueLimit = 512;
 
 // The box, keeping for the harness what was done to it since it last looked.
 class WatchedBox final : public TextBox {
