@@ -127,6 +127,7 @@ private:
     bool m_active = false;
     // The last open succeeded; a failed one is tried again at the next start.
     bool m_connected = false;
+    // Sessions count the openings after the first.
     bool m_everOpened = false;
     std::uint32_t m_session = 0;
     bool m_polling = false;

@@ -118,6 +118,7 @@ void paintCurve(QPainter& painter, const PlotMapping& m, const PointHistory& poi
     painter.setRenderHint(QPainter::Antialiasing, true);
     // One line for each stretch of a session: none joins two.
     QPolygonF line;
+    line.reserve(static_cast<qsizetype>(reduction.columns.size() * 4 + 2));
     const auto draw = [&] {
         if (line.size() == 1)
             painter.drawPoint(line.front());
