@@ -189,7 +189,7 @@ void BM_BoardAt10000NumbersPerSecond(benchmark::State& state)
         state.counters["click_max_ms"] = percentile(clickMs, 1.0);
         state.counters["rss_before_MiB"] = rssBefore;
         state.counters["rss_after_MiB"] = residentMiB();
-        state.counters["box_dropped_bytes"] = static_cast<double>(window.terminal().droppedBytes());
+        state.counters["box_skipped_numbers"] = static_cast<double>(window.terminal().skippedNumbers());
     }
     std::filesystem::current_path(oldFolder);
 }

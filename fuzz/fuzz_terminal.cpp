@@ -19,18 +19,27 @@
 //
 // It also keeps the bytes still in the port and reads the numbers in those the
 // terminal takes on a tick: the listener must hear exactly these, in order, at
-// once, and the queue for the box must grow by what was read and shrink by the
-// one byte shown, within its bound.
+// once, with the session of the port's latest opening. And it watches what
+// the terminal writes into the box: one thing a tick at most (a digit, the
+// blanks of a byte 13 with a line break maybe, a note of skipped numbers),
+// none while the box holds still. Every number the box closes must be the
+// oldest one printed and neither shown nor skipped yet; a note must count
+// exactly those skipped since; a restart may cut the number in show, whose
+// rest then never shows. So the box shows only numbers the board printed,
+// and loses none without saying so.
 
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <stdlib.h>
@@ -98,10 +107,70 @@ std::size_t count(const RecordingSerialPort& port, std::string_view call)
 }
 
 constexpr double kTickSeconds = 0.01;
+// Little enough that an input of a kilobyte fills the box's queue and a few
+// hundred ticks empty it; two long numbers still reach the box's limit.
+constexpr std::size_t kQueueLimit = 512;
+
+// The box, keeping for the harness what was done to it since it last looked.
+class WatchedBox final : public TextBox {
+public:
+    struct Change {
+        bool replaced = false;  // the whole text set, else appended
+        std::string text;
+    };
+
+    std::string text() const override { return m_box.text(); }
+    void setText(std::string text) override
+    {
+        m_changes.push_back({true, text});
+        m_box.setText(std::move(text));
+    }
+    void append(std::string_view text) override
+    {
+        m_changes.push_back({false, std::string(text)});
+        m_box.append(text);
+    }
+    void showReason(std::string_view reason) override { m_box.showReason(reason); }
+    const std::string& reason() const { return m_box.reason(); }
+
+    std::vector<Change> takeChanges() { return std::exchange(m_changes, {}); }
+
+private:
+    StringTextBox m_box;
+    std::vector<Change> m_changes;
+};
+
+// The count in a note of skipped numbers as the terminal writes it (with the
+// line end, and one before when the line had begun); none if it is no such note.
+std::optional<std::uint64_t> noteCount(std::string_view text)
+{
+    if (text.starts_with("\r\n"))
+        text.remove_prefix(2);
+    if (!text.starts_with('['))
+        return std::nullopt;
+    std::uint64_t count = 0;
+    for (std::size_t i = 1; i < text.size() && text[i] != ' '; ++i) {
+        if (text[i] == ',')
+            continue;
+        if (text[i] < '0' || text[i] > '9' || count > (std::numeric_limits<std::uint64_t>::max() - 9) / 10)
+            return std::nullopt;
+        count = count * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    }
+    if (count == 0 || text != Terminal::skippedNote(count) + "\r\n")
+        return std::nullopt;
+    return count;
+}
+
+// A number as the board printed it: its digits, and how many bytes came
+// before its byte 13.
+struct Printed {
+    std::string digits;
+    std::size_t bytes = 0;
+};
 
 class Session {
 public:
-    Session() : m_terminal(m_port, m_box, settingsFile(), m_facts, m_clock)
+    Session() : m_terminal(m_port, m_box, settingsFile(), m_facts, m_clock, kQueueLimit)
     {
         m_terminal.setNumberListener([this](const Point& point) { m_heard.push_back(point); });
     }
@@ -113,16 +182,17 @@ public:
             return;
         const std::string before = m_box.text();
         const bool wasActive = m_terminal.active();
-        const std::size_t queuedBefore = m_terminal.queued();
         const bool wasPaused = m_terminal.paused();
         m_clock.advance(kTickSeconds);
         m_port.clearRecord();
         m_terminal.tick();
         const std::string after = m_box.text();
         const std::size_t read = count(m_port, "readByte");
+        noteOpening();
         checkNumbers(read);
-        if (wasPaused && !m_terminal.paused() && m_terminal.active())
-            pauseEnded(before, after);
+        const bool pauseEnded = wasPaused && !m_terminal.paused() && m_terminal.active();
+        if (pauseEnded)
+            this->pauseEnded(before, after);
         else
             terminalWrote(before, after);
         const auto context = [&] { return "tick: box " + shown(before) + " became " + shown(after)
@@ -134,22 +204,18 @@ public:
                        context());
             FUZZ_CHECK(m_terminal.queued() == 0, context());
             m_lostPending = false;
-            m_digits.reset();
+            forgetReceived();
+            m_box.takeChanges();
             forgetOpened();
             return;
         }
-        // The box shows one queued byte a tick, none while it holds still,
-        // the oldest dropped beyond the bound.
-        const std::size_t waiting = queuedBefore + read;
-        const std::size_t kept = waiting < Terminal::kQueueLimit ? waiting : Terminal::kQueueLimit;
-        const std::size_t shownNow = wasPaused ? 0 : 1;
-        FUZZ_CHECK(m_terminal.queued() == (kept > shownNow ? kept - shownNow : 0),
-                   context() + ", queued " + std::to_string(queuedBefore) + " read " + std::to_string(read)
-                       + " now " + std::to_string(m_terminal.queued()));
-        if (waiting > 0)
+        // What the terminal shows is cut to the box's limit; otherwise the box only shrinks.
+        const std::size_t things = watchBox(wasPaused && !pauseEnded, pauseEnded, context);
+        if (things > 0)
             FUZZ_CHECK(after.size() <= Terminal::kBoxLimit, context());
         else
             FUZZ_CHECK(after.size() <= before.size(), context());
+        FUZZ_CHECK(m_terminal.queued() <= kQueueLimit, context());
         checkAnswer(m_port.sent(), context);
         if (!m_port.sent().empty())
             FUZZ_CHECK(after.ends_with("\r\n") && m_writers.ends_with("uu")
@@ -168,11 +234,13 @@ public:
     {
         m_box.append(text);
         m_writers.append(text.size(), 'u');
+        m_box.takeChanges();
     }
     void retype(const std::string& text)
     {
         m_box.setText(text);
         m_writers.assign(text.size(), 'u');
+        m_box.takeChanges();
     }
 
     void click()
@@ -182,11 +250,13 @@ public:
             m_origin = m_clock.seconds();
         m_started = true;
         m_terminal.start();
+        noteOpening();
         m_writers.assign(m_box.text().size(), 't');
         FUZZ_CHECK(m_terminal.active() && m_terminal.polling() && m_terminal.sentLen() == 0,
                    "start");
         FUZZ_CHECK(m_box.text().empty() || m_box.text() == "COM ERROR", "start: " + shown(m_box.text()));
         FUZZ_CHECK(m_port.sent().empty(), "start sent " + shown(m_port.sent()));
+        watchBox(false, false, [] { return std::string("start"); });
         forgetOpened();
     }
 
@@ -214,7 +284,8 @@ public:
         }();
         m_port.clearRecord();
         Download(m_port, m_terminal, m_box, settingsFile(), m_facts).run(Destination::Run, program);
-        m_digits.reset();
+        forgetReceived();
+        m_box.takeChanges();
         m_writers.assign(m_box.text().size(), 't');
         const auto context = [&] { return "download sent " + shown(m_port.sent()) + ", box " + shown(m_box.text()); };
         FUZZ_CHECK(!m_terminal.active() && !m_terminal.polling() && !m_port.isOpen()
@@ -235,24 +306,25 @@ public:
     }
 
 private:
-    // The digits of the number being printed, as the board wrote them.
-    struct Digits {
-        std::string digits;
-        void reset() { digits.clear(); }
-    };
-
-    // The numbers in the bytes read this tick, against what the listener heard.
+    // The numbers in the bytes read this tick, against what the listener heard;
+    // each waits to be shown or skipped in the box.
     void checkNumbers(std::size_t read)
     {
         FUZZ_CHECK(read <= m_inPort.size(), "read more than the board sent");
         std::vector<std::string> expected;
         for (const char c : m_inPort.substr(0, read)) {
-            if (c >= '0' && c <= '9') {
-                m_digits.digits += c;
-            } else if (c == '\r' && !m_digits.digits.empty()) {
-                expected.push_back(m_digits.digits);
-                m_digits.reset();
+            if (c != '\r') {
+                ++m_arriving.bytes;
+                if (c >= '0' && c <= '9')
+                    m_arriving.digits += c;
+                continue;
             }
+            if (!m_arriving.digits.empty()) {
+                expected.push_back(m_arriving.digits);
+                if (!std::exchange(m_arrivingAccounted, false))
+                    m_waiting.push_back(m_arriving);
+            }
+            m_arriving = {};
         }
         m_inPort.erase(0, read);
         const auto context = [&] { return "heard " + std::to_string(m_heard.size()) + " numbers, expected "
@@ -271,10 +343,106 @@ private:
             else
                 FUZZ_CHECK(heard >= value * (1 - 1e-9) && heard <= value * (1 + 1e-9), context() + ": " + expected[i]);
             FUZZ_CHECK(m_heard[i].time == m_clock.seconds() - m_origin, context());
+            FUZZ_CHECK(m_heard[i].session == m_session, context() + ", session " + std::to_string(m_heard[i].session)
+                                                            + " not " + std::to_string(m_session));
         }
         m_heard.clear();
     }
 
+    // The number the box shows digits of: the oldest printed and neither shown
+    // nor skipped, or the one arriving; none when that was accounted for.
+    const Printed* numberInShow() const
+    {
+        if (!m_waiting.empty())
+            return &m_waiting.front();
+        return m_arrivingAccounted ? nullptr : &m_arriving;
+    }
+
+    // The number in show goes without being shown whole: what was shown of it
+    // must be its beginning.
+    void cutNumberInShow(const Context& context)
+    {
+        if (m_shownDigits.empty())
+            return;
+        const Printed* number = numberInShow();
+        FUZZ_CHECK(number != nullptr && number->digits.starts_with(m_shownDigits),
+                   context() + ": cut " + m_shownDigits + " of " + (number ? number->digits : std::string("none")));
+        if (!m_waiting.empty())
+            m_waiting.pop_front();
+        else
+            m_arrivingAccounted = true;
+        m_shownDigits.clear();
+    }
+
+    // What the terminal wrote into the box, against the numbers printed: the
+    // number of things it showed.
+    std::size_t watchBox(bool held, bool pauseEnded, const Context& context)
+    {
+        std::size_t shownThings = 0;
+        for (const WatchedBox::Change& change : m_box.takeChanges()) {
+            const auto where = [&] { return context() + ", wrote " + shown(change.text); };
+            if (change.replaced) {
+                // Emptied by a restart or a lost port (a cut to the limit shows nothing new).
+                if (change.text.empty() || change.text == "COM ERROR")
+                    cutNumberInShow(where);
+                continue;
+            }
+            // What the user typed while the box held still, put back.
+            if (pauseEnded)
+                continue;
+            const std::string& text = change.text;
+            if (text == "\r\n") {
+                FUZZ_CHECK(m_shownDigits.empty() && shownThings == 1, where());
+                continue;
+            }
+            ++shownThings;
+            if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') {
+                m_shownDigits += text;
+                const Printed* number = numberInShow();
+                FUZZ_CHECK(number != nullptr && number->digits.starts_with(m_shownDigits),
+                           where() + ": shown " + m_shownDigits + " of "
+                               + (number ? number->digits : std::string("none")));
+            } else if (text == "  ") {
+                if (!m_shownDigits.empty()) {
+                    FUZZ_CHECK(!m_waiting.empty() && m_waiting.front().digits == m_shownDigits,
+                               where() + ": closed " + m_shownDigits + " before it was printed");
+                    m_waiting.pop_front();
+                    m_shownDigits.clear();
+                }
+            } else if (const std::optional<std::uint64_t> skipped = noteCount(text)) {
+                // Where the numbers would have been: those printed since, and
+                // the one arriving if any of it came. Only a number longer
+                // than the queue counts where the box stopped in it.
+                const Printed* first = numberInShow();
+                FUZZ_CHECK(m_shownDigits.empty()
+                               || (first != nullptr && first->digits.starts_with(m_shownDigits)
+                                   && first->bytes >= kQueueLimit),
+                           where() + ": cut " + m_shownDigits + " of "
+                               + (first ? first->digits : std::string("none")));
+                const bool arrivingCounts = !m_arrivingAccounted && !m_arriving.digits.empty();
+                FUZZ_CHECK(*skipped == m_waiting.size() + (arrivingCounts ? 1 : 0),
+                           where() + ": " + std::to_string(m_waiting.size()) + " waiting"
+                               + (arrivingCounts ? " and one arriving" : ""));
+                m_waiting.clear();
+                m_arrivingAccounted = m_arrivingAccounted || arrivingCounts;
+                m_shownDigits.clear();
+            } else {
+                FUZZ_CHECK(false, where() + ": neither a digit, the blanks of a 13, nor a note");
+            }
+        }
+        FUZZ_CHECK(shownThings <= 1 && !(held && shownThings > 0),
+                   context() + ": " + std::to_string(shownThings) + " things shown");
+        return shownThings;
+    }
+
+    // What the terminal received goes with the port.
+    void forgetReceived()
+    {
+        m_arriving = {};
+        m_arrivingAccounted = false;
+        m_waiting.clear();
+        m_shownDigits.clear();
+    }
 
     // A tick adds to the end of the box, cuts it short, or starts it afresh.
     // At the end of a pause the box starts afresh with what the user typed
@@ -299,6 +467,13 @@ private:
             m_writers.assign(after.size(), 't');
     }
 
+    // Every opening of the port after the first is a new session.
+    void noteOpening()
+    {
+        if (called(m_port, "open ") && m_port.isOpen() && std::exchange(m_opened, true))
+            ++m_session;
+    }
+
     // Opening the port again clears a loss not yet seen.
     void forgetOpened()
     {
@@ -310,14 +485,23 @@ private:
     // Fed, so that every failure is explained alike and without a look at the system.
     FedPortFacts m_facts;
     RecordingSerialPort m_port;
-    StringTextBox m_box;
+    WatchedBox m_box;
     ManualClock m_clock;
     Terminal m_terminal;
     std::vector<Point> m_heard;
     std::string m_inPort;
-    Digits m_digits;
+    // The number being printed, and whether the box has had its say on it
+    // already (cut or counted).
+    Printed m_arriving;
+    bool m_arrivingAccounted = false;
+    // Numbers printed and neither shown nor skipped yet, oldest first; the
+    // digits of the first the box has shown so far.
+    std::deque<Printed> m_waiting;
+    std::string m_shownDigits;
     double m_origin = 0;
     bool m_started = false;
+    bool m_opened = false;
+    std::uint32_t m_session = 0;
     std::string m_writers;  // 'u' or 't' for each character of the box
     bool m_lostPending = false;
     bool m_failing = false;

@@ -1,6 +1,8 @@
 #include "link/terminal.h"
 
+#include <QLocale>
 #include <string_view>
+#include <utility>
 
 #include "common/numtext.h"
 #include "common/operandbyte.h"
@@ -9,8 +11,9 @@
 namespace nubric {
 
 Terminal::Terminal(SerialPort& port, TextBox& box, std::filesystem::path settingsFile,
-                   const PortFacts& facts, Clock& clock)
-    : m_port(port), m_box(box), m_settingsFile(std::move(settingsFile)), m_facts(facts), m_clock(clock)
+                   const PortFacts& facts, Clock& clock, std::size_t queueLimit)
+    : m_port(port), m_box(box), m_settingsFile(std::move(settingsFile)), m_facts(facts), m_clock(clock),
+      m_queue(queueLimit)
 {
 }
 
@@ -22,9 +25,12 @@ void Terminal::start()
         m_origin = m_clock.seconds();
     m_pauseEnds.reset();
     m_box.setText({});
+    m_queue.dropNumberInShow();
     if (!m_active || !m_connected) {
         m_active = true;
         m_connected = connectPort(m_port, m_box, m_settingsFile, m_facts).ok();
+        if (m_connected && std::exchange(m_everOpened, true))
+            ++m_session;
         // Set after a failed open too: on a closed port they do nothing.
         m_port.setDtr(true);
         m_port.setRts(true);
@@ -42,6 +48,13 @@ std::optional<std::string> Terminal::answerTo(std::string_view typedLine)
     // The typed number without its CR LF; a line shorter than that reads as empty.
     const std::string_view typed = typedLine.substr(0, typedLine.size() >= 2 ? typedLine.size() - 2 : 0);
     return numText(operandByte(typed));
+}
+
+std::string Terminal::skippedNote(std::uint64_t count)
+{
+    // Grouped as the plot's counts are: "1,234".
+    const QString number = QLocale(QLocale::English).toString(static_cast<qulonglong>(count));
+    return "[" + number.toStdString() + (count == 1 ? " number skipped]" : " numbers skipped]");
 }
 
 void Terminal::tick()
@@ -68,7 +81,9 @@ void Terminal::tick()
     readArrived();
     if (dropLostPort())
         return;
-    if (!m_queue.empty())
+    if (const std::uint64_t skipped = m_queue.takeSkipped(); skipped > 0)
+        showSkipped(skipped);
+    else if (!m_queue.empty())
         receive(m_queue.pop());
 
     answer();
@@ -101,10 +116,10 @@ void Terminal::readArrived()
     if (waiting == 0)
         return;
     const double now = m_clock.seconds() - m_origin.value_or(0.0);
-    for (std::size_t i = 0; i < waiting && i < kQueueLimit; ++i) {
+    for (std::size_t i = 0; i < waiting && i < m_queue.capacity(); ++i) {
         const std::uint8_t byte = m_port.readByte();
         if (const std::optional<double> value = m_numbers.take(byte); value && m_listener)
-            m_listener(Point{now, *value});
+            m_listener(Point{now, *value, m_session});
         m_queue.push(byte);
     }
 }
@@ -136,15 +151,29 @@ void Terminal::receive(std::uint8_t byte)
             m_pauseEnds = m_clock.seconds() + kWrapPauseSeconds;
         }
     }
-    // Anything else the board sends is not shown; the cut follows every received byte.
+    // Anything else the board sends is not shown; the cut follows it all the same.
+    afterShowing(brokeLine);
+}
+
+void Terminal::showSkipped(std::uint64_t count)
+{
+    // A line of its own, so that no digits stand beside it; it is no line
+    // break of the wrap count.
+    m_box.append((m_column > 0 ? "\r\n" : "") + skippedNote(count) + "\r\n");
+    m_column = 0;
+    afterShowing(true);
+}
+
+void Terminal::afterShowing(bool endedLine)
+{
     std::string text = m_box.text();
     if (text.size() > kBoxLimit) {
         text.resize(kBoxLimit);
         m_box.setText(text);
     }
-    // The terminal's own line break is no Enter of the user: without this, the
+    // The terminal's own line end is no Enter of the user: without this, the
     // board's digits since the last answer would go back to it as an answer.
-    if (brokeLine)
+    if (endedLine)
         m_sentLen = text.size();
     if (m_pauseEnds)
         m_pausedText = std::move(text);

@@ -10,7 +10,7 @@
 
 #include "common/point.h"
 #include "link/boardnumbers.h"
-#include "link/bytequeue.h"
+#include "link/boxqueue.h"
 #include "link/clock.h"
 #include "link/portfacts.h"
 #include "link/serialport.h"
@@ -26,8 +26,10 @@ namespace nubric {
 // box's line ends as CR LF, two characters.
 //
 // Each tick reads whatever has arrived: every number it completes goes to the
-// number listener at once, with the time it arrived, and the bytes wait in a
-// bounded queue for the box, which shows one of them per tick.
+// number listener at once, with the time it arrived and the port's session,
+// and the bytes wait in a bounded queue for the box, which shows one of them
+// per tick. When the queue is full, whole numbers are skipped, and the box
+// says how many on a line of its own (skippedNote) where they would have been.
 class Terminal {
 public:
     // Board output: digits, each number closed by this byte; also ends every answer.
@@ -41,22 +43,28 @@ public:
     static constexpr std::size_t kBoxLimit = 1000;
     // A typed answer with its CR LF must stay shorter than this to be sent.
     static constexpr std::size_t kAnswerLimit = 18;
-    // Received bytes waiting for the box; past this the oldest are dropped.
+    // Received bytes waiting for the box; past this whole numbers are skipped.
     static constexpr std::size_t kQueueLimit = 64 * 1024;
 
     // Hears every number the board prints, as soon as it is read.
     using NumberListener = std::function<void(const Point&)>;
 
     // A failed connect is explained from the facts given; times are read from
-    // clock. Both must outlive the terminal.
+    // clock. Both must outlive the terminal. At most queueLimit received bytes
+    // wait for the box (a fuzzer reaches the limit sooner with fewer).
     Terminal(SerialPort& port, TextBox& box, std::filesystem::path settingsFile,
-             const PortFacts& facts = systemPortFacts(), Clock& clock = steadyClock());
+             const PortFacts& facts = systemPortFacts(), Clock& clock = steadyClock(),
+             std::size_t queueLimit = kQueueLimit);
 
     // What the box sends the board for a line typed into it, its line end
     // included: the byte operandByte reads in the line, as numText writes it
     // (" 31" for "0x1F\r\n"), to be followed by kEndOfNumber. Nothing for a
     // line of kAnswerLimit characters or more, which is not sent.
     static std::optional<std::string> answerTo(std::string_view typedLine);
+    // The line the box shows where count numbers were skipped, without its
+    // line end: "[1 number skipped]", "[1,234 numbers skipped]". The brackets
+    // keep it from reading as a number.
+    static std::string skippedNote(std::uint64_t count);
 
     // Replaces the listener; an empty one hears nothing.
     void setNumberListener(NumberListener listener) { m_listener = std::move(listener); }
@@ -84,15 +92,21 @@ public:
     long long idleTicks() const { return m_idleTicks; }
     // Holding the box still after a third line break.
     bool paused() const { return m_pauseEnds.has_value(); }
-    // Received bytes not yet shown, and those dropped since the terminal was made.
+    // Received bytes not yet shown, and the numbers the box skipped since the
+    // terminal was made (counted as it says so).
     std::size_t queued() const { return m_queue.size(); }
-    std::uint64_t droppedBytes() const { return m_queue.dropped(); }
+    std::uint64_t skippedNumbers() const { return m_queue.skipped(); }
+    // Which opening of the port the numbers come from now: 0 the first, one
+    // more at every opening after (a restart that keeps the port is none).
+    std::uint32_t session() const { return m_session; }
 
 private:
     void readArrived();
     void endPause();
     void forgetReceived();
     void receive(std::uint8_t byte);
+    void showSkipped(std::uint64_t count);
+    void afterShowing(bool endedLine);
     void answer();
     bool dropLostPort();
 
@@ -103,7 +117,7 @@ private:
     Clock& m_clock;
     NumberListener m_listener;
     BoardNumbers m_numbers;
-    ByteQueue m_queue{kQueueLimit};
+    BoxQueue m_queue;
     // When the terminal first started: time 0 of every point.
     std::optional<double> m_origin;
     // While the box holds still: when it starts afresh, and its text then
@@ -113,6 +127,9 @@ private:
     bool m_active = false;
     // The last open succeeded; a failed one is tried again at the next start.
     bool m_connected = false;
+    // Sessions count the openings after the first.
+    bool m_everOpened = false;
+    std::uint32_t m_session = 0;
     bool m_polling = false;
     // Wider than the board tool's 16 bits: a board printing digits for hours
     // must not overflow the column.

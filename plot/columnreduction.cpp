@@ -21,7 +21,6 @@ ColumnReduction reduceColumns(const PointHistory& points, TimeRange range, int w
 {
     width = std::max(width, 1);
     ColumnReduction reduction;
-    reduction.columns.resize(static_cast<std::size_t>(width));
     reduction.begin = points.lowerBound(range.from);
     reduction.end = points.upperBound(range.to);
     if (reduction.begin >= reduction.end)
@@ -31,10 +30,13 @@ ColumnReduction reduceColumns(const PointHistory& points, TimeRange range, int w
     double high = low;
     for (std::size_t i = reduction.begin; i < reduction.end; ++i) {
         const Point& point = points[i];
-        Column& column = reduction.columns[static_cast<std::size_t>(columnOf(point.time, range, width))];
-        if (column.empty) {
-            column = {point.value, point.value, point.value, point.value, false};
+        const int x = columnOf(point.time, range, width);
+        const bool sessionStarts = i > reduction.begin && point.session != points[i - 1].session;
+        if (reduction.columns.empty() || reduction.columns.back().x != x || sessionStarts) {
+            const bool joined = !reduction.columns.empty() && !sessionStarts;
+            reduction.columns.push_back({x, point.value, point.value, point.value, point.value, joined});
         } else {
+            Column& column = reduction.columns.back();
             column.last = point.value;
             column.low = std::min(column.low, point.value);
             column.high = std::max(column.high, point.value);

@@ -9,20 +9,26 @@
 
 namespace nubric {
 
-// The points that fall into one pixel column: the first and last value, and
-// the lowest and highest. Drawn as a line through these, a column looks as
-// the line through all its points would.
+// The points of one session that fall into one pixel column: the first and
+// last value, and the lowest and highest. Drawn as a line through these, a
+// column looks as the line through all its points would.
 struct Column {
+    int x = 0;  // the pixel column, 0 the leftmost
     double first = 0;
     double last = 0;
     double low = 0;
     double high = 0;
-    bool empty = true;
+    // The curve comes to it from the column before: false for the first, and
+    // where a session starts, so that no line joins two sessions.
+    bool joined = false;
 };
 
-// The points in view, reduced to at most one Column per pixel column, so that
-// drawing costs the width of the plot, however many points there are.
+// The points in view, reduced to at most one Column per pixel column and
+// session, so that drawing costs the width of the plot, however many points
+// there are.
 struct ColumnReduction {
+    // The columns with points, left to right; a pixel column in which one
+    // session ends and another starts has one for each.
     std::vector<Column> columns;
     // The indices of the points in view: [begin, end).
     std::size_t begin = 0;

@@ -113,18 +113,34 @@ void paintGrid(QPainter& painter, const PlotMapping& m, const QRectF& inner)
 void paintCurve(QPainter& painter, const PlotMapping& m, const PointHistory& points,
                 const ColumnReduction& reduction)
 {
+    const QColor curve = QColor::fromRgba(kCurveColour);
+    painter.setPen(QPen(curve, kCurveWidth));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    // One line for each stretch of a session: none joins two.
     QPolygonF line;
     line.reserve(static_cast<qsizetype>(reduction.columns.size() * 4 + 2));
+    const auto draw = [&] {
+        if (line.size() == 1)
+            painter.drawPoint(line.front());
+        else if (line.size() > 1)
+            painter.drawPolyline(line);
+        line.clear();
+    };
+    // Points i - 1 and i, one each side of a border of the view, lie on one line.
+    const auto sameSession = [&](std::size_t i) { return points[i - 1].session == points[i].session; };
+
     // The neighbours outside the view carry the line to the edges.
-    if (reduction.begin > 0) {
+    if (reduction.begin > 0 && reduction.begin < points.size()) {
         const Point& before = points[reduction.begin - 1];
         line << pulledIn(m, m.x(before.time), m.y(before.value));
+        if (!sameSession(reduction.begin))
+            draw();
     }
     for (std::size_t c = 0; c < reduction.columns.size(); ++c) {
         const Column& column = reduction.columns[c];
-        if (column.empty)
-            continue;
-        const double x = m.left + static_cast<double>(c) + 0.5;
+        if (c > 0 && !column.joined)
+            draw();
+        const double x = m.left + static_cast<double>(column.x) + 0.5;
         line << pulledIn(m, x, m.y(column.first));
         if (column.low != column.high) {
             line << pulledIn(m, x, m.y(column.low));
@@ -132,17 +148,13 @@ void paintCurve(QPainter& painter, const PlotMapping& m, const PointHistory& poi
         }
         line << pulledIn(m, x, m.y(column.last));
     }
-    if (reduction.end < points.size()) {
+    if (reduction.end < points.size() && reduction.end > 0) {
+        if (!sameSession(reduction.end))
+            draw();
         const Point& after = points[reduction.end];
         line << pulledIn(m, m.x(after.time), m.y(after.value));
     }
-    const QColor curve = QColor::fromRgba(kCurveColour);
-    painter.setPen(QPen(curve, kCurveWidth));
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    if (line.size() == 1)
-        painter.drawPoint(line.front());
-    else
-        painter.drawPolyline(line);
+    draw();
 
     const std::size_t shown = reduction.end - reduction.begin;
     if (shown > 0 && m.width / static_cast<double>(shown) >= kPixelsPerDot) {

@@ -32,19 +32,37 @@ TimeRange PlotViewport::clampedSpan(TimeRange range)
     return {middle - span / 2, middle + span / 2};
 }
 
-TimeRange PlotViewport::timeRange(const PointHistory& points) const
+TimeRange PlotViewport::within(TimeRange range, TimeRange all)
 {
-    if (!m_follow)
-        return m_fixed;
+    if (range.span() >= all.span())
+        return all;
+    if (range.from < all.from)
+        return {all.from, all.from + range.span()};
+    if (range.to > all.to)
+        return {all.to - range.span(), all.to};
+    return range;
+}
+
+TimeRange PlotViewport::allTime(const PointHistory& points)
+{
     if (points.empty())
         return kEmptyTime;
     const double newest = points.newest().time;
-    if (m_span)
-        return {newest - *m_span, newest};
     const double oldest = points[0].time;
     if (newest - oldest < kMinSpan)
         return clampedSpan({newest - kLonePointSpan, newest});
     return clampedSpan({oldest, newest});
+}
+
+TimeRange PlotViewport::timeRange(const PointHistory& points) const
+{
+    if (!m_follow)
+        return m_fixed;
+    const TimeRange all = allTime(points);
+    if (!m_span || points.empty())
+        return all;
+    const double newest = points.newest().time;
+    return {newest - std::min(*m_span, all.span()), newest};
 }
 
 void PlotViewport::setFollowing(bool on, const PointHistory& points)
@@ -70,7 +88,8 @@ void PlotViewport::zoom(double factor, double anchor, const PointHistory& points
     if (!finite(factor) || factor <= 0)
         return;
     const TimeRange now = timeRange(points);
-    const double span = std::clamp(now.span() * factor, kMinSpan, kMaxSpan);
+    const TimeRange all = allTime(points);
+    const double span = std::clamp(now.span() * factor, kMinSpan, std::max(kMinSpan, all.span()));
     if (m_follow) {
         m_span = span;
         return;
@@ -79,7 +98,7 @@ void PlotViewport::zoom(double factor, double anchor, const PointHistory& points
         anchor = now.from / 2 + now.to / 2;
     const double share = std::clamp((anchor - now.from) / now.span(), 0.0, 1.0);
     const double from = anchor - share * span;
-    m_fixed = clampedSpan({from, from + span});
+    m_fixed = within(clampedSpan({from, from + span}), all);
 }
 
 void PlotViewport::pan(double seconds, const PointHistory& points)
@@ -88,7 +107,7 @@ void PlotViewport::pan(double seconds, const PointHistory& points)
         return;
     const TimeRange now = timeRange(points);
     m_follow = false;
-    m_fixed = clampedSpan({now.from + seconds, now.to + seconds});
+    m_fixed = within(clampedSpan({now.from + seconds, now.to + seconds}), allTime(points));
 }
 
 bool PlotViewport::setFixedValues(ValueRange range)

@@ -33,6 +33,10 @@ public:
 
     // The time shown for these points.
     TimeRange timeRange(const PointHistory& points) const;
+    // The widest stretch there is to see, as Show all shows it: from the
+    // oldest point to the newest, a second up to a lone one, or kEmptyTime
+    // without points. Zoom and pan stay within it.
+    static TimeRange allTime(const PointHistory& points);
 
     bool following() const { return m_follow; }
     // On: the newest point stays at the right edge, the span kept. Off: the
@@ -43,9 +47,10 @@ public:
     bool showingAll() const { return m_follow && !m_span; }
 
     // Scales the span shown by factor (below 1 zooms in) around the time at
-    // anchor, or at the right edge while following.
+    // anchor, or at the right edge while following; no wider than allTime.
     void zoom(double factor, double anchor, const PointHistory& points);
-    // Moves the stretch shown by seconds (positive: later); stops following.
+    // Moves the stretch shown by seconds (positive: later), up to the ends
+    // of allTime; stops following.
     void pan(double seconds, const PointHistory& points);
 
     bool autoValues() const { return !m_fixedValues; }
@@ -58,9 +63,12 @@ public:
 
 private:
     static TimeRange clampedSpan(TimeRange range);
+    // The range moved (or narrowed) to lie within all.
+    static TimeRange within(TimeRange range, TimeRange all);
 
     bool m_follow = true;
-    std::optional<double> m_span;  // while following: none is the whole history
+    // While following: none is the whole history; shown no wider than it.
+    std::optional<double> m_span;
     TimeRange m_fixed = kEmptyTime;  // while not following
     std::optional<ValueRange> m_fixedValues;
 };

@@ -5,6 +5,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -31,6 +32,7 @@ namespace {
 
 // The range a typed Y bound may take.
 constexpr double kLargestBound = 1e12;
+const QString kRangeProblem = QStringLiteral("The bottom of the Y range must be below its top: Y is fitted to the points");
 constexpr int kHistoryStep = 10'000;
 
 std::filesystem::path toPath(const QString& path)
@@ -118,6 +120,11 @@ void PlotWindow::buildControls()
     };
     m_low = bound("YMin", 0, QStringLiteral("Bottom of the vertical axis"));
     m_high = bound("YMax", 255, QStringLiteral("Top of the vertical axis"));
+    m_rangeProblem = new QLabel(QStringLiteral("Bottom must be below top; Y fits the points"), this);
+    m_rangeProblem->setObjectName(QStringLiteral("YRangeProblem"));
+    m_rangeProblem->setToolTip(kRangeProblem);
+    m_rangeProblem->setAccessibleDescription(kRangeProblem);
+    m_rangeProblem->hide();
     connect(m_autoValues, &QCheckBox::toggled, this, [this](bool on) {
         m_low->setEnabled(!on);
         m_high->setEnabled(!on);
@@ -152,15 +159,19 @@ void PlotWindow::buildControls()
     m_status->setObjectName(QStringLiteral("PlotStatus"));
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto* top = new QHBoxLayout;
+    // One row of controls; a problem with the typed range shows under its fields.
+    auto* top = new QGridLayout;
+    int column = 0;
     for (QWidget* w : std::initializer_list<QWidget*>{m_pause, clearButton, m_follow, all})
-        top->addWidget(w);
-    top->addSpacing(16);
+        top->addWidget(w, 0, column++);
+    top->setColumnMinimumWidth(column++, 16);
+    const int rangeColumn = column;
     for (QWidget* w : std::initializer_list<QWidget*>{m_autoValues, m_low, m_high})
-        top->addWidget(w);
-    top->addStretch(1);
+        top->addWidget(w, 0, column++);
+    top->addWidget(m_rangeProblem, 1, rangeColumn, 1, column - rangeColumn);
+    top->setColumnStretch(column++, 1);
     for (QWidget* w : std::initializer_list<QWidget*>{saveCsv, savePicture, m_record})
-        top->addWidget(w);
+        top->addWidget(w, 0, column++);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_status, 1);
@@ -330,16 +341,27 @@ void PlotWindow::showViewport()
 void PlotWindow::applyValueRange()
 {
     PlotViewport& viewport = m_view->viewport();
-    if (m_autoValues->isChecked()) {
+    const bool fixed = !m_autoValues->isChecked();
+    const bool taken = fixed && viewport.setFixedValues({m_low->value(), m_high->value()});
+    if (!taken)
         viewport.setAutoValues();
-    } else if (!viewport.setFixedValues({m_low->value(), m_high->value()})) {
-        viewport.setAutoValues();
-        m_status->setText(QStringLiteral("The bottom of the Y range must be below its top: Y is fitted to the points"));
-        m_view->update();
-        return;
-    }
+    showRangeProblem(fixed && !taken);
     m_view->update();
-    showStatus();
+}
+
+void PlotWindow::showRangeProblem(bool problem)
+{
+    // Said at the fields, where the user is looking: a red frame, a word
+    // beside them, and for a screen reader on the fields themselves.
+    const bool dark = palette().color(QPalette::Window).lightness() < 128;
+    const QString red = dark ? QStringLiteral("#ff8a80") : QStringLiteral("#b00020");
+    for (QDoubleSpinBox* box : {m_low, m_high}) {
+        box->setStyleSheet(problem ? QStringLiteral("QDoubleSpinBox { border: 2px solid %1; border-radius: 3px; }").arg(red)
+                                   : QString());
+        box->setAccessibleDescription(problem ? kRangeProblem : QString());
+    }
+    m_rangeProblem->setStyleSheet(QStringLiteral("color: %1;").arg(red));
+    m_rangeProblem->setVisible(problem);
 }
 
 void PlotWindow::applyHistorySize()

@@ -65,6 +65,7 @@ private:
     void showStatus();
     void showViewport();
     void applyValueRange();
+    void showRangeProblem(bool problem);
     void applyHistorySize();
     void askForPointsFile();
     void askForPictureFile();
@@ -83,6 +84,7 @@ private:
     QCheckBox* m_autoValues = nullptr;
     QDoubleSpinBox* m_low = nullptr;
     QDoubleSpinBox* m_high = nullptr;
+    QLabel* m_rangeProblem = nullptr;
     QSpinBox* m_historySize = nullptr;
     QPushButton* m_record = nullptr;
     QLabel* m_status = nullptr;

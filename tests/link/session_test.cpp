@@ -1,7 +1,9 @@
 // The terminal and the download against a real device: a pseudo-terminal
 // whose master end plays the board.
 #include <chrono>
+#include <cmath>
 #include <functional>
+#include <numbers>
 #include <utility>
 #include <string>
 #include <thread>
@@ -9,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include "boxreading.h"
+#include "link/clock.h"
 #include "link/download.h"
 #include "link/qtserialport.h"
 #include "link/stringtextbox.h"
+#include "link/systemportfacts.h"
 #include "link/terminal.h"
 #include "support/editing.h"
 #include "support/pseudoterminal.h"
@@ -172,4 +177,46 @@ TEST_F(SessionTest, ABoardThatVanishesEndsTheTerminal)
     EXPECT_TRUE(terminal.polling());
     board2.write("9\r");
     EXPECT_TRUE(tickUntil("9  "));
+}
+
+TEST_F(SessionTest, AFloodShowsWholeNumbersInTheBoxAndEveryOneInThePlot)
+{
+    // The box's clock goes a tick at a time, so that its pauses pass quickly.
+    ManualClock clock;
+    test::WrittenTextBox flooded;
+    Terminal flooding(port, flooded, settings, systemPortFacts(), clock);
+    std::vector<Point> heard;
+    flooding.setNumberListener([&](const Point& point) { heard.push_back(point); });
+    flooding.start();
+    ASSERT_TRUE(port.isOpen()) << flooded.reason();
+    const auto tick = [&] {
+        clock.advance(0.01);
+        flooding.tick();
+    };
+
+    // A sine from 0 to 255, 10,000 numbers a second for 2.5 s, the box
+    // ticking every 10 ms meanwhile: some 90,000 bytes against its 65,536.
+    std::vector<std::string> printed;
+    const auto begin = std::chrono::steady_clock::now();
+    for (int slice = 0; slice < 250; ++slice) {
+        std::string bytes;
+        for (int i = 0; i < 100; ++i) {
+            const double t = static_cast<double>(printed.size()) / 10'000;
+            printed.push_back(std::to_string(std::lround(127.5 + 127.5 * std::sin(2 * std::numbers::pi * t))));
+            bytes += printed.back() + "\r";
+        }
+        board.write(bytes);
+        std::this_thread::sleep_until(begin + 10ms * (slice + 1));
+        tick();
+    }
+    // Then the box catches up and says what it skipped.
+    for (int round = 0; round < 200'000 && (heard.size() < printed.size() || flooding.queued() > 0
+                                            || flooding.skippedNumbers() == 0); ++round)
+        tick();
+
+    ASSERT_EQ(heard.size(), printed.size());
+    for (std::size_t i = 0; i < heard.size(); ++i)
+        ASSERT_EQ(std::to_string(std::lround(heard[i].value)), printed[i]) << i;
+    EXPECT_GT(flooding.skippedNumbers(), 0u);
+    EXPECT_EQ(test::accountFor(printed, test::readShown(flooded.written()), true), "");
 }

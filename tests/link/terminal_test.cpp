@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "link/recordingserialport.h"
 #include "link/stringtextbox.h"
 #include "link/terminal.h"
+#include "boxreading.h"
 #include "support/tempdir.h"
 
 using namespace nubric;
@@ -35,7 +37,7 @@ protected:
 
     test::TempDir dir;
     RecordingSerialPort port;
-    StringTextBox box;
+    test::WrittenTextBox box;
     ManualClock clock;
     FedPortFacts facts;
     Terminal terminal{port, box, dir.write("Nubric.ini", "3\r\n"), facts, clock};
@@ -412,36 +414,97 @@ TEST_F(TerminalNumbersTest, NumbersReachTheListenerInOrderWithTheirTimes)
     EXPECT_EQ(heard.back(), (Point{3, 7}));
 }
 
-TEST_F(TerminalNumbersTest, TheBoxQueueIsBoundedAndDropsTheOldest)
+TEST(TerminalNote, SaysHowManyNumbersWereSkippedInBrackets)
+{
+    EXPECT_EQ(Terminal::skippedNote(1), "[1 number skipped]");
+    EXPECT_EQ(Terminal::skippedNote(1234), "[1,234 numbers skipped]");
+    EXPECT_EQ(Terminal::skippedNote(6'543'210), "[6,543,210 numbers skipped]");
+}
+
+TEST_F(TerminalNumbersTest, AFloodSkipsWholeNumbersAndSaysSoOnALineOfItsOwn)
 {
     terminal.start();
-    // Far more than the box can show: 100,000 bytes, 20,000 numbers at once.
+    // A sine from 0 to 255, far more than the box can show: 20,000 numbers
+    // at once, some 74,000 bytes.
+    std::vector<std::string> printed;
     std::string flood;
-    for (int i = 0; i < 20'000; ++i)
-        flood += std::to_string(10'000 + i) + "\r";
-    ASSERT_EQ(flood.size(), 120'000u);
-    port.queueFromBoard(flood);
-    ticks(2);  // a tick reads at most a full queue
-    ASSERT_EQ(heard.size(), 20'000u);
-    for (std::size_t i = 0; i < heard.size(); ++i)
-        ASSERT_EQ(heard[i].value, 10'000.0 + static_cast<double>(i)) << i;
-
-    EXPECT_EQ(terminal.queued(), Terminal::kQueueLimit - 1);
-    EXPECT_EQ(terminal.droppedBytes(), flood.size() - Terminal::kQueueLimit - 1);
-    // What is left for the box is the newest bytes, in order.
-    box.setText({});
-    std::string shown;
-    while (terminal.queued() > 0 && shown.size() < 12) {
-        const std::size_t before = box.text().size();
-        ticks(1);
-        shown += box.text().substr(std::min(before, box.text().size()));
+    for (int i = 0; i < 20'000; ++i) {
+        printed.push_back(std::to_string(std::lround(127.5 + 127.5 * std::sin(i * 0.05))));
+        flood += printed.back() + "\r";
     }
-    const std::string newest = flood.substr(flood.size() - Terminal::kQueueLimit + 1);
-    std::string expected;
-    for (const char c : newest.substr(0, 16))
-        expected += c == '\r' ? std::string("  ") : std::string(1, c);
-    EXPECT_EQ(shown, expected.substr(0, shown.size()));
-    EXPECT_GE(shown.size(), 12u);
+    ASSERT_GT(flood.size(), Terminal::kQueueLimit);
+    port.queueFromBoard(flood);
+
+    // The box shows one byte a tick; the clock goes on, so that its pauses end.
+    std::string atNote;
+    for (int tick = 0; tick < 200'000 && (terminal.queued() > 0 || atNote.empty()); ++tick) {
+        const std::uint64_t skipped = terminal.skippedNumbers();
+        clock.advance(0.01);
+        terminal.tick();
+        if (terminal.skippedNumbers() != skipped)
+            atNote = box.text();
+    }
+
+    // The plot hears every number, in order.
+    ASSERT_EQ(heard.size(), printed.size());
+    for (std::size_t i = 0; i < heard.size(); ++i)
+        ASSERT_EQ(std::to_string(std::lround(heard[i].value)), printed[i]) << i;
+    // The box shows whole numbers the board printed, in order, and says
+    // where it skipped how many: together, every number.
+    const std::vector<test::ShownEntry> shown = test::readShown(box.written());
+    EXPECT_EQ(test::accountFor(printed, shown, true), "");
+    const auto notes = std::count_if(shown.begin(), shown.end(), [](const test::ShownEntry& e) { return e.note; });
+    EXPECT_EQ(notes, 1);
+    // On a line of its own, its end no answer to the board.
+    const std::string note = Terminal::skippedNote(terminal.skippedNumbers()) + "\r\n";
+    ASSERT_TRUE(atNote.ends_with(note)) << atNote;
+    const std::string beforeNote = atNote.substr(0, atNote.size() - note.size());
+    EXPECT_TRUE(beforeNote.empty() || beforeNote.ends_with("\r\n")) << atNote;
+    EXPECT_EQ(terminal.sentLen(), atNote.size());
+    EXPECT_EQ(port.sent(), "");
+}
+
+TEST_F(TerminalTest, ARestartHalfWayThroughANumberShowsNoneOfItsRest)
+{
+    // A click while the box shows a number.
+    terminal.start();
+    port.queueFromBoard("123\r45\r");
+    ticks(2);
+    ASSERT_EQ(box.text(), "12");
+    terminal.start();
+    ticks(5);
+    EXPECT_EQ(box.text(), "45  ");
+
+    // Cleared when idle, before the number's end came: that end alone is no number either.
+    fromBoard("67");
+    ticks(100);
+    ASSERT_EQ(box.text(), "");
+    fromBoard("8\r9\r");
+    EXPECT_EQ(box.text(), "9  ");
+}
+
+TEST_F(TerminalNumbersTest, EachOpeningOfThePortIsASessionOfItsOwn)
+{
+    terminal.start();
+    fromBoard("1\r");
+    terminal.start();  // a click keeps the port
+    fromBoard("2\r");
+    terminal.release();  // a download took it
+    terminal.start();
+    fromBoard("3\r");
+    port.loseDevice();
+    ticks(1);
+    port.failOpens(PortError{PortErrorKind::NoSuchPort, "/dev/ttyS2"});
+    terminal.start();  // no opening, no session
+    port.failOpens(std::nullopt);
+    terminal.start();
+    fromBoard("4\r");
+
+    std::vector<std::uint32_t> sessions;
+    for (const Point& point : heard)
+        sessions.push_back(point.session);
+    EXPECT_EQ(sessions, (std::vector<std::uint32_t>{0, 0, 1, 2}));
+    EXPECT_EQ(terminal.session(), 2u);
 }
 
 TEST_F(TerminalNumbersTest, WhatWasNotShownGoesWithThePort)
@@ -467,7 +530,7 @@ TEST_F(TerminalNumbersTest, WhatWasNotShownGoesWithThePort)
         terminal.start();
         port.queueFromBoard("6\r");
         ticks(2);
-        EXPECT_EQ(heard, std::vector<Point>{(Point{0, 6})});
+        EXPECT_EQ(heard, std::vector<Point>{(Point{0, 6, terminal.session()})});
         EXPECT_EQ(box.text(), "6  ");
     }
 }

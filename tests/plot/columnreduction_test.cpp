@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,21 +13,25 @@ using namespace nubric;
 
 namespace {
 
-// A wobbly curve with bursts (many points at one time) and gaps.
+// A wobbly curve with bursts (many points at one time) and gaps, in four
+// sessions, two of which start within a burst.
 PointHistory wobbly()
 {
     PointHistory points(5000);
     double t = 0;
+    std::uint32_t session = 0;
     for (int i = 0; i < 4000; ++i) {
         t += (i % 97 == 0) ? 0.7 : (i % 13 == 0 ? 0.0 : 0.003);
-        points.append({t, 100 + 80 * std::sin(i * 0.05) + (i % 7) * 3});
+        if (i == 1000 || i == 1300 || i == 2600)
+            ++session;
+        points.append({t, 100 + 80 * std::sin(i * 0.05) + (i % 7) * 3, session});
     }
     return points;
 }
 
 }  // namespace
 
-TEST(ColumnReductionTest, EachColumnHoldsExactlyItsPoints)
+TEST(ColumnReductionTest, EachColumnHoldsExactlyItsPointsOfOneSession)
 {
     const PointHistory points = wobbly();
     struct Case {
@@ -40,10 +46,10 @@ TEST(ColumnReductionTest, EachColumnHoldsExactlyItsPoints)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         const ColumnReduction reduction = reduceColumns(points, c.range, c.width);
-        ASSERT_EQ(reduction.columns.size(), static_cast<std::size_t>(c.width));
 
-        // Brute force: every point in range into its column.
-        std::vector<std::vector<double>> byColumn(static_cast<std::size_t>(c.width));
+        // Brute force: every point in range into its session's pixel column;
+        // in that order they stand from left to right.
+        std::map<std::pair<std::uint32_t, int>, std::vector<double>> byColumn;
         std::size_t begin = points.size();
         std::size_t end = 0;
         for (std::size_t i = 0; i < points.size(); ++i) {
@@ -52,22 +58,27 @@ TEST(ColumnReductionTest, EachColumnHoldsExactlyItsPoints)
                 continue;
             begin = std::min(begin, i);
             end = i + 1;
-            byColumn[static_cast<std::size_t>(columnOf(p.time, c.range, c.width))].push_back(p.value);
+            byColumn[{p.session, columnOf(p.time, c.range, c.width)}].push_back(p.value);
         }
+        ASSERT_EQ(reduction.columns.size(), byColumn.size());
         double low = INFINITY;
         double high = -INFINITY;
-        for (std::size_t col = 0; col < byColumn.size(); ++col) {
-            const std::vector<double>& values = byColumn[col];
-            const Column& column = reduction.columns[col];
-            ASSERT_EQ(column.empty, values.empty()) << col;
-            if (values.empty())
-                continue;
-            EXPECT_EQ(column.first, values.front()) << col;
-            EXPECT_EQ(column.last, values.back()) << col;
-            EXPECT_EQ(column.low, *std::min_element(values.begin(), values.end())) << col;
-            EXPECT_EQ(column.high, *std::max_element(values.begin(), values.end())) << col;
+        std::size_t k = 0;
+        std::uint32_t previousSession = 0;
+        for (const auto& [key, values] : byColumn) {
+            const Column& column = reduction.columns[k];
+            SCOPED_TRACE(k);
+            EXPECT_EQ(column.x, key.second);
+            EXPECT_EQ(column.first, values.front());
+            EXPECT_EQ(column.last, values.back());
+            EXPECT_EQ(column.low, *std::min_element(values.begin(), values.end()));
+            EXPECT_EQ(column.high, *std::max_element(values.begin(), values.end()));
+            // No line from the column before where a session starts.
+            EXPECT_EQ(column.joined, k > 0 && key.first == previousSession);
             low = std::min(low, column.low);
             high = std::max(high, column.high);
+            previousSession = key.first;
+            ++k;
         }
         if (end == 0) {
             EXPECT_FALSE(reduction.extent);

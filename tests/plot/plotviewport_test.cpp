@@ -54,22 +54,22 @@ TEST(PlotViewportTest, PanningStopsFollowingAndZoomKeepsTheTimeUnderTheMouse)
 {
     PlotViewport viewport;
     PointHistory points = pointsFrom(0, 100, 101);
+    viewport.zoom(0.5, 0, points);  // following: 50 to 100
     viewport.pan(-10, points);
     EXPECT_FALSE(viewport.following());
-    expectRange(viewport.timeRange(points), -10, 90);
+    expectRange(viewport.timeRange(points), 40, 90);
     points.append({200, 1});
-    expectRange(viewport.timeRange(points), -10, 90);  // new points do not move it
+    expectRange(viewport.timeRange(points), 40, 90);  // new points do not move it
 
-    viewport.zoom(0.5, 40, points);  // 40 stays where it was on screen: half-way
-    expectRange(viewport.timeRange(points), 15, 65);
-    viewport.zoom(2, 15, points);  // at the left edge
-    expectRange(viewport.timeRange(points), 15, 115);
+    viewport.zoom(0.5, 65, points);  // 65 stays where it was on screen: half-way
+    expectRange(viewport.timeRange(points), 52.5, 77.5);
+    viewport.zoom(2, 52.5, points);  // at the left edge
+    expectRange(viewport.timeRange(points), 52.5, 102.5);
 
-    // Zoom stops at a millisecond and at the far end; nonsense changes nothing.
-    viewport.zoom(1e-9, 20, points);
+    // Zoom stops at a millisecond; nonsense changes nothing.
+    viewport.zoom(1e-9, 60, points);
     EXPECT_NEAR(viewport.timeRange(points).span(), PlotViewport::kMinSpan, 1e-12);
-    viewport.zoom(1e30, 20, points);
-    EXPECT_NEAR(viewport.timeRange(points).span(), PlotViewport::kMaxSpan, 1e-3);
+    viewport.zoom(1000, 60, points);
     const TimeRange before = viewport.timeRange(points);
     viewport.zoom(NAN, 0, points);
     viewport.zoom(-1, 0, points);
@@ -78,9 +78,63 @@ TEST(PlotViewportTest, PanningStopsFollowingAndZoomKeepsTheTimeUnderTheMouse)
 
     // Follow again: the same span, ending at the newest point.
     viewport.setFollowing(true, points);
-    expectRange(viewport.timeRange(points), 200 - PlotViewport::kMaxSpan, 200);
+    expectRange(viewport.timeRange(points), 200 - before.span(), 200);
     viewport.setFollowing(false, points);
-    expectRange(viewport.timeRange(points), 200 - PlotViewport::kMaxSpan, 200);
+    expectRange(viewport.timeRange(points), 200 - before.span(), 200);
+}
+
+TEST(PlotViewportTest, ZoomAndPanStayWithinThePoints)
+{
+    PointHistory none(1000);
+    PointHistory lone(1000);
+    lone.append({7, 1});
+    const PointHistory many = pointsFrom(2, 12, 11);
+    struct Case {
+        const char* name;
+        const PointHistory& points;
+        TimeRange all;
+    };
+    const Case cases[] = {
+        {"no points", none, PlotViewport::kEmptyTime},
+        {"one point", lone, {6, 7}},
+        {"many points", many, {2, 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectRange(PlotViewport::allTime(c.points), c.all.from, c.all.to);
+        // 200 notches of the wheel out, following and not, at either edge;
+        // drags far beyond either end.
+        for (const bool follow : {true, false}) {
+            for (const double anchor : {c.all.from, c.all.to, -1e9}) {
+                PlotViewport viewport;
+                viewport.zoom(0.1, c.all.to, c.points);
+                viewport.setFollowing(follow, c.points);
+                for (int notch = 0; notch < 200; ++notch)
+                    viewport.zoom(1.25, anchor, c.points);
+                expectRange(viewport.timeRange(c.points), c.all.from, c.all.to);
+                viewport.zoom(0.5, anchor, c.points);
+                const double span = viewport.timeRange(c.points).span();
+                viewport.pan(-1e9, c.points);
+                expectRange(viewport.timeRange(c.points), c.all.from, c.all.from + span);
+                viewport.pan(1e9, c.points);
+                expectRange(viewport.timeRange(c.points), c.all.to - span, c.all.to);
+            }
+        }
+    }
+
+    // Following a zoomed span shows no more than the points there are, and
+    // the whole span once they reach it.
+    PlotViewport viewport;
+    PointHistory growing(1000);
+    growing.append({0, 1});
+    growing.append({10, 1});
+    viewport.zoom(0.5, 10, growing);
+    growing.clear();
+    growing.append({100, 1});
+    growing.append({102, 1});
+    expectRange(viewport.timeRange(growing), 100, 102);
+    growing.append({120, 1});
+    expectRange(viewport.timeRange(growing), 115, 120);
 }
 
 TEST(PlotViewportTest, ValuesFitThePointsOrTheTypedRange)

@@ -146,6 +146,62 @@ TEST(PlotPainterTest, ASawtoothOf100000PointsKeepsItsPeaks)
     EXPECT_GT(bottom, 300);
 }
 
+TEST(PlotPainterTest, NoLineJoinsTwoSessions)
+{
+    // The port closed at 10 s and opened again at 20 s.
+    PointHistory points(1000);
+    for (int i = 0; i <= 100; ++i)
+        points.append({i * 0.1, 50, 0});
+    for (int i = 0; i <= 100; ++i)
+        points.append({20 + i * 0.1, 200, 1});
+
+    struct Case {
+        const char* name;
+        void (*look)(PlotViewport&, const PointHistory&);
+        double gapFrom, gapTo;  // no curve between these times
+    };
+    const Case cases[] = {
+        {"all", [](PlotViewport&, const PointHistory&) {}, 10, 20},
+        {"into the gap, the sessions either side",
+         [](PlotViewport& v, const PointHistory& p) {
+             v.setFollowing(false, p);
+             v.zoom(0.2, 15, p);
+         },
+         12, 18},
+        {"a session starting in view, the other's last point outside",
+         [](PlotViewport& v, const PointHistory& p) {
+             v.setFollowing(false, p);
+             v.zoom(1.0 / 3, 15, p);
+             v.pan(5, p);
+         },
+         15, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlotViewport viewport;
+        c.look(viewport, points);
+        QImage image(800, 400, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        const PlotMapping mapping = paintPlot(painter, QRectF(0, 0, 800, 400), points, viewport);
+        painter.end();
+
+        const std::vector<double> rows = curveRows(image);
+        const int left = static_cast<int>(std::max(mapping.x(c.gapFrom), mapping.left)) + 3;
+        const int right = static_cast<int>(std::min(mapping.x(c.gapTo), mapping.left + mapping.width)) - 3;
+        ASSERT_LT(left, right);
+        for (int x = left; x < right; ++x)
+            ASSERT_EQ(rows[static_cast<std::size_t>(x)], -1) << "a line at x " << x;
+    }
+    // Both sessions are drawn all the same.
+    QImage image(800, 400, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    const PlotMapping mapping = paintPlot(painter, QRectF(0, 0, 800, 400), points, PlotViewport());
+    painter.end();
+    const std::vector<double> rows = curveRows(image);
+    EXPECT_NEAR(rows[static_cast<std::size_t>(mapping.x(5))], mapping.y(50), 2);
+    EXPECT_NEAR(rows[static_cast<std::size_t>(mapping.x(25))], mapping.y(200), 2);
+}
+
 TEST_F(PlotWindowTest, SaysHowManyPointsAreKeptAndWhenOlderOnesWentFirst)
 {
     for (int i = 0; i < 999; ++i)
@@ -312,6 +368,41 @@ TEST_F(PlotWindowTest, WheelZoomsAndDraggingPansTheTimeAxis)
     EXPECT_EQ(view.viewport().timeRange(points).from, 0);
 }
 
+TEST_F(PlotWindowTest, ZoomingOutEndsAtThePoints)
+{
+    window.resize(800, 500);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    PlotView& view = window.view();
+    const auto wheelOut = [&](QPointF at, int notches) {
+        for (int i = 0; i < notches; ++i) {
+            view.repaint();
+            QWheelEvent wheel(at, view.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&view, &wheel);
+        }
+    };
+    const QPointF middle(view.width() / 2.0, view.height() / 2.0);
+
+    // No points yet: the empty axis.
+    wheelOut(middle, 200);
+    EXPECT_EQ(view.viewport().timeRange(points).from, PlotViewport::kEmptyTime.from);
+    EXPECT_EQ(view.viewport().timeRange(points).to, PlotViewport::kEmptyTime.to);
+
+    for (int i = 0; i <= 100; ++i)
+        arrive({static_cast<double>(i), static_cast<double>(i)});
+    wheelOut(middle, 200);
+    EXPECT_EQ(view.viewport().timeRange(points).from, 0);
+    EXPECT_EQ(view.viewport().timeRange(points).to, 100);
+
+    // Not following, near the left edge: the time under the mouse gives way.
+    child<QCheckBox>("Follow")->setChecked(false);
+    view.viewport().zoom(0.1, 50, points);
+    wheelOut(QPointF(80, middle.y()), 200);
+    EXPECT_EQ(view.viewport().timeRange(points).from, 0);
+    EXPECT_EQ(view.viewport().timeRange(points).to, 100);
+}
+
 TEST_F(PlotWindowTest, ATypedYRangeIsUsedWhenItIsOne)
 {
     arrive({0, 100});
@@ -330,11 +421,32 @@ TEST_F(PlotWindowTest, ATypedYRangeIsUsedWhenItIsOne)
     EXPECT_EQ(mapping.values.low, -50);
     EXPECT_EQ(mapping.values.high, 500);
 
-    high->setValue(-60);  // upside down: said, and the axis fits the points
-    EXPECT_TRUE(child<QLabel>("PlotStatus")->text().contains("must be below")) << child<QLabel>("PlotStatus")->text().toStdString();
-    mapping = paintPlot(painter, QRectF(0, 0, 400, 200), points, window.view().viewport());
-    EXPECT_EQ(mapping.values.low, 95);
+    auto* problem = child<QLabel>("YRangeProblem");
+    EXPECT_FALSE(problem->isVisibleTo(&window));
 
+    // Upside down: the axis fits the points, and the fields say why, to the
+    // eye and to a screen reader, until the range is one again or Auto Y is on.
+    for (const double top : {-60.0, -50.0}) {
+        high->setValue(top);
+        EXPECT_TRUE(problem->isVisibleTo(&window)) << top;
+        EXPECT_TRUE(problem->toolTip().contains("must be below its top")) << problem->toolTip().toStdString();
+        for (QDoubleSpinBox* box : {low, high}) {
+            EXPECT_EQ(box->accessibleDescription(), problem->toolTip());
+            EXPECT_TRUE(box->styleSheet().contains("border")) << box->objectName().toStdString();
+        }
+        mapping = paintPlot(painter, QRectF(0, 0, 400, 200), points, window.view().viewport());
+        EXPECT_EQ(mapping.values.low, 95);
+    }
+    high->setValue(-40);
+    EXPECT_FALSE(problem->isVisibleTo(&window));
+    EXPECT_EQ(high->accessibleDescription(), "");
+    EXPECT_EQ(high->styleSheet(), "");
+    EXPECT_EQ(window.view().viewport().valueRange(std::nullopt).high, -40);
+
+    high->setValue(-70);
+    ASSERT_TRUE(problem->isVisibleTo(&window));
     autoY->setChecked(true);
     EXPECT_TRUE(window.view().viewport().autoValues());
+    EXPECT_FALSE(problem->isVisibleTo(&window));
+    EXPECT_EQ(low->styleSheet(), "");
 }
