@@ -1,16 +1,32 @@
 // Linked into the start-up probes only: at the first expose of any window the
-// program writes "exposed" to standard output, once the expose (and so the
-// first frame) has been handled, and then quits its event loop. The program
+// program writes "exposed" and its resident memory in KiB to standard output,
+// once the expose (and so the first frame) has been handled, and then quits
+// its event loop. The program
 // itself is unchanged, so a probe starts exactly as the program does. Qt Core
 // alone: the nubric probe, like the program, maps the window libraries only
 // with the window's module.
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
+#include <QList>
 #include <QVariant>
 
 #include <unistd.h>
 
 namespace {
+
+// What the process holds in memory now, from /proc/self/statm; 0 if unknown.
+long long residentKibibytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    if (fields.size() < 2)
+        return 0;
+    return fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) / 1024;
+}
 
 class FirstExpose final : public QObject {
 public:
@@ -27,8 +43,8 @@ protected:
                 QMetaObject::invokeMethod(
                     this,
                     [] {
-                        static constexpr char kLine[] = "exposed\n";
-                        if (::write(STDOUT_FILENO, kLine, sizeof kLine - 1) < 0)
+                        const QByteArray line = "exposed " + QByteArray::number(residentKibibytes()) + '\n';
+                        if (::write(STDOUT_FILENO, line.constData(), static_cast<std::size_t>(line.size())) < 0)
                             QCoreApplication::exit(1);
                         else
                             QCoreApplication::quit();

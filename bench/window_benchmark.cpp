@@ -4,8 +4,10 @@
 //   and painted, with the application, fonts and style already warm;
 // - whole process: from starting the program until its first frame, which is
 //   where loading libraries and fonts shows. The programs started are probes:
-//   the tool's own main() and a bare window's, each linked with a hook that
-//   reports the first expose on standard output and quits.
+//   the tool's own main(), a bare window's and a bare window's that draws one
+//   line of text (the fair floor: the first text drawn sets up the fonts),
+//   each linked with a hook that reports the first expose and the resident
+//   memory then on standard output, and quits.
 // Figures are medians; "ratio" is window over bare.
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -109,17 +112,22 @@ void BM_InProcess(benchmark::State& state)
     report(state, window, bare);
 }
 
-// Starts the probe and returns the time until it reported its first frame,
-// or a negative number if it failed.
-double startUpOf(const char* probe)
+// What a probe reported: the time until its first frame and its memory then.
+struct StartUp {
+    double milliseconds = -1;  // negative: the probe failed
+    double residentMebibytes = 0;
+};
+
+// Starts the probe and waits for the line it writes at its first frame.
+StartUp startUpOf(const char* probe)
 {
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0)
-        return -1;
+        return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
-    // Both probes warn alike about the offscreen session; the figures are what matters.
+    // The probes warn alike about the offscreen session; the figures are what matters.
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     char* const argv[] = {const_cast<char*>(probe), nullptr};
 
@@ -129,7 +137,7 @@ double startUpOf(const char* probe)
     ::close(pipe[1]);
     posix_spawn_file_actions_destroy(&actions);
     std::string line;
-    char buffer[16];
+    char buffer[32];
     pollfd ready{pipe[0], POLLIN, 0};
     while (spawned == 0 && line.find('\n') == std::string::npos
            && ::poll(&ready, 1, kProbeTimeoutMilliseconds) == 1) {
@@ -145,35 +153,50 @@ double startUpOf(const char* probe)
 
     int status = 0;
     if (spawned != 0 || ::waitpid(pid, &status, 0) != pid)
-        return -1;
-    if (line != "exposed\n" || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return elapsed;
+        return {};
+    long long kibibytes = 0;
+    if (std::sscanf(line.c_str(), "exposed %lld\n", &kibibytes) != 1 || !WIFEXITED(status)
+        || WEXITSTATUS(status) != 0)
+        return {};
+    return {elapsed, static_cast<double>(kibibytes) / 1024};
 }
 
+// The tool against two floors, each started in turn in a rotating order: a
+// bare window, and the fairer floor of a bare window that draws one line of
+// text. Memory is the resident size at the first frame.
 void BM_WholeProcess(benchmark::State& state)
 {
-    // Once each untimed, so both start from a warm page cache.
-    if (startUpOf(NUBRIC_PROBE) < 0 || startUpOf(BARE_PROBE) < 0) {
-        state.SkipWithError("a probe did not report its first frame");
-        return;
-    }
-    std::vector<double> window;
-    std::vector<double> bare;
-    bool bareFirst = true;
-    for (auto _ : state) {
-        const double first = startUpOf(bareFirst ? BARE_PROBE : NUBRIC_PROBE);
-        const double second = startUpOf(bareFirst ? NUBRIC_PROBE : BARE_PROBE);
-        if (first < 0 || second < 0) {
+    const char* const probes[] = {NUBRIC_PROBE, BARE_PROBE, TEXT_PROBE};
+    // Once each untimed, so all start from a warm page cache.
+    for (const char* probe : probes) {
+        if (startUpOf(probe).milliseconds < 0) {
             state.SkipWithError("a probe did not report its first frame");
             return;
         }
-        window.push_back(bareFirst ? second : first);
-        bare.push_back(bareFirst ? first : second);
-        state.SetIterationTime(window.back() / 1000);
-        bareFirst = !bareFirst;
     }
-    report(state, window, bare);
+    std::vector<double> times[3];
+    std::vector<double> memory[3];
+    std::size_t first = 0;
+    for (auto _ : state) {
+        for (std::size_t turn = 0; turn < 3; ++turn) {
+            const std::size_t which = (first + turn) % 3;
+            const StartUp started = startUpOf(probes[which]);
+            if (started.milliseconds < 0) {
+                state.SkipWithError("a probe did not report its first frame");
+                return;
+            }
+            times[which].push_back(started.milliseconds);
+            memory[which].push_back(started.residentMebibytes);
+        }
+        state.SetIterationTime(times[0].back() / 1000);
+        first = (first + 1) % 3;
+    }
+    report(state, times[0], times[1]);
+    state.counters["text_ms"] = median(times[2]);
+    state.counters["over_text"] = median(times[0]) / median(times[2]);
+    state.counters["window_MiB"] = median(memory[0]);
+    state.counters["text_MiB"] = median(memory[2]);
+    state.counters["MiB_over_text"] = median(memory[0]) / median(memory[2]);
 }
 
 

@@ -342,7 +342,12 @@ QLineEdit* MainWindow::addBox(std::string_view name, const QString& text)
 void MainWindow::place(QWidget* widget)
 {
     const auto where = placeOf(widget->objectName().toStdString());
-    Q_ASSERT(where);
+    // Every control has its cell; one without would be a slip in the table,
+    // which the layout tests catch. A release build must not dereference it.
+    if (!where) {
+        qWarning("nubric: no place in the layout for %s", qPrintable(widget->objectName()));
+        return;
+    }
     widget->setGeometry(pixels(*where));
 }
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "link/qtserialport.h"
+#include "support/deadline.h"
 #include "support/pseudoterminal.h"
 #include "support/tempdir.h"
 
@@ -46,12 +47,11 @@ protected:
     std::string receive(std::size_t count)
     {
         std::string received;
-        for (int round = 0; round < 5000 && received.size() < count; ++round) {
-            if (port.bytesWaiting() > 0)
-                received.push_back(static_cast<char>(port.readByte()));
-            else
-                std::this_thread::sleep_for(1ms);
-        }
+        test::waitUntil([&] { return received.size() >= count; },
+                        [&] {
+                            while (port.bytesWaiting() > 0 && received.size() < count)
+                                received.push_back(static_cast<char>(port.readByte()));
+                        });
         return received;
     }
 
@@ -197,10 +197,7 @@ TEST_F(QtSerialPortTest, AVanishedDeviceClosesWhileTheEventLoopRuns)
     board.closeMaster();
     // The window's loop: the port must close by itself rather than report
     // read errors for ever.
-    for (int round = 0; round < 1000 && port.isOpen(); ++round) {
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(1ms);
-    }
+    EXPECT_TRUE(test::waitUntil([&] { return !port.isOpen(); }, [] { QCoreApplication::processEvents(); }));
     EXPECT_FALSE(port.isOpen());
     EXPECT_TRUE(port.takeLost());
 }
@@ -210,13 +207,12 @@ TEST_F(QtSerialPortTest, ReceivesWhileTheEventLoopRuns)
     ASSERT_TRUE(opens(port, board.slavePath()));
     board.write("123");
     std::string received;
-    for (int round = 0; round < 5000 && received.size() < 3; ++round) {
-        QCoreApplication::processEvents();
-        if (port.bytesWaiting() > 0)
-            received.push_back(static_cast<char>(port.readByte()));
-        else
-            std::this_thread::sleep_for(1ms);
-    }
+    test::waitUntil([&] { return received.size() >= 3; },
+                    [&] {
+                        QCoreApplication::processEvents();
+                        while (port.bytesWaiting() > 0)
+                            received.push_back(static_cast<char>(port.readByte()));
+                    });
     EXPECT_EQ(received, "123");
 }
 
