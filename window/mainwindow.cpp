@@ -31,6 +31,7 @@
 #include "plot/plotwindow.h"
 #include "window/caption.h"
 #include "window/controlnames.h"
+#include "window/growinglayout.h"
 #include "window/keys.h"
 #include "window/layout.h"
 #include "window/logo.h"
@@ -38,6 +39,7 @@
 #include "window/programlistmodel.h"
 #include "window/returnpressesbutton.h"
 #include "window/terminalmenu.h"
+#include "window/windowgeometry.h"
 
 namespace nubric {
 
@@ -83,12 +85,6 @@ void shareButtonPalette(QWidget& form)
         button->setPalette(shared);
 }
 
-QRect pixels(const Place& place)
-{
-    return {place.left / kTwipsPerPixel, place.top / kTwipsPerPixel,
-            place.width / kTwipsPerPixel, place.height / kTwipsPerPixel};
-}
-
 // Qt's modified mark: shown as "*" while the window is modified, else nothing.
 const QString kModifiedMark = QStringLiteral("[*]");
 
@@ -129,7 +125,9 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     background.setColor(QPalette::Window, kBackground);
     setPalette(background);
     setAutoFillBackground(true);
-    setFixedSize(pixels(kClientArea).size());
+    // It opens at the size of the design and may grow, never shrink.
+    setMinimumSize(defaultWindowSize());
+    resize(defaultWindowSize());
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(kFontPixels);
     setFont(font);
@@ -341,9 +339,18 @@ QLineEdit* MainWindow::addBox(std::string_view name, const QString& text)
 
 void MainWindow::place(QWidget* widget)
 {
-    const auto where = placeOf(widget->objectName().toStdString());
+    const auto where = geometryAt(widget->objectName().toStdString(), size());
     Q_ASSERT(where);
-    widget->setGeometry(pixels(*where));
+    widget->setGeometry(*where);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    for (QWidget* widget : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (const auto where = geometryAt(widget->objectName().toStdString(), size()))
+            widget->setGeometry(*where);
+    }
+    QWidget::resizeEvent(event);
 }
 
 void MainWindow::changeEvent(QEvent* event)
@@ -531,6 +538,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     if (m_recovery)
         m_recovery->closing();
+    keepWindowGeometry(*this);
     event->accept();
 }
 

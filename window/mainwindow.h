@@ -70,6 +70,8 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Lays the controls out anew: a larger window gives the lists and the terminal more room.
+    void resizeEvent(QResizeEvent* event) override;
     // With unsaved changes, asks Save / Discard / Cancel first.
     void closeEvent(QCloseEvent* event) override;
 
