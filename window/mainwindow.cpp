@@ -29,6 +29,7 @@
 #include "link/qtserialport.h"
 #include "link/systemportfacts.h"
 #include "plot/plotwindow.h"
+#include "window/accessiblenames.h"
 #include "window/caption.h"
 #include "window/controlnames.h"
 #include "window/growinglayout.h"
@@ -38,6 +39,7 @@
 #include "window/plotmenu.h"
 #include "window/programlistmodel.h"
 #include "window/returnpressesbutton.h"
+#include "window/taborder.h"
 #include "window/terminalmenu.h"
 #include "window/windowgeometry.h"
 
@@ -217,7 +219,12 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     m_terminalWidget->viewport()->installEventFilter(this);
     m_terminalWidget->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_terminalWidget, &QPlainTextEdit::customContextMenuRequested, this, &MainWindow::showTerminalMenu);
+    // Tab leaves the box: the board never asks for a tab character.
+    m_terminalWidget->setTabChangesFocus(true);
     m_terminalBox = std::make_unique<TerminalBox>(*m_terminalWidget);
+    m_terminalBox->setRestingTip(QStringLiteral("Click into the box or press %1 to connect to the board; "
+                                                "right-click for the port and the plot")
+                                     .arg(keyName(KeyAction::Connect)));
     m_terminalBox->setText(" \r\n");
 
     m_timer.setObjectName(QStringLiteral("Timer1"));
@@ -227,6 +234,8 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     connect(&m_timer, &QTimer::timeout, this, &MainWindow::tick);
 
     addKeys();
+    nameForAccessibility(*this);
+    setReadingTabOrder(*this);
 
     const std::filesystem::path settings(kSettingsFileName);
     m_terminal = std::make_unique<Terminal>(*m_port, *m_terminalBox, settings, *m_facts);
@@ -295,6 +304,7 @@ void MainWindow::addKeys()
             case KeyAction::Eeprom: download(Destination::Eeprom); break;
             case KeyAction::DeleteLine: deleteLine(); break;
             case KeyAction::InsertLine: insertLine(); break;
+            case KeyAction::Connect: connectByKey(); break;
             }
         });
     }
@@ -649,6 +659,13 @@ void MainWindow::startTerminal()
 {
     m_terminal->start();
     followPolling();
+}
+
+void MainWindow::connectByKey()
+{
+    // As a click into the box: typed answers go there next.
+    m_terminalWidget->setFocus(Qt::ShortcutFocusReason);
+    startTerminal();
 }
 
 void MainWindow::openPlot()

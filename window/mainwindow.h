@@ -107,6 +107,7 @@ private:
     void reportRecoveryProblem(const std::filesystem::path& folder, const FileError& error);
     void download(Destination destination);
     void startTerminal();
+    void connectByKey();
     void tick();
     void showTerminalMenu(const QPoint& at);
     void choosePort(const std::string& item);

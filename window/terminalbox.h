@@ -18,11 +18,14 @@ public:
     void setText(std::string text) override;
     void append(std::string_view text) override;
     void showReason(std::string_view reason) override;
+    // The tooltip while no port failure is to be told.
+    void setRestingTip(const QString& tip);
 
 private:
     void keepCursorAtEnd();
 
     QPlainTextEdit& m_widget;
+    QString m_restingTip;
 };
 
 }  // namespace nubric

@@ -705,7 +705,9 @@ TEST_F(MainWindowTest, AfterAFailedConnectTheNextClickTriesAgain)
     EXPECT_EQ(m_port->actions().at(1), "open /dev/ttyUSB0 9600 N 8 2");
     EXPECT_TRUE(m_port->isOpen());
     EXPECT_EQ(text8(), "");
-    EXPECT_EQ(box->toolTip(), "");
+    // The reason is gone; the tip says again how to connect.
+    EXPECT_EQ(shownTip(box), "Click into the box or press F6 to connect to the board; "
+                             "right-click for the port and the plot");
 }
 
 TEST_F(MainWindowTest, ALongReasonIsBrokenIntoLinesAtBlanks)
