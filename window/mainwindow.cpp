@@ -32,6 +32,7 @@
 #include "window/accessiblenames.h"
 #include "window/caption.h"
 #include "window/controlnames.h"
+#include "window/focusring.h"
 #include "window/growinglayout.h"
 #include "window/keys.h"
 #include "window/layout.h"
@@ -236,6 +237,7 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     addKeys();
     nameForAccessibility(*this);
     setReadingTabOrder(*this);
+    new FocusRing(*this);
 
     const std::filesystem::path settings(kSettingsFileName);
     m_terminal = std::make_unique<Terminal>(*m_port, *m_terminalBox, settings, *m_facts);

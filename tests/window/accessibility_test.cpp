@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "contrast.h"
+#include "window/focusring.h"
 #include "window/mainwindow.h"
 #include "windowfixture.h"
 
@@ -185,4 +187,46 @@ TEST_F(AccessibilityTest, F6ConnectsTheTerminalAsAClickIntoItDoes)
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_port->sent() == " 5\r"; }, 10000)) << m_port->sent();
+}
+
+TEST_F(AccessibilityTest, TheControlReachedByKeyIsFramedClearlyAndCoversNoOther)
+{
+    MainWindow& form = open();
+    auto* ring = form.findChild<FocusRing*>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->target(), nullptr);
+    // A frame around a control needs 3:1 against what it stands on.
+    EXPECT_GE(test::contrastRatio(FocusRing::colour(), form.palette().color(QPalette::Window)), 3.0);
+
+    child<QWidget>("File1")->setFocus(Qt::OtherFocusReason);
+    QWidget* start = QApplication::focusWidget();
+    do {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* control = QApplication::focusWidget();
+        SCOPED_TRACE(control->objectName().toStdString());
+        ASSERT_EQ(ring->target(), control);
+        EXPECT_TRUE(ring->geometry().contains(control->geometry().adjusted(-FocusRing::kWidth, -FocusRing::kWidth,
+                                                                           FocusRing::kWidth, FocusRing::kWidth)));
+        EXPECT_TRUE(form.rect().contains(ring->geometry()));
+        for (QWidget* other : controls()) {
+            if (other != control && other != ring) {
+                EXPECT_FALSE(ring->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+            }
+        }
+    } while (QApplication::focusWidget() != start);
+
+    // Drawn as it is placed, in its colour.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(ring->target(), child<QWidget>("Text8"));
+    const QImage shown = form.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(ring->geometry().left(), ring->geometry().center().y()), FocusRing::colour());
+    EXPECT_EQ(shown.pixelColor(ring->geometry().center().x(), ring->geometry().bottom()), FocusRing::colour());
+
+    // A click moves the focus without a frame; a key brings it back, and it follows the control as the window grows.
+    QTest::mouseClick(child<QWidget>("Command5"), Qt::LeftButton);
+    EXPECT_EQ(ring->target(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_EQ(ring->target(), child<QWidget>("Text8"));
+    form.resize(1000, 800);
+    EXPECT_TRUE(ring->geometry().contains(child<QWidget>("Text8")->geometry()));
 }
