@@ -31,6 +31,7 @@
 #include "plot/plotwindow.h"
 #include "window/accessiblenames.h"
 #include "window/caption.h"
+#include "window/colours.h"
 #include "window/controlnames.h"
 #include "window/focusring.h"
 #include "window/growinglayout.h"
@@ -48,7 +49,6 @@ namespace nubric {
 
 namespace {
 
-const QColor kBackground(192, 255, 255);
 constexpr int kFontPixels = 11;
 constexpr int kTimerMilliseconds = 10;
 const QString kLogoFile = QStringLiteral("Nubi.bmp");
@@ -124,9 +124,8 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
 {
     setObjectName(QStringLiteral("Form1"));
     m_returnPresses = new ReturnPressesButton(this);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, kBackground);
-    setPalette(background);
+    fixColours(*this, QPalette::Window, QPalette::WindowText, windowColours());
+    keepSelectionReadable(*this);
     setAutoFillBackground(true);
     // It opens at the size of the design and may grow, never shrink.
     setMinimumSize(defaultWindowSize());
@@ -213,9 +212,7 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     m_terminalWidget = new QPlainTextEdit(this);
     m_terminalWidget->setObjectName(QStringLiteral("Text8"));
     m_terminalWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette white = m_terminalWidget->palette();
-    white.setColor(QPalette::Base, Qt::white);
-    m_terminalWidget->setPalette(white);
+    fixColours(*m_terminalWidget, QPalette::Base, QPalette::Text, terminalColours());
     place(m_terminalWidget);
     m_terminalWidget->viewport()->installEventFilter(this);
     m_terminalWidget->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -368,8 +365,10 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 void MainWindow::changeEvent(QEvent* event)
 {
     // The buttons' palette is set, so it no longer follows the window's by itself.
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange) {
+        keepSelectionReadable(*this);
         shareButtonPalette(*this);
+    }
     QWidget::changeEvent(event);
 }
 
