@@ -254,9 +254,9 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     showCaption(portItem ? portItem.value() : "");
     m_port->initTiming();
     showProgram();
-    const QPixmap logo = loadLogo(kLogoFile, m_logo->contentsRect().size());
+    const QPixmap logo = loadLogo(kLogoFile, m_logo->contentsRect().size(), devicePixelRatioF());
     m_logo->setPixmap(logo);
-    setWindowIcon(builtInLogo(QSize(64, 64)));
+    setWindowIcon(logoIcon());
     refreshFiles();
     // What can wait until the window is up: start-up stays quick.
     QTimer::singleShot(0, this, &MainWindow::startUpLater);
