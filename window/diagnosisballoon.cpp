@@ -81,7 +81,7 @@ void DiagnosisBalloon::say(const QString& text)
         return;
     }
     setText(breakable(text));
-    setAccessibleName(QStringLiteral("Port problem: ") + text);
+    setAccessibleName(text);
     follow();
     raise();
     show();

@@ -36,7 +36,6 @@
 #include "window/focusring.h"
 #include "window/growinglayout.h"
 #include "window/keys.h"
-#include "window/layout.h"
 #include "window/logo.h"
 #include "window/plotmenu.h"
 #include "window/programlistmodel.h"

@@ -132,7 +132,8 @@ TEST_P(ContrastTest, EveryTextOfTheWindowReads)
     ASSERT_EQ(child<QPlainTextEdit>("Text8")->toPlainText(), "COM ERROR");
 
     // No text cursor: it stands out from the ground whether the text does or not.
-    QApplication::focusWidget()->clearFocus();
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
     const QImage shown = m_form->grab().toImage();
     for (const QPushButton* button : m_form->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
         expectReadable(shown, inside(button, m_form.get(), 3), button->objectName().toStdString());

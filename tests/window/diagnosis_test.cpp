@@ -71,7 +71,7 @@ TEST_F(DiagnosisTest, AFailedPortIsExplainedAboveTheBoxUntilTheNextClick)
     // Screen readers hear it as an alert (sent as one; the test's display has no reader to receive it).
     QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(balloon());
     EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
-    EXPECT_TRUE(alert->text(QAccessible::Name).endsWith(reason));
+    EXPECT_EQ(alert->text(QAccessible::Name), reason);
 
     // It stays while nothing is clicked, even as the window grows.
     QTest::qWait(50);
