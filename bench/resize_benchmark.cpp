@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QLineEdit>
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,21 +32,45 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kFrameMilliseconds = 16.0;
 
+// The processor time this thread has used, in milliseconds: on a machine
+// shared with other work it shows the window's own cost, which the time on
+// the clock mixes with the waits for a turn.
+double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+struct Step {
+    double clock;      // ms on the clock
+    double processor;  // ms of this thread's processor time
+};
+
 // From the moment the size changes until the window is painted anew.
-double resizeAndRedraw(QWidget& window, QSize size)
+Step resizeAndRedraw(QWidget& window, QSize size)
 {
     const Clock::time_point start = Clock::now();
+    const double startProcessor = threadMilliseconds();
     window.resize(size);
     QCoreApplication::processEvents();
     window.repaint();
-    return milliseconds(Clock::now() - start);
+    return {milliseconds(Clock::now() - start), threadMilliseconds() - startProcessor};
 }
 
-void report(benchmark::State& state, const char* name, const std::vector<double>& times)
+void report(benchmark::State& state, const std::string& name, const std::vector<Step>& steps)
 {
-    state.counters[std::string(name) + "_median_ms"] = median(times);
-    state.counters[std::string(name) + "_p95_ms"] = percentile(times, 0.95);
-    state.counters[std::string(name) + "_max_ms"] = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
+    std::vector<double> clock;
+    std::vector<double> processor;
+    for (const Step& step : steps) {
+        clock.push_back(step.clock);
+        processor.push_back(step.processor);
+    }
+    state.counters[name + "_median_ms"] = median(clock);
+    state.counters[name + "_p95_ms"] = percentile(clock, 0.95);
+    state.counters[name + "_max_ms"] = percentile(clock, 1.0);
+    state.counters[name + "_cpu_median_ms"] = median(processor);
+    state.counters[name + "_cpu_p95_ms"] = percentile(processor, 0.95);
 }
 
 void BM_ResizeToFullScreenAndBack(benchmark::State& state)
@@ -75,18 +101,23 @@ void BM_ResizeToFullScreenAndBack(benchmark::State& state)
     resizeAndRedraw(window, full);  // once untimed: the first paint at a size fills caches
     resizeAndRedraw(window, usual);
 
-    std::vector<double> grow;
-    std::vector<double> shrink;
+    std::vector<Step> grow;
+    std::vector<Step> shrink;
     for (auto _ : state) {
         grow.push_back(resizeAndRedraw(window, full));
         shrink.push_back(resizeAndRedraw(window, usual));
     }
     report(state, "grow", grow);
     report(state, "shrink", shrink);
-    std::vector<double> all = grow;
-    all.insert(all.end(), shrink.begin(), shrink.end());
+    // 1 when every step on the clock took at most one frame.
+    const auto slowest = [](const std::vector<Step>& steps) {
+        double most = 0;
+        for (const Step& step : steps)
+            most = std::max(most, step.clock);
+        return most;
+    };
     state.counters["frame_ms"] = kFrameMilliseconds;
-    state.counters["within_frame"] = percentile(all, 1.0) <= kFrameMilliseconds ? 1 : 0;
+    state.counters["within_frame"] = std::max(slowest(grow), slowest(shrink)) <= kFrameMilliseconds ? 1 : 0;
     std::filesystem::current_path(oldFolder);
 }
 BENCHMARK(BM_ResizeToFullScreenAndBack)
