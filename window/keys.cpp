@@ -19,6 +19,8 @@ std::span<const KeyBinding> keyBindings()
         // A chord, not Shift+F5: storing in the EEPROM replaces the board's
         // stored program, so a slip of the finger from F5 must not do it.
         KeyBinding{KeyAction::Eeprom, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), false, false},
+        // Beside Run's F5: connecting as a click into the terminal box does.
+        KeyBinding{KeyAction::Connect, QKeySequence(Qt::Key_F6), false, false},
         KeyBinding{KeyAction::DeleteLine, QKeySequence(Qt::Key_Delete), true, false},
         KeyBinding{KeyAction::InsertLine, QKeySequence(Qt::Key_Insert), true, false},
     };

@@ -7,7 +7,7 @@
 namespace nubric {
 
 // What a key does in the window.
-enum class KeyAction { Undo, Redo, Save, Open, New, Run, Eeprom, DeleteLine, InsertLine };
+enum class KeyAction { Undo, Redo, Save, Open, New, Run, Eeprom, DeleteLine, InsertLine, Connect };
 
 // A key of the window. A key of the whole window does not fire where the
 // focused box uses it itself (Ctrl+Z in a number box undoes its typing).

@@ -3,20 +3,23 @@
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgRenderer>
 
 namespace nubric {
 
-QPixmap loadLogo(const QString& bitmapFile, QSize size)
+QPixmap loadLogo(const QString& bitmapFile, QSize size, qreal pixelRatio)
 {
     QPixmap bitmap;
     if (bitmap.load(bitmapFile))
         return bitmap;
-    return builtInLogo(size);
+    return builtInLogo(size, pixelRatio);
 }
 
-QPixmap builtInLogo(QSize size)
+QPixmap builtInLogo(QSize size, qreal pixelRatio)
 {
-    QPixmap logo(size);
+    // The painter draws in the logical size; the pixmap holds the screen's pixels.
+    QPixmap logo(size * pixelRatio);
+    logo.setDevicePixelRatio(pixelRatio);
     logo.fill(QColor(192, 255, 255));
     QPainter painter(&logo);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -63,6 +66,21 @@ QPixmap builtInLogo(QSize size)
     painter.setFont(name);
     painter.drawText(QRectF(0, h * 0.74, w, h * 0.24), Qt::AlignCenter, QStringLiteral("Nubric"));
     return logo;
+}
+
+QIcon logoIcon()
+{
+    QSvgRenderer vector(QStringLiteral(":/nubric/nubric.svg"));
+    QIcon icon;
+    for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        vector.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 }  // namespace nubric

@@ -29,21 +29,25 @@
 #include "link/qtserialport.h"
 #include "link/systemportfacts.h"
 #include "plot/plotwindow.h"
+#include "window/accessiblenames.h"
 #include "window/caption.h"
+#include "window/colours.h"
 #include "window/controlnames.h"
+#include "window/focusring.h"
+#include "window/growinglayout.h"
 #include "window/keys.h"
-#include "window/layout.h"
 #include "window/logo.h"
 #include "window/plotmenu.h"
 #include "window/programlistmodel.h"
 #include "window/returnpressesbutton.h"
+#include "window/taborder.h"
 #include "window/terminalmenu.h"
+#include "window/windowgeometry.h"
 
 namespace nubric {
 
 namespace {
 
-const QColor kBackground(192, 255, 255);
 constexpr int kFontPixels = 11;
 constexpr int kTimerMilliseconds = 10;
 const QString kLogoFile = QStringLiteral("Nubi.bmp");
@@ -83,12 +87,6 @@ void shareButtonPalette(QWidget& form)
         button->setPalette(shared);
 }
 
-QRect pixels(const Place& place)
-{
-    return {place.left / kTwipsPerPixel, place.top / kTwipsPerPixel,
-            place.width / kTwipsPerPixel, place.height / kTwipsPerPixel};
-}
-
 // Qt's modified mark: shown as "*" while the window is modified, else nothing.
 const QString kModifiedMark = QStringLiteral("[*]");
 
@@ -125,11 +123,12 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
 {
     setObjectName(QStringLiteral("Form1"));
     m_returnPresses = new ReturnPressesButton(this);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, kBackground);
-    setPalette(background);
+    fixColours(*this, QPalette::Window, QPalette::WindowText, windowColours());
+    keepSelectionReadable(*this);
     setAutoFillBackground(true);
-    setFixedSize(pixels(kClientArea).size());
+    // It opens at the size of the design and may grow, never shrink.
+    setMinimumSize(defaultWindowSize());
+    resize(defaultWindowSize());
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(kFontPixels);
     setFont(font);
@@ -212,14 +211,17 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     m_terminalWidget = new QPlainTextEdit(this);
     m_terminalWidget->setObjectName(QStringLiteral("Text8"));
     m_terminalWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette white = m_terminalWidget->palette();
-    white.setColor(QPalette::Base, Qt::white);
-    m_terminalWidget->setPalette(white);
+    fixColours(*m_terminalWidget, QPalette::Base, QPalette::Text, terminalColours());
     place(m_terminalWidget);
     m_terminalWidget->viewport()->installEventFilter(this);
     m_terminalWidget->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_terminalWidget, &QPlainTextEdit::customContextMenuRequested, this, &MainWindow::showTerminalMenu);
+    // Tab leaves the box: the board never asks for a tab character.
+    m_terminalWidget->setTabChangesFocus(true);
     m_terminalBox = std::make_unique<TerminalBox>(*m_terminalWidget);
+    m_terminalBox->setRestingTip(QStringLiteral("Click into the box or press %1 to connect to the board; "
+                                                "right-click for the port and the plot")
+                                     .arg(keyName(KeyAction::Connect)));
     m_terminalBox->setText(" \r\n");
 
     m_timer.setObjectName(QStringLiteral("Timer1"));
@@ -229,6 +231,9 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     connect(&m_timer, &QTimer::timeout, this, &MainWindow::tick);
 
     addKeys();
+    nameForAccessibility(*this);
+    setReadingTabOrder(*this);
+    new FocusRing(*this);
 
     const std::filesystem::path settings(kSettingsFileName);
     m_terminal = std::make_unique<Terminal>(*m_port, *m_terminalBox, settings, *m_facts);
@@ -248,9 +253,9 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     showCaption(portItem ? portItem.value() : "");
     m_port->initTiming();
     showProgram();
-    const QPixmap logo = loadLogo(kLogoFile, m_logo->contentsRect().size());
+    const QPixmap logo = loadLogo(kLogoFile, m_logo->contentsRect().size(), devicePixelRatioF());
     m_logo->setPixmap(logo);
-    setWindowIcon(builtInLogo(QSize(64, 64)));
+    setWindowIcon(logoIcon());
     refreshFiles();
     // What can wait until the window is up: start-up stays quick.
     QTimer::singleShot(0, this, &MainWindow::startUpLater);
@@ -297,6 +302,7 @@ void MainWindow::addKeys()
             case KeyAction::Eeprom: download(Destination::Eeprom); break;
             case KeyAction::DeleteLine: deleteLine(); break;
             case KeyAction::InsertLine: insertLine(); break;
+            case KeyAction::Connect: connectByKey(); break;
             }
         });
     }
@@ -341,21 +347,32 @@ QLineEdit* MainWindow::addBox(std::string_view name, const QString& text)
 
 void MainWindow::place(QWidget* widget)
 {
-    const auto where = placeOf(widget->objectName().toStdString());
+    const auto where = geometryAt(widget->objectName().toStdString(), size());
     // Every control has its cell; one without would be a slip in the table,
     // which the layout tests catch. A release build must not dereference it.
     if (!where) {
         qWarning("nubric: no place in the layout for %s", qPrintable(widget->objectName()));
         return;
     }
-    widget->setGeometry(pixels(*where));
+    widget->setGeometry(*where);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    for (QWidget* widget : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (const auto where = geometryAt(widget->objectName().toStdString(), size()))
+            widget->setGeometry(*where);
+    }
+    QWidget::resizeEvent(event);
 }
 
 void MainWindow::changeEvent(QEvent* event)
 {
     // The buttons' palette is set, so it no longer follows the window's by itself.
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange) {
+        keepSelectionReadable(*this);
         shareButtonPalette(*this);
+    }
     QWidget::changeEvent(event);
 }
 
@@ -536,6 +553,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     if (m_recovery)
         m_recovery->closing();
+    keepWindowGeometry(*this);
     event->accept();
 }
 
@@ -646,6 +664,13 @@ void MainWindow::startTerminal()
 {
     m_terminal->start();
     followPolling();
+}
+
+void MainWindow::connectByKey()
+{
+    // As a click into the box: typed answers go there next.
+    m_terminalWidget->setFocus(Qt::ShortcutFocusReason);
+    startTerminal();
 }
 
 void MainWindow::openPlot()

@@ -70,6 +70,8 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Lays the controls out anew: a larger window gives the lists and the terminal more room.
+    void resizeEvent(QResizeEvent* event) override;
     // With unsaved changes, asks Save / Discard / Cancel first.
     void closeEvent(QCloseEvent* event) override;
 
@@ -105,6 +107,7 @@ private:
     void reportRecoveryProblem(const std::filesystem::path& folder, const FileError& error);
     void download(Destination destination);
     void startTerminal();
+    void connectByKey();
     void tick();
     void showTerminalMenu(const QPoint& at);
     void choosePort(const std::string& item);

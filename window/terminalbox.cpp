@@ -49,6 +49,8 @@ QString wrapped(const QString& text)
 
 }  // namespace
 
+TerminalBox::TerminalBox(QPlainTextEdit& widget) : m_widget(widget), m_balloon(new DiagnosisBalloon(widget)) {}
+
 std::string TerminalBox::text() const
 {
     const QByteArray latin1 = m_widget.toPlainText().toLatin1();
@@ -79,9 +81,17 @@ void TerminalBox::append(std::string_view text)
 void TerminalBox::showReason(std::string_view reason)
 {
     const QString tip = QString::fromLocal8Bit(reason.data(), static_cast<qsizetype>(reason.size()));
-    m_widget.setToolTip(wrapped(tip));
+    m_widget.setToolTip(reason.empty() ? m_restingTip : wrapped(tip));
+    m_balloon->say(tip);
     if (!reason.empty())
         std::cerr << "nubric: " << reason << std::endl;
+}
+
+void TerminalBox::setRestingTip(const QString& tip)
+{
+    if (m_widget.toolTip() == m_restingTip)
+        m_widget.setToolTip(tip);
+    m_restingTip = tip;
 }
 
 void TerminalBox::keepCursorAtEnd()

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "window/mainwindow.h"
+#include "window/windowgeometry.h"
 
 extern "C" __attribute__((visibility("default"))) int nubricWindowMain(int argc, char* argv[])
 {
@@ -11,6 +12,7 @@ extern "C" __attribute__((visibility("default"))) int nubricWindowMain(int argc,
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     nubric::MainWindow window;
+    nubric::restoreWindowGeometry(window);
     window.show();
     return QApplication::exec();
 }

@@ -20,6 +20,9 @@ int main(int argc, char* argv[])
     // Recovery copies go to a data folder of this run's own, never the user's.
     const nubric::test::TempDir data;
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.path().string()));
+    // The same for the user's settings, where the window keeps its size.
+    const nubric::test::TempDir config;
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path().string()));
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     ::testing::InitGoogleTest(&argc, argv);

@@ -443,10 +443,19 @@ TEST_F(MainWindowTest, LogoComesFromNubiBmpOrIsDrawnHere)
 {
     {
         MainWindow& form = open();
-        (void)form;
         const QPixmap logo = child<QLabel>("Picture1")->pixmap();
         EXPECT_FALSE(logo.isNull());
-        EXPECT_EQ(logo.size(), child<QLabel>("Picture1")->contentsRect().size());
+        EXPECT_EQ(logo.deviceIndependentSize().toSize(), child<QLabel>("Picture1")->contentsRect().size());
+        // In the screen's own pixels, never enlarged from fewer: sharp at any scale
+        // (also run at the scales 1.5 and 2).
+        const qreal ratio = form.devicePixelRatioF();
+        EXPECT_EQ(logo.devicePixelRatio(), ratio);
+        EXPECT_EQ(logo.size(), child<QLabel>("Picture1")->contentsRect().size() * ratio);
+        // The window's icon is drawn from the vector picture the desktop entry names: its chip, dark blue.
+        const QImage icon = form.windowIcon().pixmap(QSize(256, 256), 1.0).toImage();
+        ASSERT_EQ(icon.size(), QSize(256, 256));
+        EXPECT_EQ(icon.pixelColor(128, 64), QColor(0x1e, 0x28, 0x3c));
+        EXPECT_EQ(icon.pixelColor(4, 250).alpha(), 0);  // its rounded corner
     }
     QImage bitmap(50, 40, QImage::Format_RGB32);
     bitmap.fill(Qt::red);
@@ -705,7 +714,9 @@ TEST_F(MainWindowTest, AfterAFailedConnectTheNextClickTriesAgain)
     EXPECT_EQ(m_port->actions().at(1), "open /dev/ttyUSB0 9600 N 8 2");
     EXPECT_TRUE(m_port->isOpen());
     EXPECT_EQ(text8(), "");
-    EXPECT_EQ(box->toolTip(), "");
+    // The reason is gone; the tip says again how to connect.
+    EXPECT_EQ(shownTip(box), "Click into the box or press F6 to connect to the board; "
+                             "right-click for the port and the plot");
 }
 
 TEST_F(MainWindowTest, ALongReasonIsBrokenIntoLinesAtBlanks)

@@ -1,0 +1,195 @@
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/pointhistory.h"
+#include "contrast.h"
+#include "plot/plotview.h"
+#include "plot/plotwindow.h"
+#include "window/mainwindow.h"
+#include "windowfixture.h"
+
+using namespace nubric;
+using test::textContrast;
+
+namespace {
+
+// What the guidelines ask of text against its ground (level AA).
+constexpr double kReadable = 4.5;
+
+QPalette darkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::AlternateBase, QColor(45, 45, 48));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Button, QColor(60, 60, 64));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Highlight, QColor(38, 79, 120));
+    dark.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+    dark.setColor(QPalette::ToolTipBase, QColor(60, 60, 64));
+    dark.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
+    dark.setColor(QPalette::PlaceholderText, QColor(160, 160, 160));
+    dark.setColor(QPalette::Light, QColor(80, 80, 84));
+    dark.setColor(QPalette::Midlight, QColor(70, 70, 74));
+    dark.setColor(QPalette::Mid, QColor(40, 40, 42));
+    dark.setColor(QPalette::Dark, QColor(25, 25, 26));
+    dark.setColor(QPalette::Shadow, QColor(0, 0, 0));
+    return dark;
+}
+
+QPalette highContrastPalette()
+{
+    QPalette contrast;
+    for (const QPalette::ColorRole ground : {QPalette::Window, QPalette::Base, QPalette::AlternateBase,
+                                             QPalette::Button, QPalette::ToolTipBase})
+        contrast.setColor(ground, Qt::black);
+    for (const QPalette::ColorRole ink : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                          QPalette::ToolTipText, QPalette::BrightText})
+        contrast.setColor(ink, QColor(255, 255, 0));
+    contrast.setColor(QPalette::Highlight, QColor(0, 255, 255));
+    contrast.setColor(QPalette::HighlightedText, Qt::black);
+    contrast.setColor(QPalette::Light, Qt::white);
+    contrast.setColor(QPalette::Dark, Qt::white);
+    contrast.setColor(QPalette::Mid, Qt::white);
+    return contrast;
+}
+
+struct Scheme {
+    const char* name;
+    QPalette (*palette)();
+    friend void PrintTo(const Scheme& scheme, std::ostream* out) { *out << scheme.name; }
+};
+
+const Scheme kSchemes[] = {
+    {"light", [] { return QApplication::style()->standardPalette(); }},
+    {"dark", darkPalette},
+    {"high contrast", highContrastPalette},
+};
+
+class ContrastTest : public test::WindowFixture, public ::testing::WithParamInterface<Scheme> {
+protected:
+    ContrastTest() : m_before(QApplication::palette()) { QApplication::setPalette(GetParam().palette()); }
+    ~ContrastTest() override { QApplication::setPalette(m_before); }
+
+    // Where a widget's text is drawn, in the coordinates of the picture of top.
+    static QRect inside(const QWidget* widget, const QWidget* top, int inset)
+    {
+        return QRect(widget->mapTo(top, QPoint(0, 0)), widget->size()).adjusted(inset, inset, -inset, -inset);
+    }
+
+    static void expectReadable(const QImage& shown, const QRect& area, const std::string& what)
+    {
+        EXPECT_GE(textContrast(shown, area), kReadable) << what;
+    }
+
+    // Every row of a list, each against its own ground (a chosen row has another).
+    static void expectRowsReadable(const QImage& shown, const QAbstractItemView* list, const QWidget* top)
+    {
+        const QAbstractItemModel* model = list->model();
+        ASSERT_GT(model->rowCount(), 0);
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QRect rect = list->visualRect(model->index(row, 0));
+            const QRect area(list->viewport()->mapTo(top, rect.topLeft()), rect.size());
+            expectReadable(shown, area, list->objectName().toStdString() + " row " + std::to_string(row));
+        }
+    }
+
+    QPalette m_before;
+};
+
+}  // namespace
+
+TEST_P(ContrastTest, EveryTextOfTheWindowReads)
+{
+    m_folder.write("Nubric.ini", "/dev/ttyUSB0\r\n");
+    m_folder.write("blink.nubr", "0x4900  End \r\n");
+    m_folder.write("count.nubr", "0x4900  End \r\n");
+    auto port = std::make_unique<RecordingSerialPort>();
+    m_port = port.get();
+    m_port->failOpens(PortError{PortErrorKind::NoSuchPort, "/dev/ttyUSB0"});
+    m_form = std::make_unique<MainWindow>(std::move(port));
+    m_form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+    for (const char* button : {"Command1", "Command55", "Command12", "Command54"})
+        click(button);
+    clickRow("List1", 1);  // one row chosen
+    QTest::mouseClick(child<QPlainTextEdit>("Text8")->viewport(), Qt::LeftButton);
+    ASSERT_EQ(child<QPlainTextEdit>("Text8")->toPlainText(), "COM ERROR");
+
+    // No text cursor: it stands out from the ground whether the text does or not.
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+    const QImage shown = m_form->grab().toImage();
+    for (const QPushButton* button : m_form->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        expectReadable(shown, inside(button, m_form.get(), 3), button->objectName().toStdString());
+    for (const QLineEdit* box : m_form->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+        expectReadable(shown, inside(box, m_form.get(), 3), box->objectName().toStdString());
+    expectRowsReadable(shown, child<QAbstractItemView>("List1"), m_form.get());
+    expectRowsReadable(shown, child<QAbstractItemView>("File1"), m_form.get());
+    expectReadable(shown, inside(child<QPlainTextEdit>("Text8")->viewport(), m_form.get(), 0), "COM ERROR");
+    const QLabel* balloon = child<QLabel>("Text8Diagnosis");
+    ASSERT_TRUE(balloon->isVisible());
+    expectReadable(shown, inside(balloon, m_form.get(), 2), "the reason beside COM ERROR");
+
+    if (std::string(GetParam().name) == "light") {
+        // The colours the window always had.
+        EXPECT_EQ(m_form->palette().color(QPalette::Window), QColor(192, 255, 255));
+        EXPECT_EQ(child<QPlainTextEdit>("Text8")->palette().color(QPalette::Base), QColor(Qt::white));
+        EXPECT_EQ(test::groundOf(shown, inside(child<QPlainTextEdit>("Text8")->viewport(), m_form.get(), 0)),
+                  QColor(Qt::white));
+    }
+}
+
+TEST_P(ContrastTest, ThePlotsAxesLabelsAndControlsRead)
+{
+    PointHistory points;
+    for (int i = 0; i < 200; ++i)
+        points.append(Point{i * 0.1, 100.0 + 50.0 * ((i / 10) % 2), 0});
+    PlotWindow plot(points);
+    plot.resize(700, 450);
+    plot.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));
+    QCoreApplication::processEvents();
+
+    const QImage shown = plot.grab().toImage();
+    const PlotView& view = plot.view();
+    const QRect area = inside(&view, &plot, 0);
+    // The numbers of the value axis left of the plot, those of the time axis and its title below it.
+    expectReadable(shown, QRect(area.left(), area.top() + 12, 66, area.height() - 12 - 34), "value axis");
+    expectReadable(shown, QRect(area.left() + 70, area.bottom() - 33, area.width() - 86, 33), "time axis");
+    for (const QLabel* label : plot.findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty())
+            expectReadable(shown, inside(label, &plot, 0), label->text().toStdString());
+    }
+    for (const QPushButton* button : plot.findChildren<QPushButton*>()) {
+        if (button->isVisible())
+            expectReadable(shown, inside(button, &plot, 3), button->text().toStdString());
+    }
+    for (const QAbstractSpinBox* box : plot.findChildren<QAbstractSpinBox*>()) {
+        // A box that takes no input now is greyed as the theme greys it: no text to read.
+        if (box->isVisible() && box->isEnabled())
+            expectReadable(shown, inside(box, &plot, 3), "a number box of the plot");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, ContrastTest, ::testing::ValuesIn(kSchemes),
+                         [](const ::testing::TestParamInfo<Scheme>& scheme) {
+                             std::string name = scheme.param.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
