@@ -21,6 +21,7 @@
 #include "cli/terminalcommand.h"
 #include "common/version.h"
 #include "files/filenametext.h"
+#include "files/programargument.h"
 #include "link/portlister.h"
 
 namespace nubric {
@@ -205,8 +206,11 @@ bool wantsWindow(int argc, char* argv[])
     if (argc < 2)
         return true;
     const std::string_view first = argv[1];
-    return first.size() > 1 && first.starts_with('-') && !first.starts_with("--") && first != "-h"
-        && first != "-v" && first != "-?";
+    if (first.size() > 1 && first.starts_with('-') && !first.starts_with("--") && first != "-h" && first != "-v"
+        && first != "-?")
+        return true;
+    // A word of the command line's own stays that, even where a program of that name lies.
+    return first != "help" && !subcommands().contains(first) && namesProgramFile(first);
 }
 
 int runCommandLine(const QStringList& arguments)
