@@ -22,7 +22,7 @@
 #include "common/version.h"
 #include "files/filenametext.h"
 #include "files/programargument.h"
-#include "link/portlister.h"
+#include "link/sysfsportlister.h"
 
 namespace nubric {
 
@@ -70,7 +70,7 @@ const std::map<std::string, Subcommand, std::less<>>& subcommands()
           }}},
         {"list", {true, false, false, true, [](const Request& request) { return listCommand(request.file, request.json); }}},
         {"ports",
-         {false, false, false, true, [](const Request& request) { return portsCommand(QtPortLister(), request.json); }}},
+         {false, false, false, true, [](const Request& request) { return portsCommand(SysfsPortLister(), request.json); }}},
         {"terminal", {false, true, false, false, [](const Request& request) { return terminalCommand(request.ports); }}},
     };
     return kSubcommands;
