@@ -9,6 +9,7 @@
 
 #include "link/portdiagnosis.h"
 #include "link/portlister.h"
+#include "link/sysfsportlister.h"
 #include "link/systemportfacts.h"
 #include "support/pseudoterminal.h"
 
@@ -29,7 +30,8 @@ double processCount()
     return count;
 }
 
-// The list the Port submenu shows, read from the serial port library.
+// The list as the serial port library reads it, through libudev; the Port
+// submenu read it so until it read sysfs itself.
 void listThePortsPresent(benchmark::State& state)
 {
     const QtPortLister lister;
@@ -42,6 +44,21 @@ void listThePortsPresent(benchmark::State& state)
     state.counters["ports"] = static_cast<double>(ports);
 }
 BENCHMARK(listThePortsPresent)->Unit(benchmark::kMillisecond);
+
+// The list the Port submenu shows and the command line prints, from sysfs
+// and udev's database.
+void listThePortsPresentFromSysfs(benchmark::State& state)
+{
+    const SysfsPortLister lister;
+    std::size_t ports = 0;
+    for (auto _ : state) {
+        const std::vector<PortInfo> present = likelyBoardsFirst(lister.ports());
+        ports = present.size();
+        benchmark::DoNotOptimize(present.data());
+    }
+    state.counters["ports"] = static_cast<double>(ports);
+}
+BENCHMARK(listThePortsPresentFromSysfs)->Unit(benchmark::kMillisecond);
 
 // The look through every program's open files for the holders of a device.
 void findTheHoldersOfADevice(benchmark::State& state)

@@ -21,7 +21,8 @@
 #include "cli/terminalcommand.h"
 #include "common/version.h"
 #include "files/filenametext.h"
-#include "link/portlister.h"
+#include "files/programargument.h"
+#include "link/sysfsportlister.h"
 
 namespace nubric {
 
@@ -69,7 +70,7 @@ const std::map<std::string, Subcommand, std::less<>>& subcommands()
           }}},
         {"list", {true, false, false, true, [](const Request& request) { return listCommand(request.file, request.json); }}},
         {"ports",
-         {false, false, false, true, [](const Request& request) { return portsCommand(QtPortLister(), request.json); }}},
+         {false, false, false, true, [](const Request& request) { return portsCommand(SysfsPortLister(), request.json); }}},
         {"terminal", {false, true, false, false, [](const Request& request) { return terminalCommand(request.ports); }}},
     };
     return kSubcommands;
@@ -205,8 +206,11 @@ bool wantsWindow(int argc, char* argv[])
     if (argc < 2)
         return true;
     const std::string_view first = argv[1];
-    return first.size() > 1 && first.starts_with('-') && !first.starts_with("--") && first != "-h"
-        && first != "-v" && first != "-?";
+    if (first.size() > 1 && first.starts_with('-') && !first.starts_with("--") && first != "-h" && first != "-v"
+        && first != "-?")
+        return true;
+    // A word of the command line's own stays that, even where a program of that name lies.
+    return first != "help" && !subcommands().contains(first) && namesProgramFile(first);
 }
 
 int runCommandLine(const QStringList& arguments)

@@ -4,9 +4,10 @@
 
 namespace nubric {
 
-// Whether the arguments ask for the window: none at all, or only the window
+// Whether the arguments ask for the window: none at all, the window
 // library's own options, which begin with a single "-" (such as "-style
-// fusion" or "-platform offscreen").
+// fusion" or "-platform offscreen"), or a program file to open in it
+// (namesProgramFile) that is not a subcommand's name.
 bool wantsWindow(int argc, char* argv[]);
 
 // Runs the subcommand the arguments name (the program's name first, each

@@ -13,6 +13,12 @@ Writes programs for a small controller board and loads them into it over a
 serial line. Without a subcommand it opens the window; with one it works in
 the console, with no display needed.
 
+"nubric FILE" opens the window in FILE's folder with that program in it, as
+a file manager does for a .nubr file; ".nubr" is added unless the name ends
+in it. A program named like a subcommand is given with its folder, as in
+"nubric ./run" for run.nubr. Where there is no display the window says so
+and nubric ends with 2.
+
 Subcommands:
   run FILE         send the program to the board to run it
   eeprom FILE      send the program to the board to store it in its EEPROM
@@ -44,7 +50,8 @@ constexpr std::string_view kProgramExamples = R"(Examples:
 constexpr std::string_view kExitCodes = R"(Exit codes:
   0    every board got the program, or the command did what it says
   1    at least one port failed
-  2    bad usage, a file that cannot be read, or output that cannot be written
+  2    bad usage, a file that cannot be read, output that cannot be written,
+       or no display for the window
   3    the program cannot be sent as it stands (a jump or an instruction beyond
        address 255): no board got anything
   130  stopped by Ctrl+C while sending (143: by SIGTERM); each board's line

@@ -17,6 +17,7 @@
 #include "common/numtext.h"
 #include "link/connection.h"
 #include "link/portsettings.h"
+#include "link/sysfsportlister.h"
 #include "link/systemportfacts.h"
 
 namespace nubric {
@@ -74,7 +75,7 @@ ExitCode sendCommand(Destination destination, const std::string& file, const Por
         return ExitCode::CannotSend;
     }
     const CommandResult<std::vector<std::string>> devices =
-        requestedDevices(request, QtPortLister(), kSettingsFileName, systemPortFacts());
+        requestedDevices(request, SysfsPortLister(), kSettingsFileName, systemPortFacts());
     if (!devices) {
         writeError(devices.error().detail);
         return devices.error().kind;

@@ -17,6 +17,7 @@
 #include "link/portdiagnosis.h"
 #include "link/portsettings.h"
 #include "link/qtserialport.h"
+#include "link/sysfsportlister.h"
 #include "link/systemportfacts.h"
 #include "link/terminal.h"
 
@@ -70,7 +71,7 @@ std::string boardNumberText(double value)
 ExitCode terminalCommand(const PortRequest& request)
 {
     const CommandResult<std::vector<std::string>> devices =
-        requestedDevices(request, QtPortLister(), kSettingsFileName, systemPortFacts());
+        requestedDevices(request, SysfsPortLister(), kSettingsFileName, systemPortFacts());
     if (!devices) {
         writeError(devices.error().detail);
         return devices.error().kind;

@@ -1,8 +1,9 @@
-# A Debian package of the program, its window module, desktop entry, icon,
-# manual page, shell completions, copyright and changelog, made in a build tree
-# with `cpack -G DEB`. Its dependencies are read from the program and the module
-# by dpkg-shlibdeps (package dpkg-dev, which also needs file), so they follow
-# whatever the build linked. The maintainer and the home page come from
+# A Debian package of the program, its window module, desktop entry, icons,
+# program file type, software-centre entry, manual page, shell completions,
+# copyright and changelog, made in a build tree with `cpack -G DEB`. Its
+# dependencies are read from the program and the module by dpkg-shlibdeps
+# (package dpkg-dev, which also needs file), so they follow whatever the build
+# linked. The maintainer and the home page come from
 # NUBRIC_MAINTAINER and NUBRIC_HOMEPAGE in the top CMakeLists.txt.
 include(GNUInstallDirs)
 
@@ -31,6 +32,18 @@ install(FILES ${packaging}/lintian-overrides
 string(TIMESTAMP NUBRIC_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 configure_file(${packaging}/changelog.Debian.in ${generated}/changelog.Debian @ONLY)
 nubric_install_gzipped(${generated}/changelog.Debian ${CMAKE_INSTALL_DOCDIR})
+
+# What desktops read: the program files' type and its icon, so that a file
+# manager opens them in the window, and the entry software centres show.
+install(FILES ${packaging}/nubric-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME nubric.xml)
+install(FILES ${packaging}/application-x-nubric-program.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/mimetypes)
+# The release is this version; its date honours SOURCE_DATE_EPOCH as the changelog's does.
+string(TIMESTAMP NUBRIC_RELEASE_DATE "%Y-%m-%d" UTC)
+set(NUBRIC_METAINFO ${generated}/org.nubric.nubric.metainfo.xml
+    CACHE INTERNAL "The software centres' entry, as installed")
+configure_file(${packaging}/org.nubric.nubric.metainfo.xml.in ${NUBRIC_METAINFO} @ONLY)
+install(FILES ${NUBRIC_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME nubric)

@@ -1,5 +1,5 @@
 # bash completion for nubric: the subcommands, their options, program files
-# (*.nubr) for FILE and the serial ports present for --port.
+# (*.nubr) for FILE and for the window, and the serial ports present for --port.
 
 # The devices `nubric ports --json` lists, one a line.
 _nubric_ports()
@@ -36,7 +36,10 @@ _nubric()
             if [[ $cur == -* ]]; then
                 options="--help -h --version -v"
             else
-                mapfile -t COMPREPLY < <(compgen -W "$subcommands" -- "$cur")
+                # A subcommand, or a program file to open in the window.
+                compopt -o filenames 2>/dev/null
+                mapfile -t COMPREPLY < <(compgen -W "$subcommands" -- "$cur"; compgen -d -- "$cur"
+                                         compgen -f -X '!*.nubr' -- "$cur")
                 return
             fi
             ;;

@@ -1,5 +1,5 @@
 # fish completion for nubric: the subcommands, their options, program files
-# (*.nubr) for FILE and the serial ports present for --port.
+# (*.nubr) for FILE and for the window, and the serial ports present for --port.
 
 # The devices `nubric ports --json` lists, one a line.
 function __nubric_ports
@@ -21,6 +21,8 @@ complete -c nubric -n "not __fish_seen_subcommand_from $subcommands" -a ports -d
 complete -c nubric -n "not __fish_seen_subcommand_from $subcommands" -a terminal -d 'show the numbers the board prints and answer it'
 complete -c nubric -n "not __fish_seen_subcommand_from $subcommands" -a help -d 'tell more of a subcommand'
 complete -c nubric -n "not __fish_seen_subcommand_from $subcommands" -s v -l version -d 'tell the version'
+# A program file to open in the window.
+complete -c nubric -n "__fish_is_first_arg" -a '(__nubric_programs)'
 
 complete -c nubric -s h -l help -d 'tell how to use nubric or a subcommand'
 complete -c nubric -n '__fish_seen_subcommand_from run eeprom terminal' -s p -l port -x -a '(__nubric_ports)' -d "the board's port"

@@ -15,6 +15,7 @@
 
 #include "link/devicelock.h"
 #include "link/devicepath.h"
+#include "link/sysfsportlister.h"
 
 namespace nubric {
 
@@ -156,7 +157,7 @@ bool hasTty(const fs::path& usbDevice)
 }  // namespace
 
 SystemPortFacts::SystemPortFacts(std::unique_ptr<PortLister> lister, std::filesystem::path root)
-    : m_lister(lister ? std::move(lister) : std::make_unique<QtPortLister>()), m_root(std::move(root))
+    : m_lister(lister ? std::move(lister) : std::make_unique<SysfsPortLister>()), m_root(std::move(root))
 {
 }
 

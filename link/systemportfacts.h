@@ -8,9 +8,9 @@
 
 namespace nubric {
 
-// The facts of the running system: the ports from a lister (the serial port
-// library's unless given), the device's owner from the file system, the
-// groups from this process and the user and group databases, the programs
+// The facts of the running system: the ports from a lister (SysfsPortLister,
+// of the real system, unless given), the device's owner from the file system,
+// the groups from this process and the user and group databases, the programs
 // holding a device and ModemManager from /proc, a device's lock file from the
 // lock folder, the USB adapters from /sys and brltty from where its package
 // puts it. /proc, /sys, the lock and program folders are looked for under

@@ -632,6 +632,12 @@ void MainWindow::openProgram()
     showEdit();
 }
 
+void MainWindow::openProgramNamed(const QString& name)
+{
+    m_fileName->setText(name);
+    openProgram();
+}
+
 void MainWindow::askForFileName(const QString& action)
 {
     showMessage(QMessageBox::Information, QStringLiteral("NoFileName"),

@@ -61,6 +61,9 @@ public:
 
     // Opens the plot window, or brings it to the front.
     void openPlot();
+    // Puts the name into the file name box and opens it, as typing it and
+    // pressing Open does, with the same message when it cannot be opened.
+    void openProgramNamed(const QString& name);
 
     // How far the recovery copy may fall behind the program.
     static constexpr int kRecoveryDelayMilliseconds = RecoveryKeeper::kDelayMilliseconds;

@@ -601,6 +601,22 @@ TEST_F(CommandTest, HeadlessItNeverLoadsTheWindowLibraries)
     EXPECT_EQ(finish(*process).exitCode, 0);
 }
 
+// Whether the program opened its window: its module and the widgets are
+// mapped, and it keeps running.
+bool windowOpened(QProcess& window)
+{
+    const std::string maps = "/proc/" + std::to_string(window.processId()) + "/maps";
+    bool widgets = false;
+    for (int i = 0; i < 200 && !widgets && window.state() == QProcess::Running; ++i) {
+        std::ifstream file(maps);
+        const std::string mapped((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        widgets = mapped.find("nubric-window.so") != std::string::npos
+            && mapped.find("libQt6Widgets") != std::string::npos;
+        window.waitForFinished(100);
+    }
+    return widgets && !window.waitForFinished(500);
+}
+
 TEST_F(CommandTest, WithoutASubcommandTheWindowOpensFromItsModule)
 {
     if (!NUBRIC_WINDOW_BUILT)
@@ -608,18 +624,7 @@ TEST_F(CommandTest, WithoutASubcommandTheWindowOpensFromItsModule)
     QProcessEnvironment environment = headless();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     auto window = start({}, environment);
-    // Up once its module and the widgets are mapped and it keeps running.
-    const std::string maps = "/proc/" + std::to_string(window->processId()) + "/maps";
-    bool widgets = false;
-    for (int i = 0; i < 200 && !widgets && window->state() == QProcess::Running; ++i) {
-        std::ifstream file(maps);
-        const std::string mapped((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        widgets = mapped.find("nubric-window.so") != std::string::npos
-            && mapped.find("libQt6Widgets") != std::string::npos;
-        window->waitForFinished(100);
-    }
-    EXPECT_TRUE(widgets) << window->readAllStandardError().toStdString();
-    EXPECT_FALSE(window->waitForFinished(500)) << window->readAllStandardError().toStdString();
+    EXPECT_TRUE(windowOpened(*window)) << window->readAllStandardError().toStdString();
     window->kill();
     window->waitForFinished();
 
@@ -636,6 +641,94 @@ TEST_F(CommandTest, WithoutASubcommandTheWindowOpensFromItsModule)
     EXPECT_NE(said.find("cannot open the window: its module is missing: " + (lonely.path() / "nubric-window.so").string()),
               std::string::npos)
         << said;
+}
+
+TEST_F(CommandTest, AProgramFileOpensTheWindowInItsFolder)
+{
+    if (!NUBRIC_WINDOW_BUILT)
+        GTEST_SKIP() << "built without the window";
+    const std::filesystem::path sub = folder.path() / "sub";
+    const std::filesystem::path latin1 = folder.path() / "caf\xE9";
+    std::filesystem::create_directory(sub);
+    std::filesystem::create_directory(latin1);
+    std::filesystem::copy_file(program, sub / "blink.nubr");
+    std::filesystem::copy_file(program, latin1 / "caf\xE9.nubr");
+    // Named by a program of the same name: the window opens it.
+    folder.write("list.nubr", fixtureProgram());
+    struct Case {
+        const char* named;  // the argument, as printf writes it
+        std::filesystem::path folder;
+    };
+    const std::string whole = (sub / "blink.nubr").string();
+    const Case cases[] = {
+        {whole.c_str(), sub},          // as a file manager gives it
+        {"sub/blink.nubr", sub},
+        {"sub/blink", sub},            // the name as the file name box takes it
+        {"lesson3", folder.path()},
+        {"caf\\351/caf\\351.nubr", latin1},
+        {"caf\\303\\251/caf\\303\\251.nubr", latin1},
+        {"./list", folder.path()},     // a program named like a subcommand
+        {"missing.nubr", folder.path()},  // opens, and the window says it is missing
+        {"sub/missing", sub},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        QProcessEnvironment environment = headless();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess window;
+        window.setProgram(QStringLiteral("/bin/sh"));
+        window.setArguments({QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf '%1')\"").arg(c.named),
+                             QStringLiteral(NUBRIC_PROGRAM)});
+        window.setWorkingDirectory(QString::fromStdString(folder.path().string()));
+        window.setProcessEnvironment(environment);
+        window.start();
+        ASSERT_TRUE(window.waitForStarted());
+        EXPECT_TRUE(windowOpened(window)) << window.readAllStandardError().toStdString();
+        std::error_code error;
+        EXPECT_EQ(std::filesystem::read_symlink("/proc/" + std::to_string(window.processId()) + "/cwd", error),
+                  c.folder);
+        window.kill();
+        window.waitForFinished();
+    }
+
+    // A word of the command line's own stays that, and a word that names
+    // no program is still told it is no subcommand.
+    folder.write("help.nubr", fixtureProgram());
+    const Finished list = run({QStringLiteral("list")});
+    EXPECT_EQ(list.exitCode, 2);
+    EXPECT_NE(list.err.find("list: give one FILE"), std::string::npos) << list.err;
+    const Finished help = run({QStringLiteral("help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.starts_with("Usage: nubric")) << help.out;
+    const Finished typo = run({QStringLiteral("lsit")});
+    EXPECT_EQ(typo.exitCode, 2);
+    EXPECT_NE(typo.err.find("unknown subcommand \"lsit\""), std::string::npos) << typo.err;
+}
+
+TEST_F(CommandTest, WithoutADisplayTheWindowSaysSoInOneLineAndEndsWith2)
+{
+    struct Case {
+        QStringList arguments;
+        const char* platform;  // QT_QPA_PLATFORM, unset when null
+    };
+    const Case cases[] = {
+        {{}, nullptr},
+        {{QStringLiteral("lesson3.nubr")}, nullptr},
+        {{}, "xcb"},
+        {{QStringLiteral("-platform"), QStringLiteral("wayland")}, "offscreen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString() + (c.platform != nullptr ? c.platform : ""));
+        QProcessEnvironment environment = headless();
+        if (c.platform != nullptr)
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(c.platform));
+        const Finished finished = finish(*start(c.arguments, environment));
+        EXPECT_EQ(finished.exitCode, 2);
+        EXPECT_EQ(finished.signal, 0);
+        EXPECT_EQ(finished.out, "");
+        EXPECT_EQ(finished.err,
+                  "nubric: no display: the window needs one; the subcommands run without it, see nubric --help\n");
+    }
 }
 
 // The examples that end a help text: the lines after its last "Examples:", each a command.

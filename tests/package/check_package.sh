@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Makes the Debian package from a built tree into a scratch folder and checks,
 # without installing it, that it holds the program, the window module,
-# desktop entry, icon, licence, copyright, changelog, manual page and shell
-# completions, that it depends on the Qt libraries the program and the module
-# link, that it has no maintainer scripts, that lintian finds no error and no
-# warning the package does not override, and that the program as unpacked finds
-# its module and opens the window (offscreen), while it links no window library.
+# desktop entry, icons, program file type, software-centre entry, licence,
+# copyright, changelog, manual page and shell completions, that it depends
+# on the Qt libraries the program and the module link, that it has no
+# maintainer scripts, that lintian finds no error and no warning the package
+# does not override, and that the program as unpacked finds its module and
+# opens the window (offscreen), while it links no window library.
 #
 #   check_package.sh <cpack> <build-tree> <project-version> [<build-type>]
 #
@@ -46,6 +47,9 @@ grep -Eq '^-.* \./usr/lib/([^/]+/)?nubric/nubric-window\.so$' <<<"$contents" \
   || fail "no window module ./usr/lib/.../nubric/nubric-window.so"
 for file in ./usr/share/applications/nubric.desktop \
             ./usr/share/icons/hicolor/scalable/apps/nubric.svg \
+            ./usr/share/icons/hicolor/scalable/mimetypes/application-x-nubric-program.svg \
+            ./usr/share/mime/packages/nubric.xml \
+            ./usr/share/metainfo/org.nubric.nubric.metainfo.xml \
             ./usr/share/doc/nubric/LICENSE \
             ./usr/share/doc/nubric/copyright \
             ./usr/share/doc/nubric/changelog.Debian.gz \
@@ -121,4 +125,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$contents"
   exit 1
 fi
-echo "$(basename "$deb"): program, window module, desktop entry, icon, licence, copyright, changelog, manual page, completions and Qt dependencies present, no maintainer scripts, lintian satisfied; the window opens from the module"
+echo "$(basename "$deb"): program, window module, desktop entry, icons, program file type, software-centre entry, licence, copyright, changelog, manual page, completions and Qt dependencies present, no maintainer scripts, lintian satisfied; the window opens from the module"

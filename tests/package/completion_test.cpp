@@ -139,6 +139,14 @@ TEST_P(Completion, OffersProgramFilesAndFoldersForFile)
         EXPECT_EQ(complete("nubric " + std::string(subcommand) + " "), (Candidates{"blink.nubr", "lessons"}));
     }
     EXPECT_EQ(complete("nubric list bl"), (Candidates{"blink.nubr"}));
+
+    // The first word: a subcommand, or a program to open in the window.
+    const Candidates first = complete("nubric ");
+    for (const char* offered : {"run", "list", "blink.nubr", "lessons"})
+        EXPECT_TRUE(first.contains(offered)) << offered;
+    EXPECT_FALSE(first.contains("notes.txt"));
+    EXPECT_EQ(complete("nubric bl"), (Candidates{"blink.nubr"}));
+    EXPECT_EQ(complete("nubric l"), (Candidates{"lessons", "list"}));
 }
 
 TEST_P(Completion, OffersThePortsPresentForPort)
