@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "editor/editor.h"
+#include "link/downloadlog.h"
 #include "link/downloadplan.h"
 #include "link/portfacts.h"
 #include "link/programsender.h"
@@ -22,7 +23,7 @@ class Download {
 public:
     static constexpr double kCodeGapMilliseconds = nubric::kCodeGapMilliseconds;
     // The box line when a jump cannot be encoded, in the manner of "COM ERROR".
-    static constexpr std::string_view kJumpError = "JUMP ERROR";
+    static constexpr std::string_view kJumpError = DownloadLog::kJumpError;
 
     // A failed connect is explained from the facts given, which must outlive this.
     Download(SerialPort& port, Terminal& terminal, TextBox& box, std::filesystem::path settingsFile,
