@@ -36,8 +36,8 @@ class ReturnPressesButton;
 namespace nubric {
 
 // The tool's one window (object name "Form1"). It owns the program being
-// edited and the terminal; on every button it copies its boxes in, calls the
-// core and shows what the core then holds. Settings, programs and the logo
+// edited and the board session (port, terminal, sends, points); on every
+// button it copies its boxes in, calls the core and shows what it then holds. Settings, programs and the logo
 // are found in the working directory. While the program has unsaved changes
 // the caption carries the modified mark, a recovery copy keeps it, and
 // closing asks whether to save.
@@ -45,8 +45,9 @@ class MainWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    // The window starts the port it is given and explains port failures
-    // from the facts it is given; the real ones by default.
+    // The window's session starts the port it is given and explains port
+    // failures from the facts it is given; the real ones by default. Sends
+    // always go through a real port of their own.
     explicit MainWindow(std::unique_ptr<SerialPort> port = nullptr, std::unique_ptr<PortFacts> facts = nullptr,
                         QWidget* parent = nullptr);
     ~MainWindow() override;

@@ -430,10 +430,11 @@ TEST_F(MainWindowTest, ABoardThatTakesNothingEndsTheSendAsStalledAndTheWindowGoe
     board.stopTaking();
     open(true);
     click("Command54");  // End
+    const auto before = rows().size();
     click("Command60");  // Run
     ASSERT_TRUE(m_form->session().sending());
     click("Command1");  // the window answers all the while
-    EXPECT_EQ(rows().size(), 3);
+    EXPECT_EQ(rows().size(), before + 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_form->session().sending(); },
                                 std::chrono::milliseconds(SerialPort::kStallTimeout + std::chrono::seconds(5)).count()));
     EXPECT_EQ(text8(), "COM ERROR");
