@@ -78,7 +78,9 @@ FileResult<void> BoardSession::choosePort(const std::string& item)
     if (!written)
         return written;
     m_terminal->stopPolling();
-    m_port->close();
+    // A send has the port let go already, and may be using it as lent.
+    if (!m_send)
+        m_port->close();
     m_terminal->release();
     m_box.showReason("");
     followPolling();
@@ -115,7 +117,7 @@ void BoardSession::endSend()
     m_log.reset();
     if (failure)
         showPortError(m_box, *failure, *m_facts);
-    m_port->close();
+    // The terminal's port was let go when the send began; the next start opens it.
     m_terminal->release();
     emit sendEnded();
 }

@@ -25,6 +25,7 @@
 #include "files/fileproblem.h"
 #include "files/programfile.h"
 #include "files/programfolder.h"
+#include "link/lentserialport.h"
 #include "link/portsettings.h"
 #include "link/qtserialport.h"
 #include "link/systemportfacts.h"
@@ -222,9 +223,13 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     addKeys();
 
     const std::filesystem::path settings(kSettingsFileName);
+    // A port given is a test double, bound to no thread: the sends borrow it.
+    ProgramSend::PortMaker sendPorts = ProgramSend::systemPort;
+    if (SerialPort* const given = port.get())
+        sendPorts = [given] { return std::make_unique<LentSerialPort>(*given); };
     m_session = new BoardSession(port ? std::move(port) : std::make_unique<QtSerialPort>(),
                                  facts ? std::move(facts) : std::make_unique<SystemPortFacts>(), *m_terminalBox,
-                                 settings, ProgramSend::systemPort, steadyClock(), this);
+                                 settings, std::move(sendPorts), steadyClock(), this);
     auto* plotKey = new QShortcut(plotShortcut(), this);
     connect(plotKey, &QShortcut::activated, this, &MainWindow::openPlot);
 

@@ -47,7 +47,8 @@ class MainWindow final : public QWidget {
 public:
     // The window's session starts the port it is given and explains port
     // failures from the facts it is given; the real ones by default. Sends
-    // always go through a real port of their own.
+    // go through a real port of their own, or borrow a port given, which
+    // must then be bound to no thread (a test double).
     explicit MainWindow(std::unique_ptr<SerialPort> port = nullptr, std::unique_ptr<PortFacts> facts = nullptr,
                         QWidget* parent = nullptr);
     ~MainWindow() override;
