@@ -66,8 +66,10 @@ PlotWindow::PlotWindow(BoardPoints& points, QWidget* parent) : QWidget(parent, Q
     connect(&m_points, &BoardPoints::appended, this, &PlotWindow::pointArrived);
     connect(&m_points, &BoardPoints::cleared, this, &PlotWindow::pointsCleared);
 
+    // Started by the first point after a redraw: no redraw without news.
     m_redraw.setInterval(kRedrawMilliseconds);
-    connect(&m_redraw, &QTimer::timeout, this, &PlotWindow::redrawIfChanged);
+    m_redraw.setSingleShot(true);
+    connect(&m_redraw, &QTimer::timeout, this, &PlotWindow::redraw);
     connect(m_view, &PlotView::viewportChanged, this, &PlotWindow::showViewport);
     showViewport();
     showStatus();
@@ -196,7 +198,8 @@ void PlotWindow::pointArrived(const Point& point)
                           + QStringLiteral("\nThe recording stopped; the file keeps what was written."));
         }
     }
-    m_changed = true;
+    if (isVisible() && !m_redraw.isActive())
+        m_redraw.start();
 }
 
 void PlotWindow::setPaused(bool paused)
@@ -314,7 +317,6 @@ QString PlotWindow::statusText() const
 
 void PlotWindow::showEvent(QShowEvent* event)
 {
-    m_redraw.start();
     m_historySize->setValue(static_cast<int>(m_points.history().capacity()));
     showStatus();
     QWidget::showEvent(event);
@@ -326,11 +328,8 @@ void PlotWindow::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
-void PlotWindow::redrawIfChanged()
+void PlotWindow::redraw()
 {
-    if (!m_changed)
-        return;
-    m_changed = false;
     if (!paused())
         m_view->update();
     showStatus();

@@ -63,7 +63,7 @@ private:
     void pointArrived(const Point& point);
     void pointsCleared();
     void buildControls();
-    void redrawIfChanged();
+    void redraw();
     void showStatus();
     void showViewport();
     void applyValueRange();
@@ -77,7 +77,6 @@ private:
     BoardPoints& m_points;
     std::optional<PointHistory> m_frozen;
     CsvRecorder m_recorder;
-    bool m_changed = false;
     QTimer m_redraw;
 
     PlotView* m_view = nullptr;

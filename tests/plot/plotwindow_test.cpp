@@ -247,6 +247,23 @@ TEST_F(PlotWindowTest, PauseHoldsThePictureWhilePointsAreStillKept)
     EXPECT_NE(window.view().picture(QSize(400, 200)), before);
 }
 
+TEST_F(PlotWindowTest, TheLineUnderThePlotFollowsThePointsAsTheyAreAnnounced)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* status = child<QLabel>("PlotStatus");
+    arrive({0, 1});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->text().startsWith("1 points"); }, 5000))
+        << status->text().toStdString();
+    for (int i = 1; i < 5; ++i)
+        arrive({static_cast<double>(i), 1});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->text().startsWith("5 points"); }, 5000))
+        << status->text().toStdString();
+    // A clear is announced as well, and shown at once.
+    board.clear();
+    EXPECT_TRUE(status->text().startsWith("0 points")) << status->text().toStdString();
+}
+
 TEST_F(PlotWindowTest, PauseHoldsNoCopyOfThePointsWhateverIsKept)
 {
     child<QSpinBox>("History")->setValue(1'000'000);
