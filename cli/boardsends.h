@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -23,8 +22,8 @@ public:
     // How far one board has come.
     using Progress = ProgramSend::Progress;
 
-    // Starts a worker for every device; the plan must be no refusal and
-    // must outlive this.
+    // Starts a send for every device, each with its own copy of the plan,
+    // which must be no refusal.
     BoardSends(const DownloadPlan& plan, const std::vector<std::string>& devices);
     // Stops nothing: waits for every worker, each port closed.
     ~BoardSends();

@@ -15,10 +15,13 @@
 
 namespace nubric {
 
-// "Run" and "EEPROM" in the window: sends the program to the board as its
-// plan says (planDownload, sendProgram) on the port the settings file names,
-// and logs what went out in the box. Opens the port for that and closes it
-// after, taking it from the terminal, which must be started again.
+// "Run" and "EEPROM" on the caller's thread, which it holds until the send
+// ends: sends the program to the board as its plan says (planDownload,
+// sendProgram) on the port the settings file names, and logs what went out
+// in the box (DownloadLog). Opens the port for that and closes it after,
+// taking it from the terminal, which must be started again. The window sends
+// aside instead (BoardSession); this is the same send where nothing else
+// waits, as for the fuzzers.
 class Download {
 public:
     static constexpr double kCodeGapMilliseconds = nubric::kCodeGapMilliseconds;
