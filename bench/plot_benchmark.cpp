@@ -61,7 +61,7 @@ double sample(long n)
 // point arrived, as while following a running board.
 void BM_RedrawOf100000Points(benchmark::State& state)
 {
-    nubric::PointHistory points;
+    nubric::BoardPoints points;
     for (long n = 0; n < 100'000; ++n)
         points.append({static_cast<double>(n) * 1e-4, sample(n)});
     nubric::PlotWindow window(points);
@@ -79,7 +79,7 @@ void BM_RedrawOf100000Points(benchmark::State& state)
     }
     state.counters["width"] = view.width();
     state.counters["height"] = view.height();
-    state.counters["points"] = static_cast<double>(points.size());
+    state.counters["points"] = static_cast<double>(points.history().size());
 }
 BENCHMARK(BM_RedrawOf100000Points)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -10,8 +10,35 @@ PointHistory::PointHistory(std::size_t capacity)
 {
 }
 
+PointHistory PointHistory::stillView(const PointHistory& source)
+{
+    PointHistory view(0);
+    std::vector<Point>().swap(view.m_points);
+    view.m_source = source.m_source ? source.m_source : &source;
+    view.m_shownReceived = source.received();
+    return view;
+}
+
+std::uint64_t PointHistory::viewReceived() const
+{
+    // A clear since restarts the count below the one shown: nothing is left then.
+    const std::uint64_t now = m_source->received();
+    return now < m_shownReceived ? 0 : m_shownReceived;
+}
+
+std::size_t PointHistory::viewSize() const
+{
+    // The source's oldest kept point is number received - size: the view's
+    // points are those of the source's below its count.
+    const std::uint64_t oldest = m_source->received() - m_source->size();
+    const std::uint64_t shown = viewReceived();
+    return shown > oldest ? static_cast<std::size_t>(shown - oldest) : 0;
+}
+
 void PointHistory::append(Point point)
 {
+    if (m_source)
+        return;
     const double newestTime = m_size > 0 ? newest().time : 0.0;
     // Also keeps a NaN time from spoiling the order the searches rely on.
     if (std::isnan(point.time) || (m_size > 0 && point.time < newestTime))
@@ -28,6 +55,8 @@ void PointHistory::append(Point point)
 
 void PointHistory::clear()
 {
+    if (m_source)
+        return;
     m_first = 0;
     m_size = 0;
     m_received = 0;
@@ -36,7 +65,7 @@ void PointHistory::clear()
 void PointHistory::setCapacity(std::size_t capacity)
 {
     capacity = std::clamp(capacity, kMinCapacity, kMaxCapacity);
-    if (capacity == m_points.size())
+    if (m_source || capacity == m_points.size())
         return;
     const std::size_t kept = std::min(m_size, capacity);
     std::vector<Point> points(capacity);
@@ -50,7 +79,7 @@ void PointHistory::setCapacity(std::size_t capacity)
 std::size_t PointHistory::lowerBound(double time) const
 {
     std::size_t low = 0;
-    std::size_t high = m_size;
+    std::size_t high = size();
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
         if ((*this)[middle].time < time)
@@ -64,7 +93,7 @@ std::size_t PointHistory::lowerBound(double time) const
 std::size_t PointHistory::upperBound(double time) const
 {
     std::size_t low = 0;
-    std::size_t high = m_size;
+    std::size_t high = size();
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
         if ((*this)[middle].time <= time)

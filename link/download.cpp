@@ -2,17 +2,11 @@
 
 #include <string>
 
-#include "common/numtext.h"
 #include "link/connection.h"
+#include "link/downloadlog.h"
 #include "link/portsettings.h"
 
 namespace nubric {
-
-namespace {
-
-constexpr std::string_view kLogIndent = "    ";
-
-}  // namespace
 
 Download::Download(SerialPort& port, Terminal& terminal, TextBox& box, std::filesystem::path settingsFile,
                    const PortFacts& facts)
@@ -24,20 +18,14 @@ void Download::run(Destination destination, const Editor& editor)
 {
     m_terminal.stopPolling();
     const DownloadPlan plan = planDownload(destination, editor);
+    DownloadLog log(m_box, plan);
     if (plan.refusal) {
-        m_box.setText(std::string(kJumpError) + ": " + farJumpText(*plan.refusal));
-        m_box.showReason(farJumpAdvice(*plan.refusal));
+        log.refused();
     } else {
-        // The log: the number of lines, then the command, then each code word once it went out.
-        SendEvents log;
-        log.opened = [&] {
-            m_box.showReason("");
-            m_box.setText(std::to_string(plan.lineCount));
-            if (plan.lineCount > 0)
-                m_box.setText(std::string(kLogIndent) + plan.command);
-        };
-        log.progress = [&](std::size_t sent, std::size_t) { m_box.append(numText(plan.codeWords[sent - 1])); };
-        const PortResult<void> sent = sendProgram(m_port, boardSettings(m_settingsFile), plan, log);
+        SendEvents events;
+        events.opened = [&] { log.opened(); };
+        events.progress = [&](std::size_t sent, std::size_t) { log.sent(sent); };
+        const PortResult<void> sent = sendProgram(m_port, boardSettings(m_settingsFile), plan, events);
         if (!sent)
             showPortError(m_box, sent.error(), m_facts);
     }

@@ -56,6 +56,7 @@ struct NextStep {
     std::string_view tryAgain;    // "click into the terminal box again"
     std::string_view retry;       // "click into the terminal box to try again"
     std::string_view reconnects;  // after a lost device
+    std::string_view sendAgain;   // after a stalled send
 };
 
 constexpr NextStep kWindowStep{
@@ -65,6 +66,7 @@ constexpr NextStep kWindowStep{
     "click into the terminal box again",
     "click into the terminal box to try again",
     "once it is back, the next click into the terminal box connects again.",
+    "click Run or EEPROM again",
 };
 
 constexpr NextStep kCommandLineStep{
@@ -74,6 +76,7 @@ constexpr NextStep kCommandLineStep{
     "try again",
     "try again",
     "once it is back, run the command again.",
+    "run the command again",
 };
 
 const NextStep& nextStep(DiagnosisFor reader)
@@ -242,6 +245,11 @@ std::string portDiagnosis(const PortError& error, const PortFacts& facts, Diagno
         return busyDiagnosis(error.detail, facts, step);
     case PortErrorKind::Disconnected:
         return "device disconnected: " + device + "; " + std::string(step.reconnects);
+    case PortErrorKind::Stalled:
+        return "device stalled: " + device
+            + " took nothing for 5 seconds, so the send was ended; check that the board is on and "
+              "its cable sound, then "
+            + std::string(step.sendAgain) + ".";
     case PortErrorKind::System:
         break;
     }

@@ -20,6 +20,8 @@ std::string portErrorText(const PortError& error)
         return "held by another program: " + detail;
     case PortErrorKind::Disconnected:
         return "device disconnected";
+    case PortErrorKind::Stalled:
+        return "device stalled: it took nothing for 5 seconds";
     case PortErrorKind::BadSetting:
         return "no port named " + detail
             + ": Nubric.ini gives a port number or a device path such as /dev/ttyUSB0";
@@ -43,6 +45,8 @@ std::string_view portErrorKindName(PortErrorKind kind)
         return "busy";
     case PortErrorKind::Disconnected:
         return "disconnected";
+    case PortErrorKind::Stalled:
+        return "stalled";
     case PortErrorKind::BadSetting:
         return "badSetting";
     case PortErrorKind::NoSetting:

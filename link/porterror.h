@@ -14,6 +14,7 @@ enum class PortErrorKind {
     PermissionDenied,  // detail: the device path
     Busy,              // held by another program; detail: the device path
     Disconnected,      // the open device went away; detail: the device path
+    Stalled,           // the open device took nothing for too long; detail: the device path
     BadSetting,        // the settings item names no port; detail: the item as written
     NoSetting,         // the settings file gives no item; detail: what is wrong with it
     System,            // anything else; detail: the device and the system's words

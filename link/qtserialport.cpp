@@ -1,11 +1,14 @@
 #include "link/qtserialport.h"
 
 #include <chrono>
+#include <thread>
+#include <utility>
 
 #include <QSerialPort>
 #include <QString>
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 
 #include "link/devicepath.h"
@@ -17,9 +20,11 @@ namespace nubric {
 
 namespace {
 
-// Ample for the few bytes one send carries at 9600 baud; a device that takes
-// nothing for this long must not hold the window for ever.
-constexpr std::chrono::milliseconds kHandOverTimeout{2000};
+using Clock = std::chrono::steady_clock;
+
+// Bits on the line per character at 8N2 with its start bit, rounded up for
+// the other settings: the pace at which a driver's queue empties.
+constexpr int kBitsPerCharacter = 11;
 
 QSerialPort::Parity qtParity(Parity parity)
 {
@@ -50,6 +55,10 @@ QtSerialPort::QtSerialPort() : m_port(std::make_unique<QSerialPort>())
                          if (failedIo && deviceGone())
                              loseDevice();
                      });
+    QObject::connect(m_port.get(), &QSerialPort::readyRead, m_port.get(), [this] {
+        if (!m_reading && m_arrival)
+            m_arrival();
+    });
 }
 
 QtSerialPort::~QtSerialPort()
@@ -101,6 +110,7 @@ PortResult<void> QtSerialPort::open(const SerialSettings& settings)
         return error;
     }
     m_device = settings.device;
+    m_baudRate = settings.baudRate > 0 ? settings.baudRate : 9600;
     return {};
 }
 
@@ -152,7 +162,10 @@ std::size_t QtSerialPort::bytesWaiting()
         }
         // Without a running event loop nothing else moves received bytes
         // into the port's buffer.
-        if (!m_port->waitForReadyRead(0)) {
+        const bool reading = std::exchange(m_reading, true);
+        const bool arrived = m_port->waitForReadyRead(0);
+        m_reading = reading;
+        if (!arrived) {
             if (!m_port->isOpen())
                 return 0;
             m_port->clearError();
@@ -181,6 +194,11 @@ std::optional<PortError> QtSerialPort::takeLost()
     std::optional<PortError> lost = std::move(m_lost);
     m_lost.reset();
     return lost;
+}
+
+void QtSerialPort::setArrivalListener(ArrivalListener listener)
+{
+    m_arrival = std::move(listener);
 }
 
 bool QtSerialPort::isOpen() const
@@ -213,30 +231,79 @@ bool QtSerialPort::deviceGone() const
     return (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+void QtSerialPort::stall()
+{
+    m_lost = PortError{PortErrorKind::Stalled, m_device};
+    // What the device would not take goes: a serial port's close otherwise
+    // waits for it to drain as well.
+    tcflush(static_cast<int>(m_port->handle()), TCOFLUSH);
+    closePort();
+}
+
 void QtSerialPort::handOver()
 {
-    const auto deadline = std::chrono::steady_clock::now() + kHandOverTimeout;
-    while (m_port->isOpen() && m_port->bytesToWrite() > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            break;
-        if (m_port->waitForBytesWritten(static_cast<int>(left.count())))
-            continue;
-        if (!m_port->isOpen())
-            return;
-        if (deviceGone()) {
-            loseDevice();
+    // The deadline counts from the last byte the device took, not from the
+    // start: a slow device that keeps taking is no stalled one.
+    auto lastTaken = Clock::now();
+    qint64 waiting = m_port->bytesToWrite();
+    while (m_port->isOpen() && waiting > 0) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(lastTaken + kStallTimeout - Clock::now());
+        if (left.count() <= 0) {
+            stall();
             return;
         }
-        m_port->clearError();
+        const bool wrote = m_port->waitForBytesWritten(static_cast<int>(left.count()));
+        if (!m_port->isOpen())
+            return;
+        if (!wrote) {
+            if (deviceGone()) {
+                loseDevice();
+                return;
+            }
+            m_port->clearError();
+        }
+        if (const qint64 now = m_port->bytesToWrite(); now < waiting) {
+            lastTaken = Clock::now();
+            waiting = now;
+        }
     }
     if (!m_port->isOpen())
         return;
+    if (!drainDriver()) {
+        stall();
+        return;
+    }
     // Handed over is not yet sent: waiting until the line is idle makes the
-    // pauses between code words pauses on the line.
+    // pauses between code words pauses on the line. The driver's queue is
+    // empty by now, so this waits only for what the hardware still holds.
     if (tcdrain(static_cast<int>(m_port->handle())) != 0 && deviceGone())
         loseDevice();
+}
+
+bool QtSerialPort::drainDriver()
+{
+    // tcdrain has no deadline: the driver's queue is watched here instead,
+    // at the pace of the line, so that a device that takes nothing ends the
+    // wait rather than holding the caller for good.
+    const int handle = static_cast<int>(m_port->handle());
+    const auto characterTime = std::chrono::microseconds(1'000'000 * kBitsPerCharacter / m_baudRate + 1);
+    auto lastTaken = Clock::now();
+    int queued = 0;
+    if (ioctl(handle, TIOCOUTQ, &queued) != 0)
+        return true;  // a device without the count: tcdrain alone it is
+    while (queued > 0) {
+        if (Clock::now() - lastTaken >= kStallTimeout)
+            return false;
+        std::this_thread::sleep_for(characterTime);
+        int now = 0;
+        if (ioctl(handle, TIOCOUTQ, &now) != 0)
+            return true;
+        if (now < queued)
+            lastTaken = Clock::now();
+        queued = now;
+    }
+    return true;
 }
 
 }  // namespace nubric

@@ -12,8 +12,8 @@ namespace nubric {
 
 // The serial port over Qt Serial Port. Works with a running Qt event loop
 // (the window) and without one (the download, the core tests): it polls the
-// device itself. A device that goes away while open is closed at once and
-// reported once by takeLost().
+// device itself. A device that goes away or stalls while open is closed at
+// once and reported once by takeLost().
 class QtSerialPort final : public SerialPort {
 public:
     QtSerialPort();
@@ -32,6 +32,7 @@ public:
     std::uint8_t readByte() override;
     void delay(double milliseconds) override;
     std::optional<PortError> takeLost() override;
+    void setArrivalListener(ArrivalListener listener) override;
 
     bool isOpen() const;
 
@@ -40,11 +41,18 @@ private:
     void loseDevice();
     bool deviceGone() const;
     void handOver();
+    // Waits until the driver has passed every byte on; false when it stalled.
+    bool drainDriver();
+    void stall();
 
     std::unique_ptr<QSerialPort> m_port;
     std::string m_device;
     std::optional<PortError> m_lost;
+    ArrivalListener m_arrival;
+    int m_baudRate = 9600;
     bool m_closing = false;
+    // Reading for a caller: the arrival it causes is no news to it.
+    bool m_reading = false;
 };
 
 }  // namespace nubric

@@ -25,6 +25,7 @@ PortResult<void> RecordingSerialPort::open(const SerialSettings& settings)
 {
     record("open " + settingsText(settings));
     m_open = false;
+    m_stalling = false;
     m_lost.reset();
     // Checks the settings as the real port does, so a bad one fails here too.
     if (!isValidLine(settings))
@@ -55,14 +56,18 @@ void RecordingSerialPort::setRts(bool on)
 void RecordingSerialPort::sendText(std::string_view text)
 {
     record("sendText " + std::string(text));
-    if (m_open)
+    if (m_open && m_stalling)
+        stallNow();
+    else if (m_open)
         m_sent.append(text);
 }
 
 void RecordingSerialPort::sendByte(std::uint8_t byte)
 {
     record("sendByte " + std::to_string(byte));
-    if (m_open)
+    if (m_open && m_stalling)
+        stallNow();
+    else if (m_open)
         m_sent.push_back(static_cast<char>(byte));
 }
 
@@ -96,6 +101,11 @@ std::optional<PortError> RecordingSerialPort::takeLost()
     return lost;
 }
 
+void RecordingSerialPort::setArrivalListener(ArrivalListener listener)
+{
+    m_arrival = std::move(listener);
+}
+
 void RecordingSerialPort::failOpens(std::optional<PortError> error)
 {
     m_failure = std::move(error);
@@ -105,6 +115,8 @@ void RecordingSerialPort::queueFromBoard(std::string_view bytes)
 {
     for (const char c : bytes)
         m_fromBoard.push_back(static_cast<std::uint8_t>(c));
+    if (m_open && !bytes.empty() && m_arrival)
+        m_arrival();
 }
 
 void RecordingSerialPort::loseDevice()
@@ -113,6 +125,18 @@ void RecordingSerialPort::loseDevice()
         return;
     m_open = false;
     m_lost = PortError{PortErrorKind::Disconnected, m_device};
+}
+
+void RecordingSerialPort::stallSends()
+{
+    m_stalling = m_open;
+}
+
+void RecordingSerialPort::stallNow()
+{
+    m_open = false;
+    m_stalling = false;
+    m_lost = PortError{PortErrorKind::Stalled, m_device};
 }
 
 std::vector<std::string> RecordingSerialPort::actions() const

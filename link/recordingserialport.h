@@ -29,13 +29,18 @@ public:
     std::uint8_t readByte() override;
     void delay(double milliseconds) override;
     std::optional<PortError> takeLost() override;
+    void setArrivalListener(ArrivalListener listener) override;
 
     // Every open from now on fails with this error; no error lets them succeed again.
     void failOpens(std::optional<PortError> error);
-    // Bytes the board sends; read only while the port is open.
+    // Bytes the board sends; read only while the port is open, which tells
+    // the arrival listener at once.
     void queueFromBoard(std::string_view bytes);
     // The open port goes away: it closes, and takeLost() reports it once.
     void loseDevice();
+    // The open port's device takes nothing more: the next send closes it,
+    // and takeLost() reports it once.
+    void stallSends();
 
     bool isOpen() const { return m_open; }
     const std::vector<std::string>& calls() const { return m_calls; }
@@ -49,15 +54,18 @@ public:
 
 private:
     void record(std::string call) { m_calls.push_back(std::move(call)); }
+    void stallNow();
 
     std::vector<std::string> m_calls;
     std::string m_sent;
     std::deque<std::uint8_t> m_fromBoard;
     std::optional<PortError> m_failure;
     std::optional<PortError> m_lost;
+    ArrivalListener m_arrival;
     std::string m_device;
     double m_delayed = 0;
     bool m_open = false;
+    bool m_stalling = false;
 };
 
 }  // namespace nubric

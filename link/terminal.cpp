@@ -90,6 +90,14 @@ void Terminal::tick()
     dropLostPort();
 }
 
+void Terminal::arrived()
+{
+    if (!m_active || dropLostPort())
+        return;
+    readArrived();
+    dropLostPort();
+}
+
 void Terminal::release()
 {
     m_active = false;

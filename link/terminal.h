@@ -76,6 +76,9 @@ public:
     // One timer tick: reads what has arrived, shows at most one received byte
     // and answers a finished typed line.
     void tick();
+    // Bytes arrived between ticks: reads them now, so that each number is
+    // heard with the time it came. The box shows them at the ticks as ever.
+    void arrived();
 
     bool polling() const { return m_polling; }
     void stopPolling() { m_polling = false; }

@@ -56,16 +56,20 @@ QPushButton* button(const char* name, const QString& text, QWidget* parent)
 
 }  // namespace
 
-PlotWindow::PlotWindow(PointHistory& points, QWidget* parent) : QWidget(parent, Qt::Window), m_points(points)
+PlotWindow::PlotWindow(BoardPoints& points, QWidget* parent) : QWidget(parent, Qt::Window), m_points(points)
 {
     setObjectName(QStringLiteral("Plot"));
     setWindowTitle(QStringLiteral("Nubric %1  Plot").arg(QString::fromLatin1(kVersion.data(),
                                                                               static_cast<qsizetype>(kVersion.size()))));
     buildControls();
-    m_view->setPoints(m_points);
+    m_view->setPoints(m_points.history());
+    connect(&m_points, &BoardPoints::appended, this, &PlotWindow::pointArrived);
+    connect(&m_points, &BoardPoints::cleared, this, &PlotWindow::pointsCleared);
 
+    // Started by the first point after a redraw: no redraw without news.
     m_redraw.setInterval(kRedrawMilliseconds);
-    connect(&m_redraw, &QTimer::timeout, this, &PlotWindow::redrawIfChanged);
+    m_redraw.setSingleShot(true);
+    connect(&m_redraw, &QTimer::timeout, this, &PlotWindow::redraw);
     connect(m_view, &PlotView::viewportChanged, this, &PlotWindow::showViewport);
     showViewport();
     showStatus();
@@ -150,7 +154,7 @@ void PlotWindow::buildControls()
     m_historySize->setSingleStep(kHistoryStep);
     m_historySize->setGroupSeparatorShown(true);
     m_historySize->setSuffix(QStringLiteral(" points"));
-    m_historySize->setValue(static_cast<int>(m_points.capacity()));
+    m_historySize->setValue(static_cast<int>(m_points.history().capacity()));
     m_historySize->setKeyboardTracking(false);
     m_historySize->setToolTip(QStringLiteral("How many points are kept; the oldest go first"));
     connect(m_historySize, &QSpinBox::valueChanged, this, &PlotWindow::applyHistorySize);
@@ -194,7 +198,8 @@ void PlotWindow::pointArrived(const Point& point)
                           + QStringLiteral("\nThe recording stopped; the file keeps what was written."));
         }
     }
-    m_changed = true;
+    if (isVisible() && !m_redraw.isActive())
+        m_redraw.start();
 }
 
 void PlotWindow::setPaused(bool paused)
@@ -202,7 +207,7 @@ void PlotWindow::setPaused(bool paused)
     if (paused == this->paused())
         return;
     if (paused)
-        m_frozen = m_points;  // a copy: the history goes on changing
+        m_frozen = PointHistory::stillView(m_points.history());
     else
         m_frozen.reset();
     m_view->setPoints(shownPoints());
@@ -215,15 +220,22 @@ void PlotWindow::setPaused(bool paused)
 void PlotWindow::clear()
 {
     m_points.clear();
-    if (m_frozen)
-        m_frozen->clear();
+}
+
+void PlotWindow::pointsCleared()
+{
+    // A still view counts from the clear as well.
+    if (m_frozen) {
+        m_frozen = PointHistory::stillView(m_points.history());
+        m_view->setPoints(*m_frozen);
+    }
     m_view->update();
     showStatus();
 }
 
 const PointHistory& PlotWindow::shownPoints() const
 {
-    return m_frozen ? *m_frozen : m_points;
+    return m_frozen ? *m_frozen : m_points.history();
 }
 
 bool PlotWindow::savePoints(const QString& path)
@@ -296,7 +308,7 @@ QString PlotWindow::statusText() const
     else
         text = QStringLiteral("%1 points (up to %2 kept)").arg(counted(points.size()), counted(points.capacity()));
     if (paused())
-        text += QStringLiteral("  ·  paused: %1 new points since").arg(counted(m_points.received() - std::min(m_points.received(), m_frozen->received())));
+        text += QStringLiteral("  ·  paused: %1 new points since").arg(counted(m_points.history().received() - std::min(m_points.history().received(), m_frozen->received())));
     if (m_recorder.recording())
         text += QStringLiteral("  ·  recording to %1 (%2 points)")
                     .arg(shownFileName(m_recorder.path().native()), counted(m_recorder.recorded()));
@@ -305,8 +317,7 @@ QString PlotWindow::statusText() const
 
 void PlotWindow::showEvent(QShowEvent* event)
 {
-    m_redraw.start();
-    m_historySize->setValue(static_cast<int>(m_points.capacity()));
+    m_historySize->setValue(static_cast<int>(m_points.history().capacity()));
     showStatus();
     QWidget::showEvent(event);
 }
@@ -317,11 +328,8 @@ void PlotWindow::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
-void PlotWindow::redrawIfChanged()
+void PlotWindow::redraw()
 {
-    if (!m_changed)
-        return;
-    m_changed = false;
     if (!paused())
         m_view->update();
     showStatus();

@@ -6,6 +6,7 @@
 
 #include "common/pointhistory.h"
 #include "files/csvrecorder.h"
+#include "session/boardpoints.h"
 
 class QCheckBox;
 class QDoubleSpinBox;
@@ -19,8 +20,8 @@ class PlotView;
 
 // The plot window: a window of its own, beside the main window, that shows
 // the numbers the board printed over time. The points come from the terminal
-// whether the window is open or not; the window only looks at them, records
-// them and saves them, and never touches the port.
+// whether the window is open or not; the window hears of them as they come,
+// records and saves them, and never touches the port.
 class PlotWindow final : public QWidget {
     Q_OBJECT
 
@@ -29,13 +30,11 @@ public:
     static constexpr int kRedrawMilliseconds = 33;
 
     // Shows points, which must outlive the window; parent only owns it.
-    explicit PlotWindow(PointHistory& points, QWidget* parent = nullptr);
+    explicit PlotWindow(BoardPoints& points, QWidget* parent = nullptr);
     ~PlotWindow() override;
 
-    // A new point is in the history: recorded when recording, drawn soon.
-    void pointArrived(const Point& point);
-
-    // The view stays as it is while the points go on being kept.
+    // The view stays as it is while the points go on being kept; it holds
+    // no copy of them, only how far they had come.
     void setPaused(bool paused);
     bool paused() const { return m_frozen.has_value(); }
     // Forgets every point.
@@ -49,7 +48,7 @@ public:
     void stopRecording();
     bool recording() const { return m_recorder.recording(); }
 
-    // The points the view shows: the history, or what it held when paused.
+    // The points the view shows: the history, or a still view of what it held when paused.
     const PointHistory& shownPoints() const;
     PlotView& view() { return *m_view; }
     // The line under the plot: how many points, how many kept, recording.
@@ -60,8 +59,11 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // A new point is in the history: recorded when recording, drawn soon.
+    void pointArrived(const Point& point);
+    void pointsCleared();
     void buildControls();
-    void redrawIfChanged();
+    void redraw();
     void showStatus();
     void showViewport();
     void applyValueRange();
@@ -72,10 +74,9 @@ private:
     void switchRecording(bool on);
     void reportProblem(const QString& text);
 
-    PointHistory& m_points;
+    BoardPoints& m_points;
     std::optional<PointHistory> m_frozen;
     CsvRecorder m_recorder;
-    bool m_changed = false;
     QTimer m_redraw;
 
     PlotView* m_view = nullptr;

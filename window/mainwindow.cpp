@@ -25,6 +25,7 @@
 #include "files/fileproblem.h"
 #include "files/programfile.h"
 #include "files/programfolder.h"
+#include "link/lentserialport.h"
 #include "link/portsettings.h"
 #include "link/qtserialport.h"
 #include "link/systemportfacts.h"
@@ -49,7 +50,6 @@ namespace nubric {
 namespace {
 
 constexpr int kFontPixels = 11;
-constexpr int kTimerMilliseconds = 10;
 const QString kLogoFile = QStringLiteral("Nubi.bmp");
 constexpr Box kBoxes[] = {Box::Registers, Box::Ports,    Box::PwmAndLogic, Box::Delays,
                           Box::Labels,    Box::Branches, Box::Remark};
@@ -117,9 +117,7 @@ QString toolTipOf(const Command& command)
 }  // namespace
 
 MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFacts> facts, QWidget* parent)
-    : QWidget(parent),
-      m_port(port ? std::move(port) : std::make_unique<QtSerialPort>()),
-      m_facts(facts ? std::move(facts) : std::make_unique<SystemPortFacts>())
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     m_returnPresses = new ReturnPressesButton(this);
@@ -224,26 +222,19 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
                                      .arg(keyName(KeyAction::Connect)));
     m_terminalBox->setText(" \r\n");
 
-    m_timer.setObjectName(QStringLiteral("Timer1"));
-    m_timer.setParent(this);
-    m_timer.setInterval(kTimerMilliseconds);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &MainWindow::tick);
-
     addKeys();
     nameForAccessibility(*this);
     setReadingTabOrder(*this);
     new FocusRing(*this);
 
     const std::filesystem::path settings(kSettingsFileName);
-    m_terminal = std::make_unique<Terminal>(*m_port, *m_terminalBox, settings, *m_facts);
-    m_download = std::make_unique<Download>(*m_port, *m_terminal, *m_terminalBox, settings, *m_facts);
-    m_terminal->setNumberListener([this](const Point& point) {
-        // Kept whether the plot is open or not.
-        m_points.append(point);
-        if (m_plot != nullptr)
-            m_plot->pointArrived(m_points.newest());
-    });
+    // A port given is a test double, bound to no thread: the sends borrow it.
+    ProgramSend::PortMaker sendPorts = ProgramSend::systemPort;
+    if (SerialPort* const given = port.get())
+        sendPorts = [given] { return std::make_unique<LentSerialPort>(*given); };
+    m_session = new BoardSession(port ? std::move(port) : std::make_unique<QtSerialPort>(),
+                                 facts ? std::move(facts) : std::make_unique<SystemPortFacts>(), *m_terminalBox,
+                                 settings, std::move(sendPorts), steadyClock(), this);
     auto* plotKey = new QShortcut(plotShortcut(), this);
     connect(plotKey, &QShortcut::activated, this, &MainWindow::openPlot);
 
@@ -251,7 +242,6 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     // one empty line, the logo.
     const PortResult<std::string> portItem = readPortSetting(settings);
     showCaption(portItem ? portItem.value() : "");
-    m_port->initTiming();
     showProgram();
     const QPixmap logo = loadLogo(kLogoFile, m_logo->contentsRect().size(), devicePixelRatioF());
     m_logo->setPixmap(logo);
@@ -263,8 +253,9 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
 
 MainWindow::~MainWindow()
 {
-    // Before the points it shows, which go before the window's children would.
+    // Before the points it shows, and the session before the box it writes to.
     delete m_plot;
+    delete m_session;
 }
 
 QPushButton* MainWindow::addButton(std::string_view name, const QString& caption, const QString& toolTip)
@@ -662,14 +653,12 @@ void MainWindow::showMessage(QMessageBox::Icon icon, const QString& name, const 
 
 void MainWindow::download(Destination destination)
 {
-    m_download->run(destination, m_editor);
-    followPolling();
+    m_session->download(destination, m_editor);
 }
 
 void MainWindow::startTerminal()
 {
-    m_terminal->start();
-    followPolling();
+    m_session->startTerminal();
 }
 
 void MainWindow::connectByKey()
@@ -682,22 +671,16 @@ void MainWindow::connectByKey()
 void MainWindow::openPlot()
 {
     if (m_plot == nullptr)
-        m_plot = new PlotWindow(m_points, this);
+        m_plot = new PlotWindow(m_session->points(), this);
     m_plot->show();
     m_plot->raise();
     m_plot->activateWindow();
 }
 
-void MainWindow::tick()
-{
-    m_terminal->tick();
-    followPolling();
-}
-
 void MainWindow::showTerminalMenu(const QPoint& at)
 {
     // Read afresh each time the menu opens: no list is kept up to date in the background.
-    PortChoices choices{likelyBoardsFirst(m_facts->ports()), {}};
+    PortChoices choices{likelyBoardsFirst(m_session->facts().ports()), {}};
     if (const PortResult<SerialSettings> settings = boardSettings(std::string(kSettingsFileName)))
         choices.currentDevice = settings.value().device;
     const TerminalMenuActions actions{
@@ -713,24 +696,18 @@ void MainWindow::showTerminalMenu(const QPoint& at)
 
 void MainWindow::choosePort(const std::string& item)
 {
-    const std::filesystem::path settings(kSettingsFileName);
-    const FileResult<void> written = writePortSetting(settings, item);
+    const FileResult<void> written = m_session->choosePort(item);
     if (!written) {
-        const std::filesystem::path shown = std::filesystem::absolute(settings);
+        const std::filesystem::path shown = std::filesystem::absolute(m_session->settingsFile());
         reportPortProblem(QStringLiteral("Could not save the port in \"%1\":\n%2\nThe file is unchanged, "
                                          "and the tool keeps using the port it names.")
                               .arg(shownFileName(shown.native()),
                                    QString::fromStdString(written.error().detail)));
         return;
     }
+    // The port held so far is let go: the next click into the box, or the
+    // next download, opens the new one.
     showCaption(item);
-    // The port held so far is not the chosen one: the next click into the
-    // box, or the next download, opens the new one.
-    m_terminal->stopPolling();
-    m_port->close();
-    m_terminal->release();
-    m_terminalBox->showReason("");
-    followPolling();
 }
 
 void MainWindow::typeOtherPort()
@@ -758,14 +735,6 @@ void MainWindow::typeOtherPort()
 void MainWindow::reportPortProblem(const QString& text)
 {
     showMessage(QMessageBox::Warning, QStringLiteral("PortProblem"), text);
-}
-
-void MainWindow::followPolling()
-{
-    if (m_terminal->polling() && !m_timer.isActive())
-        m_timer.start();
-    else if (!m_terminal->polling() && m_timer.isActive())
-        m_timer.stop();
 }
 
 void MainWindow::showProgram()

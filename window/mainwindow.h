@@ -6,7 +6,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 #include <filesystem>
 #include <map>
@@ -19,10 +18,10 @@
 #include "editor/editor.h"
 #include "files/fileerror.h"
 #include "files/recoverykeeper.h"
-#include "link/download.h"
 #include "link/portfacts.h"
 #include "link/serialport.h"
 #include "link/terminal.h"
+#include "session/boardsession.h"
 #include "window/terminalbox.h"
 
 class QFileSystemWatcher;
@@ -37,8 +36,8 @@ class ReturnPressesButton;
 namespace nubric {
 
 // The tool's one window (object name "Form1"). It owns the program being
-// edited and the terminal; on every button it copies its boxes in, calls the
-// core and shows what the core then holds. Settings, programs and the logo
+// edited and the board session (port, terminal, sends, points); on every
+// button it copies its boxes in, calls the core and shows what it then holds. Settings, programs and the logo
 // are found in the working directory. While the program has unsaved changes
 // the caption carries the modified mark, a recovery copy keeps it, and
 // closing asks whether to save.
@@ -46,16 +45,20 @@ class MainWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    // The window starts the port it is given and explains port failures
-    // from the facts it is given; the real ones by default.
+    // The window's session starts the port it is given and explains port
+    // failures from the facts it is given; the real ones by default. Sends
+    // go through a real port of their own, or borrow a port given, which
+    // must then be bound to no thread (a test double).
     explicit MainWindow(std::unique_ptr<SerialPort> port = nullptr, std::unique_ptr<PortFacts> facts = nullptr,
                         QWidget* parent = nullptr);
     ~MainWindow() override;
 
     const Editor& editor() const { return m_editor; }
-    const Terminal& terminal() const { return *m_terminal; }
+    const Terminal& terminal() const { return m_session->terminal(); }
+    // The link to the board: port, terminal, sends and points.
+    BoardSession& session() { return *m_session; }
     // Every number the board printed since the terminal first started, as far as kept.
-    const PointHistory& points() const { return m_points; }
+    const PointHistory& points() const { return m_session->points().history(); }
     // The plot window once it was opened, else null.
     PlotWindow* plotWindow() const { return m_plot; }
 
@@ -111,7 +114,6 @@ private:
     void download(Destination destination);
     void startTerminal();
     void connectByKey();
-    void tick();
     void showTerminalMenu(const QPoint& at);
     void choosePort(const std::string& item);
     void typeOtherPort();
@@ -127,18 +129,13 @@ private:
     void showSelection();
     // Lists the folder's programs anew, keeping the one chosen.
     void refreshFiles();
-    void followPolling();
     // A message beside the window that leaves it usable.
     void showMessage(QMessageBox::Icon icon, const QString& name, const QString& text);
     void reportFileProblem(const QString& action, const std::filesystem::path& path, const FileError& error);
 
     Editor m_editor;
-    std::unique_ptr<SerialPort> m_port;
-    std::unique_ptr<PortFacts> m_facts;
     std::unique_ptr<TerminalBox> m_terminalBox;
-    std::unique_ptr<Terminal> m_terminal;
-    std::unique_ptr<Download> m_download;
-    PointHistory m_points;
+    BoardSession* m_session = nullptr;  // a child, gone before the box it writes to
     PlotWindow* m_plot = nullptr;  // a window of its own, owned as a child
 
     QLabel* m_logo = nullptr;
@@ -148,7 +145,6 @@ private:
     QPlainTextEdit* m_terminalWidget = nullptr;
     QLineEdit* m_fileName = nullptr;
     std::map<Box, QLineEdit*> m_boxes;
-    QTimer m_timer;
     QString m_caption;
     ReturnPressesButton* m_returnPresses = nullptr;
 

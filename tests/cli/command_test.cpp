@@ -364,6 +364,26 @@ TEST_F(CommandTest, AMissingPortAmongThreeFailsAloneAndEndsWith1)
     EXPECT_EQ(results[2], boards[1]->slavePath() + ": sent " + expected);
 }
 
+TEST_F(CommandTest, ABoardThatTakesNothingEndsTheSendAsStalledWith1)
+{
+    PseudoTerminal board;
+    board.stopTaking();
+    const auto began = std::chrono::steady_clock::now();
+    const Finished finished = run({QStringLiteral("run"), QStringLiteral("lesson3"), QStringLiteral("--port"),
+                                   QString::fromStdString(board.slavePath()), QStringLiteral("--json")});
+    const auto took = std::chrono::steady_clock::now() - began;
+    EXPECT_EQ(finished.exitCode, 1) << finished.err;
+    const QJsonArray results = QJsonDocument::fromJson(QByteArray::fromStdString(finished.out)).array();
+    ASSERT_EQ(results.size(), 1) << finished.out;
+    const QJsonObject result = results[0].toObject();
+    EXPECT_FALSE(result.value("ok").toBool());
+    EXPECT_EQ(result.value("error").toString(), "stalled");
+    EXPECT_TRUE(result.value("message").toString().startsWith("device stalled: " + QString::fromStdString(board.slavePath())))
+        << finished.out;
+    // The deadline is five seconds of nothing taken, not a hang.
+    EXPECT_LT(took, SerialPort::kStallTimeout + std::chrono::seconds(5));
+}
+
 TEST_F(CommandTest, AFarJumpSendsNothingToAnyBoardAndEndsWith3)
 {
     std::vector<std::string> lines(300, "0x4A00  Nop ");

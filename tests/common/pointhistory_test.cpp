@@ -111,3 +111,43 @@ TEST(PointHistoryTest, TimesNeverGoBackSoSearchesWork)
         EXPECT_EQ(history.upperBound(c.time), c.upper);
     }
 }
+
+TEST(PointHistoryTest, AStillViewShowsThePointsSoFarWithoutACopy)
+{
+    PointHistory history = ramp(PointHistory::kDefaultCapacity, 5);
+    EXPECT_EQ(history.heldBytes(), PointHistory::kDefaultCapacity * sizeof(Point));
+    const PointHistory view = PointHistory::stillView(history);
+    EXPECT_EQ(view.heldBytes(), 0u);
+    EXPECT_EQ(PointHistory::stillView(view).heldBytes(), 0u);
+
+    // Later points are kept but not shown; the view searches as the history does.
+    history.append({10, 99});
+    EXPECT_EQ(values(view), (std::vector<double>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(view.received(), 5u);
+    EXPECT_EQ(view.newest().value, 4);
+    EXPECT_EQ(view.capacity(), history.capacity());
+    EXPECT_EQ(view.upperBound(100), 5u);
+    EXPECT_EQ(view.lowerBound(1.0), 2u);
+}
+
+TEST(PointHistoryTest, AStillViewLosesOnlyWhatTheRingDropsForRoom)
+{
+    PointHistory history = ramp(1000, 1000);
+    const PointHistory view = PointHistory::stillView(history);
+    for (int i = 1000; i < 1300; ++i)
+        history.append({i * 0.5, static_cast<double>(i)});
+    ASSERT_EQ(view.size(), 700u);
+    EXPECT_EQ(view[0].value, 300);
+    EXPECT_EQ(view.newest().value, 999);
+    EXPECT_EQ(view.dropped(), 300u);
+
+    // Past everything it showed: empty, not the newer points; so after a clear.
+    for (int i = 1300; i < 2500; ++i)
+        history.append({i * 0.5, static_cast<double>(i)});
+    EXPECT_TRUE(view.empty());
+    PointHistory cleared = ramp(1000, 10);
+    const PointHistory beforeClear = PointHistory::stillView(cleared);
+    cleared.clear();
+    cleared.append({1, 1});
+    EXPECT_TRUE(beforeClear.empty());
+}

@@ -228,18 +228,29 @@ TEST_F(SendProgramTest, OpensSendsAndTellsTheProgressOfEveryCodeWord)
     EXPECT_TRUE(port.isOpen());  // the caller's to close
 }
 
-TEST_F(SendProgramTest, ALostDeviceStopsTheSendAndSaysSo)
+TEST_F(SendProgramTest, ALostOrStalledDeviceStopsTheSendAndSaysSo)
 {
     const DownloadPlan plan =
         planDownload(Destination::Run, editorWith({"0x0101", "0x0102", "0x0103", "0x0104"}));
-    events.progress = [&](std::size_t sent, std::size_t) {
-        if (sent == 2)
-            port.loseDevice();
+    struct Case {
+        void (RecordingSerialPort::*fail)();
+        PortErrorKind kind;
     };
-    const PortResult<void> sent = sendProgram(port, line(), plan, events);
-    ASSERT_FALSE(sent.ok());
-    EXPECT_EQ(sent.error().kind, PortErrorKind::Disconnected);
-    EXPECT_EQ(port.sent(), "p 4 257 258");
+    for (const Case& c : {Case{&RecordingSerialPort::loseDevice, PortErrorKind::Disconnected},
+                          Case{&RecordingSerialPort::stallSends, PortErrorKind::Stalled}}) {
+        SCOPED_TRACE(portErrorKindName(c.kind));
+        port.clearRecord();
+        events.progress = [&](std::size_t sent, std::size_t) {
+            if (sent == 2)
+                (port.*c.fail)();
+        };
+        const PortResult<void> sent = sendProgram(port, line(), plan, events);
+        ASSERT_FALSE(sent.ok());
+        EXPECT_EQ(sent.error().kind, c.kind);
+        EXPECT_EQ(sent.error().detail, "/dev/ttyUSB0");
+        EXPECT_EQ(port.sent(), "p 4 257 258");
+        EXPECT_FALSE(port.isOpen());
+    }
 }
 
 TEST_F(SendProgramTest, AStopEndsTheSendBeforeTheNextCodeWord)

@@ -216,6 +216,52 @@ TEST_F(QtSerialPortTest, ReceivesWhileTheEventLoopRuns)
     EXPECT_EQ(received, "123");
 }
 
+TEST_F(QtSerialPortTest, TellsWhenBytesArriveAndNotOfThoseItsOwnReadsFetch)
+{
+    ASSERT_TRUE(opens(port, board.slavePath()));
+    std::string heard;
+    int told = 0;
+    port.setArrivalListener([&] {
+        ++told;
+        // Reading here fetches nothing that tells again.
+        while (port.bytesWaiting() > 0)
+            heard.push_back(static_cast<char>(port.readByte()));
+    });
+    board.write("12\r");
+    for (int round = 0; round < 5000 && heard.size() < 3; ++round) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(heard, "12\r");
+    EXPECT_GE(told, 1);
+
+    // Nothing is told of a closed port, nor once the listener is gone.
+    port.setArrivalListener({});
+    board.write("34\r");
+    for (int round = 0; round < 50; ++round) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(heard, "12\r");
+}
+
+TEST_F(QtSerialPortTest, ADeviceThatTakesNothingEndsTheSendAsStalledWithinTheDeadline)
+{
+    ASSERT_TRUE(opens(port, board.slavePath()));
+    board.stopTaking();
+    const auto before = std::chrono::steady_clock::now();
+    port.sendText(" 18688");
+    const auto took = std::chrono::steady_clock::now() - before;
+    EXPECT_GE(took, SerialPort::kStallTimeout - 100ms);
+    EXPECT_LT(took, SerialPort::kStallTimeout + 3s);
+    const std::optional<PortError> lost = port.takeLost();
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(lost->kind, PortErrorKind::Stalled);
+    EXPECT_EQ(lost->detail, board.slavePath());
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(port.takeLost());  // once
+}
+
 TEST_F(QtSerialPortTest, DelayWaitsAtLeastTheTimeAskedAndIgnoresNonsense)
 {
     port.initTiming();

@@ -83,6 +83,7 @@ public:
     std::uint8_t readByte() override { return m_port.readByte(); }
     void delay(double milliseconds) override { m_port.delay(milliseconds); }
     std::optional<PortError> takeLost() override { return m_port.takeLost(); }
+    void setArrivalListener(ArrivalListener listener) override { m_port.setArrivalListener(std::move(listener)); }
 
 private:
     SerialPort& m_port;

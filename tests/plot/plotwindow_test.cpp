@@ -68,11 +68,8 @@ protected:
         return widget;
     }
 
-    void arrive(const Point& point)
-    {
-        points.append(point);
-        window.pointArrived(points.newest());
-    }
+    // As the terminal hands the points over: the window hears of each.
+    void arrive(const Point& point) { board.append(point); }
 
     // The window shown with a sawtooth of 300 points, for its picture.
     bool showSawtooth()
@@ -87,8 +84,9 @@ protected:
     }
 
     test::TempDir dir;
-    PointHistory points{1000};
-    PlotWindow window{points};
+    BoardPoints board{1000};
+    const PointHistory& points = board.history();
+    PlotWindow window{board};
 };
 
 }  // namespace
@@ -247,6 +245,45 @@ TEST_F(PlotWindowTest, PauseHoldsThePictureWhilePointsAreStillKept)
     EXPECT_FALSE(window.paused());
     EXPECT_EQ(window.shownPoints().size(), 4u);
     EXPECT_NE(window.view().picture(QSize(400, 200)), before);
+}
+
+TEST_F(PlotWindowTest, TheLineUnderThePlotFollowsThePointsAsTheyAreAnnounced)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* status = child<QLabel>("PlotStatus");
+    arrive({0, 1});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->text().startsWith("1 points"); }, 5000))
+        << status->text().toStdString();
+    for (int i = 1; i < 5; ++i)
+        arrive({static_cast<double>(i), 1});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->text().startsWith("5 points"); }, 5000))
+        << status->text().toStdString();
+    // A clear is announced as well, and shown at once.
+    board.clear();
+    EXPECT_TRUE(status->text().startsWith("0 points")) << status->text().toStdString();
+}
+
+TEST_F(PlotWindowTest, PauseHoldsNoCopyOfThePointsWhateverIsKept)
+{
+    child<QSpinBox>("History")->setValue(1'000'000);
+    ASSERT_EQ(points.capacity(), 1'000'000u);
+    for (int i = 0; i < 10; ++i)
+        arrive({static_cast<double>(i), static_cast<double>(i)});
+    child<QPushButton>("Pause")->click();
+    // Neither the ring's room nor its points: only how far they had come.
+    EXPECT_EQ(window.shownPoints().heldBytes(), 0u);
+    EXPECT_EQ(window.shownPoints().size(), 10u);
+    EXPECT_TRUE(window.statusText().startsWith("10 points (up to 1,000,000 kept)")) << window.statusText().toStdString();
+    arrive({10, 10});
+    EXPECT_EQ(window.shownPoints().size(), 10u);
+
+    // A clear while paused empties the picture too, and what comes after stays out of it.
+    child<QPushButton>("Clear")->click();
+    EXPECT_TRUE(window.shownPoints().empty());
+    arrive({11, 11});
+    EXPECT_TRUE(window.shownPoints().empty());
+    EXPECT_TRUE(window.paused());
 }
 
 TEST_F(PlotWindowTest, RecordingAppendsEveryPointAsItArrives)

@@ -52,6 +52,28 @@ PseudoTerminal::PseudoTerminal()
     tcsetattr(m_slave, TCSANOW, &raw);
 }
 
+void PseudoTerminal::stopTaking()
+{
+    // A description of its own, so that only these writes are non-blocking.
+    const int filler = open(m_slavePath.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (filler < 0)
+        fail("open slave to fill");
+    // The kernel moves what waits on to the board's side in the background,
+    // which makes room again: full means no room after a few pauses.
+    const std::array<char, 4096> block{};
+    for (int quietRounds = 0; quietRounds < 5;) {
+        bool wrote = false;
+        while (::write(filler, block.data(), block.size()) > 0)
+            wrote = true;
+        // Single bytes into what room a block did not fit.
+        while (::write(filler, block.data(), 1) > 0)
+            wrote = true;
+        quietRounds = wrote ? 0 : quietRounds + 1;
+        usleep(20'000);
+    }
+    close(filler);
+}
+
 PseudoTerminal::~PseudoTerminal()
 {
     closeMaster();

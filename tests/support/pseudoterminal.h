@@ -28,6 +28,9 @@ public:
     // The first bytes the device side sends: returns once count bytes have
     // come, or what has come when the time is up.
     std::string read(std::size_t count, std::chrono::milliseconds timeout);
+    // The board stops taking bytes: the device side's way out is filled until
+    // a write would block, and the board never reads it. Read nothing after.
+    void stopTaking();
     // The board vanishes: the device side is hung up and its path disappears.
     void closeMaster();
     // The size a program on the device side reads, as a terminal window's.

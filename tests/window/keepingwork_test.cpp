@@ -313,12 +313,17 @@ TEST_F(KeepingWorkTest, EveryKeyDoesItsJob)
     click("Command1");
     click("Command54");  // A = 1, End
 
+    // A send runs aside: what went out is read once it has ended.
+    const auto sendEnded = [this] { return QTest::qWaitFor([this] { return !m_form->session().sending(); }, 10000); };
     key("Text1", Qt::Key_F5);
+    ASSERT_TRUE(sendEnded());
     EXPECT_EQ(m_port->sent(), "p 2 257 18688");
     // Held down, F5 sends once.
     QTest::simulateEvent(child<QWidget>("Text1"), true, Qt::Key_F5, {}, QString(), true);
+    ASSERT_TRUE(sendEnded());
     EXPECT_EQ(m_port->sent(), "p 2 257 18688");
     key("List1", Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(sendEnded());
     EXPECT_EQ(m_port->sent(), "p 2 257 18688e 2 257 18688");
 
     type("Text9", "keys");

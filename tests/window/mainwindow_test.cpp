@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "common/printabletext.h"
+#include "files/programfile.h"
 #include "files/wholefile.h"
 #include "link/portfacts.h"
 #include "link/qtserialport.h"
@@ -381,12 +382,65 @@ TEST_F(MainWindowTest, RunSendsTheProgramToTheBoard)
     click("Command18");  // a label line, not sent
     click("Command54");  // End: 0x4900
     click("Command60");  // Run
+    // The send runs aside; its log is whole once it ends.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_form->session().sending(); }, 10000));
     EXPECT_EQ(board.readAll(), "p 2 257 18688");
     EXPECT_EQ(text8(), "    p 2 257 18688");
     EXPECT_FALSE(child<QTimer>("Timer1")->isActive());
 
     click("Command65");  // EEPROM
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_form->session().sending(); }, 10000));
     EXPECT_EQ(board.readAll(), "e 2 257 18688");
+}
+
+TEST_F(MainWindowTest, TheWindowAnswersWhileAProgramGoesOut)
+{
+    PseudoTerminal board;
+    m_folder.write("Nubric.ini", board.slavePath() + "\r\n");
+    m_folder.write("long.nubr", programFileText(std::vector<std::string>(255, "0x0101  A = 1")));
+    open(true);
+    type("Text9", QStringLiteral("long"));
+    click("Command63");  // Open
+    ASSERT_EQ(rows().size(), 255);
+
+    click("Command60");  // Run
+    ASSERT_TRUE(m_form->session().sending());
+    // A click meanwhile takes effect at once, and a second Run does nothing.
+    click("Command54");  // End
+    EXPECT_EQ(rows().size(), 256);
+    EXPECT_TRUE(rows().back().startsWith("0x4900")) << rows().back().toStdString();
+    click("Command60");
+    // The box shows how far the send has come while it runs.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text8().startsWith("    p 255 257"); }, 10000)) << text8().toStdString();
+    EXPECT_TRUE(m_form->session().sending());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_form->session().sending(); }, 10000));
+    std::string expected = "p 255";
+    for (int i = 0; i < 255; ++i)
+        expected += " 257";
+    // The program at the click, once.
+    EXPECT_EQ(board.readAll(), expected);
+    EXPECT_EQ(text8(), QString::fromStdString("    " + expected));
+}
+
+TEST_F(MainWindowTest, ABoardThatTakesNothingEndsTheSendAsStalledAndTheWindowGoesOn)
+{
+    PseudoTerminal board;
+    m_folder.write("Nubric.ini", board.slavePath() + "\r\n");
+    board.stopTaking();
+    open(true);
+    click("Command54");  // End
+    const auto before = rows().size();
+    click("Command60");  // Run
+    ASSERT_TRUE(m_form->session().sending());
+    click("Command1");  // the window answers all the while
+    EXPECT_EQ(rows().size(), before + 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_form->session().sending(); },
+                                std::chrono::milliseconds(SerialPort::kStallTimeout + std::chrono::seconds(5)).count()));
+    EXPECT_EQ(text8(), "COM ERROR");
+    const std::string tip = shownTip(child<QPlainTextEdit>("Text8"));
+    EXPECT_TRUE(tip.starts_with("device stalled: " + board.slavePath())) << tip;
+    EXPECT_TRUE(tip.find("click Run or EEPROM again") != std::string::npos) << tip;
 }
 
 TEST_F(MainWindowTest, ABoardHeldUnderAnotherNameIsNotOpenedTwice)
@@ -404,6 +458,7 @@ TEST_F(MainWindowTest, ABoardHeldUnderAnotherNameIsNotOpenedTwice)
     EXPECT_TRUE(shownTip(box).starts_with("held by another program: " + link.string())) << shownTip(box);
     click("Command54");  // End
     click("Command60");  // Run
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_form->session().sending(); }, 10000));
     EXPECT_EQ(text8(), "COM ERROR");
     EXPECT_EQ(board.readAll(), "");
 }
