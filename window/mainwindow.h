@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "common/pointhistory.h"
+#include "document/programdocument.h"
+#include "document/programrecovery.h"
 #include "editor/editor.h"
 #include "files/fileerror.h"
 #include "files/recoverykeeper.h"
@@ -52,7 +54,8 @@ public:
                         QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    const Editor& editor() const { return m_editor; }
+    const Editor& editor() const { return m_document->editor(); }
+    const ProgramDocument& document() const { return *m_document; }
     const Terminal& terminal() const { return *m_terminal; }
     // Every number the board printed since the terminal first started, as far as kept.
     const PointHistory& points() const { return m_points; }
@@ -95,11 +98,6 @@ private:
     bool askToSaveBeforeClosing();
     void askForFileName(const QString& action);
 
-    // After every change to the program: the list and the modified mark.
-    void showEdit();
-    // After an edit, an undo or a redo: showEdit, and the recovery copy follows.
-    void edited();
-    void followModified();
     // Offers the recovery copies left in the folder, one after another.
     void offerRecovery();
     void reportRecoveryProblem(const std::filesystem::path& folder, const FileError& error);
@@ -115,9 +113,7 @@ private:
     void showBoxes(const BoxTexts& boxes);
     // The file name box text, UTF-8, as typed.
     std::string fileNameText() const;
-    // The program file the box names: ".nubr" added, found again in Latin-1.
-    std::filesystem::path programFilePath() const;
-    void showProgram();
+    // The view's selection as the document's.
     void showSelection();
     // Lists the folder's programs anew, keeping the one chosen.
     void refreshFiles();
@@ -126,7 +122,7 @@ private:
     void showMessage(QMessageBox::Icon icon, const QString& name, const QString& text);
     void reportFileProblem(const QString& action, const std::filesystem::path& path, const FileError& error);
 
-    Editor m_editor;
+    ProgramDocument* m_document;  // a child, before every widget that shows it
     std::unique_ptr<SerialPort> m_port;
     std::unique_ptr<PortFacts> m_facts;
     std::unique_ptr<TerminalBox> m_terminalBox;
@@ -146,8 +142,7 @@ private:
     QString m_caption;
     ReturnPressesButton* m_returnPresses = nullptr;
 
-    RecoveryKeeper* m_recovery = nullptr;  // none where the system has no data folder
-    bool m_recoveryProblemShown = false;
+    ProgramRecovery* m_recovery = nullptr;  // the document's; none where the system has no data folder
     QFileSystemWatcher* m_folderWatch = nullptr;
 };
 
