@@ -38,9 +38,10 @@ class ReturnPressesButton;
 
 namespace nubric {
 
-// The tool's one window (object name "Form1"). It owns the program being
-// edited and the terminal; on every button it copies its boxes in, calls the
-// core and shows what the core then holds. Settings, programs and the logo
+// The tool's one window (object name "Form1"). It owns the program document
+// it shows and the terminal; on every button it copies its boxes in and calls
+// the document or the core; the program list and the modified mark follow
+// the document's signals. Settings, programs and the logo
 // are found in the working directory. While the program has unsaved changes
 // the caption carries the modified mark, a recovery copy keeps it, and
 // closing asks whether to save.
