@@ -1,5 +1,6 @@
 #include "document/programdocument.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "files/programfile.h"
@@ -14,6 +15,30 @@ ProgramDocument::ProgramDocument(QObject* parent) : QObject(parent)
 ProgramDocument::~ProgramDocument()
 {
     m_editor.setLineListener(nullptr);
+}
+
+void ProgramDocument::Relay::linesChanging(const LineEvent& event)
+{
+    for (LineListener* listener : m_listeners)
+        listener->linesChanging(event);
+}
+
+void ProgramDocument::Relay::linesChanged(const LineEvent& event)
+{
+    for (LineListener* listener : m_listeners)
+        listener->linesChanged(event);
+}
+
+void ProgramDocument::addLineListener(LineListener* listener)
+{
+    if (listener != nullptr && std::find(m_relay.m_listeners.begin(), m_relay.m_listeners.end(), listener)
+                                   == m_relay.m_listeners.end())
+        m_relay.m_listeners.push_back(listener);
+}
+
+void ProgramDocument::removeLineListener(LineListener* listener)
+{
+    std::erase(m_relay.m_listeners, listener);
 }
 
 template <class Change>

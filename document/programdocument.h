@@ -16,8 +16,9 @@ namespace nubric {
 
 // The program being written, as one window edits it: its editor, the name it
 // is saved and opened under, and whether it differs from that file. Whoever
-// shows it only follows its signals: each line change as it is made, then the
-// change as a whole, and the modified state when it turns.
+// shows it only follows it: each line change as it is made (its line
+// listeners, called directly: a step may rewrite thousands of lines), then
+// the change as a whole and the modified state when it turns (its signals).
 class ProgramDocument final : public QObject {
     Q_OBJECT
 
@@ -39,6 +40,12 @@ public:
     bool namesProgram() const;
     // The file the name stands for (programFileNamed).
     std::filesystem::path filePath() const;
+
+    // From now on the listener is told of every change to the lines, before
+    // and after it, until it is removed. A listener must outlive the document
+    // or remove itself first.
+    void addLineListener(LineListener* listener);
+    void removeLineListener(LineListener* listener);
 
     // An index outside the program, or none, selects nothing. Not a change.
     void select(std::optional<std::size_t> index);
@@ -72,9 +79,6 @@ public:
     void close();
 
 signals:
-    // The editor's change stream: before and after each change to the lines.
-    void linesChanging(const nubric::LineEvent& event);
-    void linesChanged(const nubric::LineEvent& event);
     // Before and after a change as a whole.
     void aboutToChange(nubric::ProgramChange change);
     void changed(nubric::ProgramChange change);
@@ -86,15 +90,13 @@ signals:
     void closing();
 
 private:
-    // Hands the editor's stream on as the document's signals.
+    // Hands the editor's stream on to every line listener.
     class Relay final : public LineListener {
     public:
-        explicit Relay(ProgramDocument& document) : m_document(document) {}
-        void linesChanging(const LineEvent& event) override { emit m_document.linesChanging(event); }
-        void linesChanged(const LineEvent& event) override { emit m_document.linesChanged(event); }
+        void linesChanging(const LineEvent& event) override;
+        void linesChanged(const LineEvent& event) override;
 
-    private:
-        ProgramDocument& m_document;
+        std::vector<LineListener*> m_listeners;
     };
 
     // Runs one change between its announcements.
@@ -103,7 +105,7 @@ private:
     void followModified();
 
     Editor m_editor;
-    Relay m_relay{*this};
+    Relay m_relay;
     std::string m_fileName;
     bool m_changing = false;
     bool m_modified = false;

@@ -1,5 +1,8 @@
 #include "window/programlistmodel.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "document/programdocument.h"
 
 namespace nubric {
@@ -13,11 +16,17 @@ int toRow(std::size_t index)
 
 }  // namespace
 
-ProgramListModel::ProgramListModel(const ProgramDocument& document, QObject* parent)
-    : QAbstractListModel(parent), m_document(document)
+ProgramListModel::ProgramListModel(ProgramDocument& document, QObject* parent)
+    : QAbstractListModel(parent), m_document(document), m_following(&document)
 {
-    connect(&document, &ProgramDocument::linesChanging, this, &ProgramListModel::linesChanging);
-    connect(&document, &ProgramDocument::linesChanged, this, &ProgramListModel::linesChanged);
+    document.addLineListener(this);
+    connect(&document, &ProgramDocument::changed, this, &ProgramListModel::announceSetRows);
+}
+
+ProgramListModel::~ProgramListModel()
+{
+    if (m_following)
+        m_following->removeLineListener(this);
 }
 
 int ProgramListModel::rowCount(const QModelIndex& parent) const
@@ -45,6 +54,9 @@ QString ProgramListModel::rowText(const std::string& line)
 void ProgramListModel::linesChanging(const LineEvent& event)
 {
     const int row = toRow(event.index);
+    // Rows set before rows move are announced where they still are.
+    if (event.kind != LineEvent::Kind::Set)
+        announceSetRows();
     switch (event.kind) {
     case LineEvent::Kind::Set:
         break;
@@ -63,11 +75,15 @@ void ProgramListModel::linesChanging(const LineEvent& event)
 void ProgramListModel::linesChanged(const LineEvent& event)
 {
     switch (event.kind) {
-    case LineEvent::Kind::Set: {
-        const QModelIndex changed = index(toRow(event.index));
-        emit dataChanged(changed, changed, {Qt::DisplayRole});
+    case LineEvent::Kind::Set:
+        if (!m_setFirst) {
+            m_setFirst = event.index;
+            m_setLast = event.index;
+        } else {
+            m_setFirst = std::min(*m_setFirst, event.index);
+            m_setLast = std::max(m_setLast, event.index);
+        }
         break;
-    }
     case LineEvent::Kind::Insert:
         endInsertRows();
         break;
@@ -78,6 +94,14 @@ void ProgramListModel::linesChanged(const LineEvent& event)
         endResetModel();
         break;
     }
+}
+
+void ProgramListModel::announceSetRows()
+{
+    if (!m_setFirst)
+        return;
+    const QModelIndex first = index(toRow(*std::exchange(m_setFirst, std::nullopt)));
+    emit dataChanged(first, index(toRow(m_setLast)), {Qt::DisplayRole});
 }
 
 }  // namespace nubric

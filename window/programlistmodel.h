@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <cstddef>
+#include <optional>
 #include <string>
 
-#include "editor/lineevent.h"
+#include <QPointer>
+
+#include "editor/linelistener.h"
 
 namespace nubric {
 
@@ -13,12 +17,13 @@ class ProgramDocument;
 // from the document itself. It turns the document's change stream into row
 // signals as the lines change, so a click in a long program touches one row
 // and replacing a long program is one reset, whatever its length.
-class ProgramListModel final : public QAbstractListModel {
+class ProgramListModel final : public QAbstractListModel, private LineListener {
     Q_OBJECT
 
 public:
-    // Follows the document from now on; the document outlives the model.
-    explicit ProgramListModel(const ProgramDocument& document, QObject* parent = nullptr);
+    // Follows the document from now on, as long as both are there.
+    explicit ProgramListModel(ProgramDocument& document, QObject* parent = nullptr);
+    ~ProgramListModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -27,10 +32,16 @@ public:
     static QString rowText(const std::string& line);
 
 private:
-    void linesChanging(const LineEvent& event);
-    void linesChanged(const LineEvent& event);
+    void linesChanging(const LineEvent& event) override;
+    void linesChanged(const LineEvent& event) override;
+    // Announces the rows set so far as one range: a step that rewrites every
+    // jump of a long program is one dataChanged, not thousands.
+    void announceSetRows();
 
-    const ProgramDocument& m_document;
+    ProgramDocument& m_document;
+    QPointer<ProgramDocument> m_following;  // null once the document is going
+    std::optional<std::size_t> m_setFirst;  // the rows set and not yet announced
+    std::size_t m_setLast = 0;
 };
 
 }  // namespace nubric

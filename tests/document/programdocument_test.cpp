@@ -23,22 +23,16 @@ namespace {
 const std::string kNop = "0x4A00  Nop ";
 const std::string kEnd = "0x4900  End ";
 
-// Every signal of a document, in order, as short text.
-class Told {
+// Everything a document tells, line listeners and signals, in order, as short text.
+class Told final : public LineListener {
 public:
     explicit Told(ProgramDocument& document) : m_document(document)
     {
-        const auto line = [this](const char* when, const LineEvent& event) {
-            const char* const kinds[] = {"set", "insert", "remove", "all"};
-            m_told.push_back(std::string(when) + ' ' + kinds[static_cast<int>(event.kind)] + ' '
-                             + std::to_string(event.index) + (m_document.isChanging() ? "" : " (not changing!)"));
-        };
+        document.addLineListener(this);
         const auto whole = [](ProgramChange change) {
             const char* const kinds[] = {"edit", "undo", "redo", "new", "open", "restore"};
             return std::string(kinds[static_cast<int>(change)]);
         };
-        QObject::connect(&document, &ProgramDocument::linesChanging, [=](const LineEvent& e) { line("changing", e); });
-        QObject::connect(&document, &ProgramDocument::linesChanged, [=](const LineEvent& e) { line("changed", e); });
         QObject::connect(&document, &ProgramDocument::aboutToChange,
                          [=, this](ProgramChange c) { m_told.push_back("about to " + whole(c)); });
         QObject::connect(&document, &ProgramDocument::changed, [=, this](ProgramChange c) {
@@ -51,9 +45,21 @@ public:
                          [this](const std::string& name) { m_told.push_back("name " + name); });
     }
 
+    ~Told() { m_document.removeLineListener(this); }
+
+    void linesChanging(const LineEvent& event) override { line("changing", event); }
+    void linesChanged(const LineEvent& event) override { line("changed", event); }
+
     std::vector<std::string> take() { return std::exchange(m_told, {}); }
 
 private:
+    void line(const char* when, const LineEvent& event)
+    {
+        const char* const kinds[] = {"set", "insert", "remove", "all"};
+        m_told.push_back(std::string(when) + ' ' + kinds[static_cast<int>(event.kind)] + ' '
+                         + std::to_string(event.index) + (m_document.isChanging() ? "" : " (not changing!)"));
+    }
+
     ProgramDocument& m_document;
     std::vector<std::string> m_told;
 };
@@ -116,9 +122,16 @@ TEST(ProgramDocument, ASelectionFedBackWhileTheLinesChangeIsIgnored)
     document.click(command(Op::Nop), boxes);
     document.click(command(Op::Nop), boxes);
     // A view drops its selection while rows go, and says so: the edit is not disturbed.
-    QObject::connect(&document, &ProgramDocument::linesChanged, [&] { document.select(0); });
+    struct Selecting final : LineListener {
+        ProgramDocument& document;
+        explicit Selecting(ProgramDocument& d) : document(d) {}
+        void linesChanging(const LineEvent&) override { document.select(0); }
+        void linesChanged(const LineEvent&) override { document.select(0); }
+    } selecting(document);
+    document.addLineListener(&selecting);
     document.select(1);
     document.click(command(Op::End), boxes);
+    document.removeLineListener(&selecting);
     EXPECT_EQ(document.lines(), (Lines{kNop, kEnd}));
     EXPECT_EQ(document.editor().selection(), std::nullopt);
 }
