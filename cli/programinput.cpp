@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include "cli/console.h"
-#include "files/filenametext.h"
 #include "files/programfile.h"
 
 namespace nubric {
@@ -64,11 +63,11 @@ CommandResult<Editor> openProgram(const std::string& name)
             return text.error();
         return loaded(programFileLines(text.value()));
     }
-    const std::string path = namedFile(programPath(name));
+    const std::string path = programFileNamed(name);
     FileResult<std::vector<std::string>> lines = readProgram(path);
     if (!lines)
         return CommandError{ExitCode::Usage,
-                            "could not open \"" + shownFile(path) + "\": " + shownText(lines.error().detail)};
+                            "could not open \"" + shownFile(path) + "\": " + shownDetail(lines.error())};
     return loaded(std::move(lines).value());
 }
 

@@ -11,10 +11,10 @@ namespace nubric {
 inline constexpr std::string_view kStandardInput = "-";
 
 // A program file opened as the window's Open opens the name typed in its
-// file name box (programPath: ".nubr" added unless the name ends in it;
-// namedFile: a name typed in UTF-8 finds its file in Latin-1) into a fresh
-// editor; "-" reads the program file's text from standard input instead. A
-// file that cannot be read is a usage error saying why.
+// file name box (programFileNamed: ".nubr" added unless the name ends in it,
+// a name typed in UTF-8 finds its file in Latin-1) into a fresh editor;
+// "-" reads the program file's text from standard input instead. A file that
+// cannot be read is a usage error saying why.
 CommandResult<Editor> openProgram(const std::string& name);
 
 // How messages name the program: as given, or "standard input".

@@ -10,6 +10,7 @@
 #include "editor/history.h"
 #include "editor/labelresolution.h"
 #include "editor/labeltable.h"
+#include "editor/linelistener.h"
 #include "editor/programlist.h"
 
 namespace nubric {
@@ -32,6 +33,11 @@ public:
     long long writePos() const { return m_writePos; }
     long long instrCount() const { return m_instrCount; }
     long long labelNo() const { return m_labelNo; }
+
+    // From now on the listener (null for none) is told of every change the
+    // editor makes to the lines, on edits, undo and redo alike; a copy of the
+    // editor tells nobody.
+    void setLineListener(LineListener* listener) { m_list.setListener(listener); }
 
     std::optional<std::size_t> selection() const { return m_list.selection(); }
     // An index outside the list selects nothing.

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "editor/linechange.h"
+#include "editor/linelistener.h"
 
 namespace nubric {
 
 // The program as an ordered list of single-byte text lines, with at most one
 // selected line. The kind of a line follows from its text, never stored.
 // While recording, it keeps every change to its lines so that the change can
-// be taken back.
+// be taken back. A listener, if set, is told of every change to the lines.
 class ProgramList {
 public:
     std::size_t count() const { return m_lines.size(); }
@@ -43,13 +44,29 @@ public:
     // is kept meanwhile. A selection that falls outside the list is dropped.
     void apply(LineChange& change);
 
+    // From now on the listener (null for none) is told of every change to the
+    // lines, before and after it. A copy of the list starts with none.
+    void setListener(LineListener* listener) { m_listener.listener = listener; }
+
 private:
+    // The listener belongs to this list alone: copies and moves leave it behind.
+    struct ListenerSlot {
+        LineListener* listener = nullptr;
+        ListenerSlot() = default;
+        ListenerSlot(const ListenerSlot&) {}
+        ListenerSlot& operator=(const ListenerSlot&) { return *this; }
+    };
+
     void keep(LineChange change);
+    // Makes the change between telling the listener of it.
+    template <class Change>
+    void tell(LineEvent event, Change&& change);
 
     std::vector<std::string> m_lines;
     std::optional<std::size_t> m_selection;
     bool m_recording = false;
     std::vector<LineChange> m_changes;
+    ListenerSlot m_listener;
 };
 
 }  // namespace nubric

@@ -2,6 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
+
+#include "common/printabletext.h"
 
 namespace nubric {
 
@@ -29,6 +32,11 @@ FileError fileErrorFromErrno(int errnum)
         break;
     }
     return {kind, std::strerror(errnum)};
+}
+
+std::string shownDetail(const FileError& error)
+{
+    return printableText(error.detail, std::numeric_limits<std::size_t>::max());
 }
 
 }  // namespace nubric

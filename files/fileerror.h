@@ -24,4 +24,9 @@ using FileResult = Result<T, FileErrorKind>;
 // The error for a system error number, with the system's words as its detail.
 FileError fileErrorFromErrno(int errnum);
 
+// The detail as a person reads it, in the window and on the command line
+// alike (UTF-8): the bytes as UTF-8 where they are, every other byte and
+// every control character escaped as printableText does, nothing cut.
+std::string shownDetail(const FileError& error);
+
 }  // namespace nubric

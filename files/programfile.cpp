@@ -2,6 +2,7 @@
 
 #include "common/textlines.h"
 #include "editor/programline.h"
+#include "files/filenametext.h"
 #include "files/wholefile.h"
 
 namespace nubric {
@@ -29,6 +30,16 @@ bool namesProgram(std::string_view name)
         fileName.remove_prefix(slash + 1);
     fileName.remove_suffix(kExtension.size());
     return fileName.find_first_not_of(" \t") != std::string_view::npos;
+}
+
+std::string programFileNamed(std::string_view name)
+{
+    return namedFile(programPath(name));
+}
+
+bool isProgramFileName(std::string_view fileName)
+{
+    return fileName.ends_with(kExtension) && namesProgram(fileName);
 }
 
 std::string programFileText(const std::vector<std::string>& lines)

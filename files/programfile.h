@@ -18,6 +18,16 @@ std::string programPath(std::string_view name);
 // ending in "/") names none, as the file list would not show it.
 bool namesProgram(std::string_view name);
 
+// The file a program name stands for, wherever a person gives one (the file
+// name box, the command line): programPath, and a name typed in UTF-8 finds
+// its file in Latin-1 (namedFile). Save and Open, in the window and on the
+// command line, take a name to its file here.
+std::string programFileNamed(std::string_view name);
+
+// Whether a file of this name is a program that Open opens by the name as it
+// stands: it ends in ".nubr" and namesProgram. The file list shows these only.
+bool isProgramFileName(std::string_view fileName);
+
 // The text of a program file: every line followed by CR LF.
 std::string programFileText(const std::vector<std::string>& lines);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "files/programfile.h"
+
 namespace nubric {
 
 std::vector<std::string> listProgramFiles(const std::filesystem::path& folder)
@@ -12,7 +14,7 @@ std::vector<std::string> listProgramFiles(const std::filesystem::path& folder)
          it.increment(error)) {
         std::string name = it->path().filename().string();
         std::error_code typeError;
-        if (name.find("nubr") != std::string::npos && it->is_regular_file(typeError))
+        if (isProgramFileName(name) && it->is_regular_file(typeError))
             names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());

@@ -6,7 +6,9 @@
 
 namespace nubric {
 
-// Names of the files in a folder whose names contain "nubr", in name order.
+// Names of the program files in a folder that Open opens by the name shown
+// (isProgramFileName), in name order. A name merely holding "nubr", such as
+// "a.nubr.bak", is left out: Open would look for "a.nubr.bak.nubr".
 std::vector<std::string> listProgramFiles(const std::filesystem::path& folder);
 
 }  // namespace nubric

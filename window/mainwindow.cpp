@@ -117,7 +117,8 @@ QString toolTipOf(const Command& command)
 }  // namespace
 
 MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFacts> facts, QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent),
+      m_document(new ProgramDocument(this))
 {
     setObjectName(QStringLiteral("Form1"));
     m_returnPresses = new ReturnPressesButton(this);
@@ -159,16 +160,22 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     m_program->setObjectName(QStringLiteral("List1"));
     m_program->setSelectionMode(QAbstractItemView::SingleSelection);
     m_program->setUniformItemSizes(true);
-    m_programModel = new ProgramListModel(m_program);
+    // A child of the document it reads, so that it never outlives it.
+    m_programModel = new ProgramListModel(*m_document, m_document);
     m_program->setModel(m_programModel);
     place(m_program);
+    // The document ignores a selection fed back while it changes.
     connect(m_program->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         const QModelIndexList selected = m_program->selectionModel()->selectedRows();
         if (selected.isEmpty())
-            m_editor.select(std::nullopt);
+            m_document->select(std::nullopt);
         else
-            m_editor.select(static_cast<std::size_t>(selected.front().row()));
+            m_document->select(static_cast<std::size_t>(selected.front().row()));
     });
+    // The list follows the lines by itself; the selection and the modified
+    // mark follow each change.
+    connect(m_document, &ProgramDocument::changed, this, &MainWindow::showSelection);
+    connect(m_document, &ProgramDocument::modifiedChanged, this, &QWidget::setWindowModified);
 
     connect(addButton("Command61", QStringLiteral("New"),
                       withKey(QStringLiteral("Start an empty program"), KeyAction::New)),
@@ -190,6 +197,11 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
         m_boxes[box] = addBox(boxName(box), fromBytes(BoxTexts::startText(box)));
 
     m_fileName = addBox("Text9", QStringLiteral("Test1"));
+    m_document->setFileName(fileNameText());
+    connect(m_fileName, &QLineEdit::textChanged, this, [this] { m_document->setFileName(fileNameText()); });
+    connect(m_document, &ProgramDocument::fileNameChanged, this, [this](const std::string& name) {
+        m_fileName->setText(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    });
     connect(m_fileName, &QLineEdit::returnPressed, this, &MainWindow::openProgram);
     connect(addButton("Command63", QStringLiteral("Open"),
                       withKey(QStringLiteral("Open the program named in the box"), KeyAction::Open)),
@@ -242,7 +254,6 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     // one empty line, the logo.
     const PortResult<std::string> portItem = readPortSetting(settings);
     showCaption(portItem ? portItem.value() : "");
-    showProgram();
     const QPixmap logo = loadLogo(kLogoFile, m_logo->contentsRect().size(), devicePixelRatioF());
     m_logo->setPixmap(logo);
     setWindowIcon(logoIcon());
@@ -302,14 +313,8 @@ void MainWindow::addKeys()
 void MainWindow::startUpLater()
 {
     if (const std::filesystem::path folder = RecoveryFolder::defaultFolder(); !folder.empty()) {
-        const RecoveryKeeper::Program program{
-            [this]() -> const std::vector<std::string>& { return m_editor.list().lines(); },
-            [this] { return fileNameText(); },
-        };
-        m_recovery = new RecoveryKeeper(RecoveryFolder(folder, std::filesystem::current_path()), program, this);
-        connect(m_recovery, &RecoveryKeeper::writeFailed, this, &MainWindow::reportRecoveryProblem);
-        if (m_editor.isModified())
-            m_recovery->changed(true);
+        m_recovery = new ProgramRecovery(*m_document, RecoveryFolder(folder, std::filesystem::current_path()));
+        connect(m_recovery, &ProgramRecovery::writeFailed, this, &MainWindow::reportRecoveryProblem);
     }
     offerRecovery();
     // Setting up the watch costs more than the rest of start-up after the
@@ -397,79 +402,46 @@ void MainWindow::showBoxes(const BoxTexts& boxes)
 void MainWindow::clickCommand(const Command& command)
 {
     BoxTexts boxes = boxTexts();
-    m_editor.click(command, boxes);
+    m_document->click(command, boxes);
     showBoxes(boxes);
-    edited();
 }
 
 void MainWindow::newProgram()
 {
-    if (m_recovery)
-        m_recovery->replacing(m_editor.isModified());
     BoxTexts boxes = boxTexts();
-    m_editor.newProgram(boxes);
+    m_document->newProgram(boxes);
     showBoxes(boxes);
-    showEdit();
 }
 
 void MainWindow::deleteLine()
 {
-    m_editor.deleteLine();
-    edited();
+    m_document->deleteLine();
 }
 
 void MainWindow::insertLine()
 {
-    m_editor.insert();
-    edited();
+    m_document->insert();
 }
 
 void MainWindow::undo()
 {
     BoxTexts boxes = boxTexts();
-    if (!m_editor.undo(boxes))
-        return;
-    showBoxes(boxes);
-    edited();
+    if (m_document->undo(boxes))
+        showBoxes(boxes);
 }
 
 void MainWindow::redo()
 {
     BoxTexts boxes = boxTexts();
-    if (!m_editor.redo(boxes))
-        return;
-    showBoxes(boxes);
-    edited();
-}
-
-void MainWindow::showEdit()
-{
-    showProgram();
-    followModified();
-}
-
-void MainWindow::edited()
-{
-    showEdit();
-    if (m_recovery)
-        m_recovery->changed(m_editor.isModified());
-}
-
-void MainWindow::followModified()
-{
-    // Qt redraws the caption on every call, changed or not.
-    if (isWindowModified() != m_editor.isModified())
-        setWindowModified(m_editor.isModified());
+    if (m_document->redo(boxes))
+        showBoxes(boxes);
 }
 
 void MainWindow::reportRecoveryProblem(const std::filesystem::path& folder, const FileError& error)
 {
-    if (m_recoveryProblemShown)
-        return;
-    // Once a session: the editing goes on, only the safety net is missing.
-    m_recoveryProblemShown = true;
+    // Said once a session (ProgramRecovery): the editing goes on, only the safety net is missing.
     const QString where = shownFileName(folder.native());
-    const QString reason = QString::fromLocal8Bit(error.detail.c_str());
+    const QString reason = fileErrorReason(error);
     std::fprintf(stderr, "Could not keep a recovery copy in %s: %s\n", qPrintable(where), qPrintable(reason));
     auto* box = new QMessageBox(QMessageBox::Warning, m_caption,
                                 QStringLiteral("Could not keep a recovery copy of the unsaved "
@@ -523,27 +495,21 @@ void MainWindow::offerRecovery()
                     offerRecovery();
                     return;
                 }
-                m_recovery->restoreOffer();
                 // An edit like Open, but not saved: Save writes it, Ctrl+Z takes it back.
                 BoxTexts boxes = boxTexts();
-                m_editor.load(std::move(copy->lines), boxes);
+                m_recovery->restoreOffer(std::move(*copy), boxes);
                 showBoxes(boxes);
-                if (!copy->fileName.empty())
-                    m_fileName->setText(QString::fromUtf8(copy->fileName.data(),
-                                                          static_cast<qsizetype>(copy->fileName.size())));
-                edited();
             });
     box->open();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_editor.isModified() && !askToSaveBeforeClosing()) {
+    if (m_document->isModified() && !askToSaveBeforeClosing()) {
         event->ignore();
         return;
     }
-    if (m_recovery)
-        m_recovery->closing();
+    m_document->close();
     keepWindowGeometry(*this);
     event->accept();
 }
@@ -555,8 +521,8 @@ bool MainWindow::askToSaveBeforeClosing()
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setObjectName(QStringLiteral("CloseQuestion"));
     box.setInformativeText(
-        namesProgram(fileNameText())
-            ? QStringLiteral("Save them as \"%1\"?").arg(shownFileName(programFilePath().native()))
+        m_document->namesProgram()
+            ? QStringLiteral("Save them as \"%1\"?").arg(shownFileName(m_document->filePath().native()))
             : QStringLiteral("To save them, type a name into the file name box first."));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
@@ -564,8 +530,7 @@ bool MainWindow::askToSaveBeforeClosing()
     case QMessageBox::Save:
         return saveProgram();
     case QMessageBox::Discard:
-        if (m_recovery)
-            m_recovery->discarded();
+        m_document->discard();
         return true;
     default:
         return false;
@@ -577,50 +542,33 @@ std::string MainWindow::fileNameText() const
     return m_fileName->text().toUtf8().toStdString();
 }
 
-std::filesystem::path MainWindow::programFilePath() const
-{
-    return namedFile(programPath(fileNameText()));
-}
-
 bool MainWindow::saveProgram()
 {
-    if (!namesProgram(fileNameText())) {
+    if (!m_document->namesProgram()) {
         askForFileName(QStringLiteral("save"));
         return false;
     }
-    const std::filesystem::path path = programFilePath();
-    const FileResult<void> saved = nubric::saveProgram(path, m_editor.list().lines());
+    const FileResult<void> saved = m_document->save();
     refreshFiles();
     if (!saved) {
-        reportFileProblem(QStringLiteral("save"), path, saved.error());
+        reportFileProblem(QStringLiteral("save"), m_document->filePath(), saved.error());
         return false;
     }
-    m_editor.markSaved();
-    followModified();
-    if (m_recovery)
-        m_recovery->saved();
     return true;
 }
 
 void MainWindow::openProgram()
 {
-    if (!namesProgram(fileNameText())) {
+    if (!m_document->namesProgram()) {
         askForFileName(QStringLiteral("open"));
         return;
     }
-    const std::filesystem::path path = programFilePath();
-    FileResult<std::vector<std::string>> lines = readProgram(path);
-    if (!lines) {
-        reportFileProblem(QStringLiteral("open"), path, lines.error());
+    BoxTexts boxes = boxTexts();
+    if (const FileResult<void> opened = m_document->open(boxes); !opened) {
+        reportFileProblem(QStringLiteral("open"), m_document->filePath(), opened.error());
         return;
     }
-    if (m_recovery)
-        m_recovery->replacing(m_editor.isModified());
-    BoxTexts boxes = boxTexts();
-    m_editor.load(std::move(lines).value(), boxes);
-    m_editor.markSaved();
     showBoxes(boxes);
-    showEdit();
 }
 
 void MainWindow::openProgramNamed(const QString& name)
@@ -653,7 +601,7 @@ void MainWindow::showMessage(QMessageBox::Icon icon, const QString& name, const 
 
 void MainWindow::download(Destination destination)
 {
-    m_session->download(destination, m_editor);
+    m_session->download(destination, m_document->editor());
 }
 
 void MainWindow::startTerminal()
@@ -702,7 +650,7 @@ void MainWindow::choosePort(const std::string& item)
         reportPortProblem(QStringLiteral("Could not save the port in \"%1\":\n%2\nThe file is unchanged, "
                                          "and the tool keeps using the port it names.")
                               .arg(shownFileName(shown.native()),
-                                   QString::fromStdString(written.error().detail)));
+                                   fileErrorReason(written.error())));
         return;
     }
     // The port held so far is let go: the next click into the box, or the
@@ -737,20 +685,11 @@ void MainWindow::reportPortProblem(const QString& text)
     showMessage(QMessageBox::Warning, QStringLiteral("PortProblem"), text);
 }
 
-void MainWindow::showProgram()
-{
-    {
-        const QSignalBlocker blocker(m_program->selectionModel());
-        m_programModel->show(m_editor.list().lines());
-    }
-    showSelection();
-}
-
 void MainWindow::showSelection()
 {
     QItemSelectionModel* selection = m_program->selectionModel();
     const QSignalBlocker blocker(selection);
-    if (const auto selected = m_editor.selection()) {
+    if (const auto selected = m_document->editor().selection()) {
         const QModelIndex row = m_programModel->index(static_cast<int>(*selected));
         selection->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
     } else {

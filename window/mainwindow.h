@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "common/pointhistory.h"
+#include "document/programdocument.h"
+#include "document/programrecovery.h"
 #include "editor/editor.h"
 #include "files/fileerror.h"
 #include "files/recoverykeeper.h"
@@ -35,9 +37,10 @@ class ReturnPressesButton;
 
 namespace nubric {
 
-// The tool's one window (object name "Form1"). It owns the program being
-// edited and the board session (port, terminal, sends, points); on every
-// button it copies its boxes in, calls the core and shows what it then holds. Settings, programs and the logo
+// The tool's one window (object name "Form1"). It owns the program document
+// it shows and the board session (port, terminal, sends, points); on every
+// button it copies its boxes in and calls the document or the session; the
+// program list and the modified mark follow the document's signals. Settings, programs and the logo
 // are found in the working directory. While the program has unsaved changes
 // the caption carries the modified mark, a recovery copy keeps it, and
 // closing asks whether to save.
@@ -53,7 +56,8 @@ public:
                         QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    const Editor& editor() const { return m_editor; }
+    const Editor& editor() const { return m_document->editor(); }
+    const ProgramDocument& document() const { return *m_document; }
     const Terminal& terminal() const { return m_session->terminal(); }
     // The link to the board: port, terminal, sends and points.
     BoardSession& session() { return *m_session; }
@@ -103,11 +107,6 @@ private:
     bool askToSaveBeforeClosing();
     void askForFileName(const QString& action);
 
-    // After every change to the program: the list and the modified mark.
-    void showEdit();
-    // After an edit, an undo or a redo: showEdit, and the recovery copy follows.
-    void edited();
-    void followModified();
     // Offers the recovery copies left in the folder, one after another.
     void offerRecovery();
     void reportRecoveryProblem(const std::filesystem::path& folder, const FileError& error);
@@ -123,9 +122,7 @@ private:
     void showBoxes(const BoxTexts& boxes);
     // The file name box text, UTF-8, as typed.
     std::string fileNameText() const;
-    // The program file the box names: ".nubr" added, found again in Latin-1.
-    std::filesystem::path programFilePath() const;
-    void showProgram();
+    // The view's selection as the document's.
     void showSelection();
     // Lists the folder's programs anew, keeping the one chosen.
     void refreshFiles();
@@ -133,7 +130,7 @@ private:
     void showMessage(QMessageBox::Icon icon, const QString& name, const QString& text);
     void reportFileProblem(const QString& action, const std::filesystem::path& path, const FileError& error);
 
-    Editor m_editor;
+    ProgramDocument* m_document;  // a child, before every widget that shows it
     std::unique_ptr<TerminalBox> m_terminalBox;
     BoardSession* m_session = nullptr;  // a child, gone before the box it writes to
     PlotWindow* m_plot = nullptr;  // a window of its own, owned as a child
@@ -148,8 +145,7 @@ private:
     QString m_caption;
     ReturnPressesButton* m_returnPresses = nullptr;
 
-    RecoveryKeeper* m_recovery = nullptr;  // none where the system has no data folder
-    bool m_recoveryProblemShown = false;
+    ProgramRecovery* m_recovery = nullptr;  // the document's; none where the system has no data folder
     QFileSystemWatcher* m_folderWatch = nullptr;
 };
 

@@ -1,6 +1,9 @@
 #include "window/programlistmodel.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "document/programdocument.h"
 
 namespace nubric {
 
@@ -13,17 +16,31 @@ int toRow(std::size_t index)
 
 }  // namespace
 
+ProgramListModel::ProgramListModel(ProgramDocument& document, QObject* parent)
+    : QAbstractListModel(parent), m_document(document), m_following(&document)
+{
+    document.addLineListener(this);
+    connect(&document, &ProgramDocument::changed, this, &ProgramListModel::announceSetRows);
+}
+
+ProgramListModel::~ProgramListModel()
+{
+    if (m_following)
+        m_following->removeLineListener(this);
+}
+
 int ProgramListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : toRow(m_lines.size());
+    return parent.isValid() ? 0 : toRow(m_document.lines().size());
 }
 
 QVariant ProgramListModel::data(const QModelIndex& index, int role) const
 {
+    const std::vector<std::string>& lines = m_document.lines();
     if (role != Qt::DisplayRole || !index.isValid() || index.row() < 0
-        || static_cast<std::size_t>(index.row()) >= m_lines.size())
+        || static_cast<std::size_t>(index.row()) >= lines.size())
         return {};
-    return rowText(m_lines[static_cast<std::size_t>(index.row())]);
+    return rowText(lines[static_cast<std::size_t>(index.row())]);
 }
 
 QString ProgramListModel::rowText(const std::string& line)
@@ -34,40 +51,57 @@ QString ProgramListModel::rowText(const std::string& line)
     return row;
 }
 
-void ProgramListModel::show(const std::vector<std::string>& lines)
+void ProgramListModel::linesChanging(const LineEvent& event)
 {
-    const std::size_t shown = m_lines.size();
-    const std::size_t wanted = lines.size();
-    std::size_t head = 0;
-    while (head < shown && head < wanted && m_lines[head] == lines[head])
-        ++head;
-    std::size_t tail = 0;
-    while (tail < shown - head && tail < wanted - head
-           && m_lines[shown - 1 - tail] == lines[wanted - 1 - tail])
-        ++tail;
-    const std::size_t oldMiddle = shown - head - tail;
-    const std::size_t newMiddle = wanted - head - tail;
-    const std::size_t common = std::min(oldMiddle, newMiddle);
+    const int row = toRow(event.index);
+    // Rows set before rows move are announced where they still are.
+    if (event.kind != LineEvent::Kind::Set)
+        announceSetRows();
+    switch (event.kind) {
+    case LineEvent::Kind::Set:
+        break;
+    case LineEvent::Kind::Insert:
+        beginInsertRows({}, row, row);
+        break;
+    case LineEvent::Kind::Remove:
+        beginRemoveRows({}, row, row);
+        break;
+    case LineEvent::Kind::ReplaceAll:
+        beginResetModel();
+        break;
+    }
+}
 
-    if (common > 0) {
-        std::copy_n(lines.begin() + static_cast<std::ptrdiff_t>(head), common,
-                    m_lines.begin() + static_cast<std::ptrdiff_t>(head));
-        emit dataChanged(index(toRow(head)), index(toRow(head + common - 1)));
-    }
-    const std::size_t at = head + common;
-    if (oldMiddle > common) {
-        beginRemoveRows({}, toRow(at), toRow(head + oldMiddle - 1));
-        m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(at),
-                      m_lines.begin() + static_cast<std::ptrdiff_t>(head + oldMiddle));
-        endRemoveRows();
-    }
-    if (newMiddle > common) {
-        beginInsertRows({}, toRow(at), toRow(head + newMiddle - 1));
-        m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at),
-                       lines.begin() + static_cast<std::ptrdiff_t>(at),
-                       lines.begin() + static_cast<std::ptrdiff_t>(head + newMiddle));
+void ProgramListModel::linesChanged(const LineEvent& event)
+{
+    switch (event.kind) {
+    case LineEvent::Kind::Set:
+        if (!m_setFirst) {
+            m_setFirst = event.index;
+            m_setLast = event.index;
+        } else {
+            m_setFirst = std::min(*m_setFirst, event.index);
+            m_setLast = std::max(m_setLast, event.index);
+        }
+        break;
+    case LineEvent::Kind::Insert:
         endInsertRows();
+        break;
+    case LineEvent::Kind::Remove:
+        endRemoveRows();
+        break;
+    case LineEvent::Kind::ReplaceAll:
+        endResetModel();
+        break;
     }
+}
+
+void ProgramListModel::announceSetRows()
+{
+    if (!m_setFirst)
+        return;
+    const QModelIndex first = index(toRow(*std::exchange(m_setFirst, std::nullopt)));
+    emit dataChanged(first, index(toRow(m_setLast)), {Qt::DisplayRole});
 }
 
 }  // namespace nubric

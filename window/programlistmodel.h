@@ -1,29 +1,47 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <cstddef>
+#include <optional>
 #include <string>
-#include <vector>
+
+#include <QPointer>
+
+#include "editor/linelistener.h"
 
 namespace nubric {
 
-// The program's lines as the program list shows them, one row each. It keeps
-// a copy of the lines shown and, when shown new ones, touches only the rows
-// between the unchanged head and tail, so that a click in a long program does
-// not rebuild the list and replacing a long program costs no more than its length.
-class ProgramListModel final : public QAbstractListModel {
+class ProgramDocument;
+
+// The document's lines as the program list shows them, one row each, read
+// from the document itself. It turns the document's change stream into row
+// signals as the lines change, so a click in a long program touches one row
+// and replacing a long program is one reset, whatever its length.
+class ProgramListModel final : public QAbstractListModel, private LineListener {
+    Q_OBJECT
+
 public:
-    using QAbstractListModel::QAbstractListModel;
+    // Follows the document from now on, as long as both are there.
+    explicit ProgramListModel(ProgramDocument& document, QObject* parent = nullptr);
+    ~ProgramListModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-
-    void show(const std::vector<std::string>& lines);
 
     // A line's row: the LF CR that ends an "A = " line stays in the line but is not drawn.
     static QString rowText(const std::string& line);
 
 private:
-    std::vector<std::string> m_lines;
+    void linesChanging(const LineEvent& event) override;
+    void linesChanged(const LineEvent& event) override;
+    // Announces the rows set so far as one range: a step that rewrites every
+    // jump of a long program is one dataChanged, not thousands.
+    void announceSetRows();
+
+    ProgramDocument& m_document;
+    QPointer<ProgramDocument> m_following;  // null once the document is going
+    std::optional<std::size_t> m_setFirst;  // the rows set and not yet announced
+    std::size_t m_setLast = 0;
 };
 
 }  // namespace nubric

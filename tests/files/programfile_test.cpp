@@ -158,12 +158,20 @@ TEST_F(ProgramFileTest, FailedSaveKeepsTheOldFileAndSaysWhy)
     EXPECT_EQ(listProgramFiles(m_folder), Lines{"Test1.nubr"});  // no temporary left behind
 }
 
-TEST_F(ProgramFileTest, ListsFilesNamedNubrInNameOrder)
+TEST_F(ProgramFileTest, ListsOnlyTheProgramsOpenOpensByTheNameShownInNameOrder)
 {
-    for (const char* name : {"b.nubr", "a.nubr", "old.nubr.bak", "notes.txt", "nubric.ini"})
+    // A name merely holding "nubr" was once listed, and Open then looked for
+    // it with ".nubr" added and failed.
+    for (const char* name : {"b.nubr", "a.nubr", "old.nubr.bak", "notes.txt", "nubric.ini", "a.nubr.nubr",
+                             ".nubr", " .nubr", "x.NUBR", "caf\xE9.nubr"})
         write(name, "");
     fs::create_directory(path("dir.nubr"));
-    EXPECT_EQ(listProgramFiles(m_folder),
-              (Lines{"a.nubr", "b.nubr", "nubric.ini", "old.nubr.bak"}));
+    const Lines listed = listProgramFiles(m_folder);
+    EXPECT_EQ(listed, (Lines{"a.nubr", "a.nubr.nubr", "b.nubr", "caf\xE9.nubr"}));
+    for (const std::string& name : listed) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(namesProgram(name));
+        EXPECT_EQ(programFileNamed(name), name);
+    }
     EXPECT_EQ(listProgramFiles(path("missing")), Lines{});
 }

@@ -18,6 +18,7 @@
 #include "contrast.h"
 #include "plot/plotview.h"
 #include "plot/plotwindow.h"
+#include "session/boardpoints.h"
 #include "window/mainwindow.h"
 #include "windowfixture.h"
 
@@ -157,7 +158,7 @@ TEST_P(ContrastTest, EveryTextOfTheWindowReads)
 
 TEST_P(ContrastTest, ThePlotsAxesLabelsAndControlsRead)
 {
-    PointHistory points;
+    BoardPoints points;
     for (int i = 0; i < 200; ++i)
         points.append(Point{i * 0.1, 100.0 + 50.0 * ((i / 10) % 2), 0});
     PlotWindow plot(points);

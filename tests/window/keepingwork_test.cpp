@@ -417,6 +417,25 @@ TEST_F(KeepingWorkTest, TheFileListFollowsTheFolderAndKeepsTheChosenName)
     EXPECT_EQ(child<QListWidget>("File1")->currentItem()->text(), "b.nubr");
 }
 
+TEST_F(KeepingWorkTest, EveryFileListedOpens)
+{
+    // Names merely holding "nubr" were listed, and Open, adding ".nubr", failed on them.
+    m_folder.write("a.nubr", "0x4900  End \r\n");
+    m_folder.write("a.nubr.bak", "0x4A00  Nop \r\n");
+    m_folder.write("nubric.ini", "3\r\n");
+    m_folder.write("b.nubr", "0x4800  Return \r\n");
+    open();
+    ASSERT_EQ(rows("File1"), (QStringList{"a.nubr", "b.nubr"}));
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        clickRow("File1", row);
+        click("Command63");
+        EXPECT_EQ(m_form->findChild<QMessageBox*>(QStringLiteral("FileProblem")), nullptr);
+        EXPECT_EQ(rows().size(), 1);
+    }
+    EXPECT_EQ(rows(), QStringList{"0x4800  Return "});
+}
+
 TEST_F(KeepingWorkTest, AFileProblemDoesNotBlockTheWindow)
 {
     open();

@@ -1,0 +1,167 @@
+#include "document/programdocument.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "files/programfile.h"
+
+namespace nubric {
+
+ProgramDocument::ProgramDocument(QObject* parent) : QObject(parent)
+{
+    m_editor.setLineListener(&m_relay);
+}
+
+ProgramDocument::~ProgramDocument()
+{
+    m_editor.setLineListener(nullptr);
+}
+
+void ProgramDocument::Relay::linesChanging(const LineEvent& event)
+{
+    for (LineListener* listener : m_listeners)
+        listener->linesChanging(event);
+}
+
+void ProgramDocument::Relay::linesChanged(const LineEvent& event)
+{
+    for (LineListener* listener : m_listeners)
+        listener->linesChanged(event);
+}
+
+void ProgramDocument::addLineListener(LineListener* listener)
+{
+    if (listener != nullptr && std::find(m_relay.m_listeners.begin(), m_relay.m_listeners.end(), listener)
+                                   == m_relay.m_listeners.end())
+        m_relay.m_listeners.push_back(listener);
+}
+
+void ProgramDocument::removeLineListener(LineListener* listener)
+{
+    std::erase(m_relay.m_listeners, listener);
+}
+
+template <class Change>
+void ProgramDocument::change(ProgramChange kind, Change&& make)
+{
+    emit aboutToChange(kind);
+    m_changing = true;
+    // Ends the change however the editor leaves it.
+    struct Done {
+        bool& changing;
+        ~Done() { changing = false; }
+    } done{m_changing};
+    make();
+    m_changing = false;
+    emit changed(kind);
+    followModified();
+}
+
+void ProgramDocument::followModified()
+{
+    if (m_modified == m_editor.isModified())
+        return;
+    m_modified = m_editor.isModified();
+    emit modifiedChanged(m_modified);
+}
+
+void ProgramDocument::setFileName(std::string name)
+{
+    m_fileName = std::move(name);
+}
+
+bool ProgramDocument::namesProgram() const
+{
+    return nubric::namesProgram(m_fileName);
+}
+
+std::filesystem::path ProgramDocument::filePath() const
+{
+    return programFileNamed(m_fileName);
+}
+
+void ProgramDocument::select(std::optional<std::size_t> index)
+{
+    if (!m_changing)
+        m_editor.select(index);
+}
+
+void ProgramDocument::click(const Command& command, BoxTexts& boxes)
+{
+    change(ProgramChange::Edit, [&] { m_editor.click(command, boxes); });
+}
+
+void ProgramDocument::insert()
+{
+    change(ProgramChange::Edit, [&] { m_editor.insert(); });
+}
+
+void ProgramDocument::deleteLine()
+{
+    change(ProgramChange::Edit, [&] { m_editor.deleteLine(); });
+}
+
+void ProgramDocument::newProgram(BoxTexts& boxes)
+{
+    change(ProgramChange::New, [&] { m_editor.newProgram(boxes); });
+}
+
+bool ProgramDocument::undo(BoxTexts& boxes)
+{
+    if (!m_editor.canUndo())
+        return false;
+    change(ProgramChange::Undo, [&] { m_editor.undo(boxes); });
+    return true;
+}
+
+bool ProgramDocument::redo(BoxTexts& boxes)
+{
+    if (!m_editor.canRedo())
+        return false;
+    change(ProgramChange::Redo, [&] { m_editor.redo(boxes); });
+    return true;
+}
+
+void ProgramDocument::restore(std::vector<std::string> lines, const std::string& fileName, BoxTexts& boxes)
+{
+    if (!fileName.empty() && fileName != m_fileName) {
+        m_fileName = fileName;
+        emit fileNameChanged(m_fileName);
+    }
+    change(ProgramChange::Restore, [&] { m_editor.load(std::move(lines), boxes); });
+}
+
+FileResult<void> ProgramDocument::save()
+{
+    FileResult<void> written = saveProgram(filePath(), lines());
+    if (!written)
+        return written;
+    m_editor.markSaved();
+    followModified();
+    emit saved();
+    return written;
+}
+
+FileResult<void> ProgramDocument::open(BoxTexts& boxes)
+{
+    FileResult<std::vector<std::string>> read = readProgram(filePath());
+    if (!read)
+        return read.error();
+    change(ProgramChange::Open, [&] {
+        m_editor.load(std::move(read).value(), boxes);
+        m_editor.markSaved();
+    });
+    return {};
+}
+
+void ProgramDocument::discard()
+{
+    emit discarded();
+}
+
+void ProgramDocument::close()
+{
+    emit closing();
+}
+
+}  // namespace nubric

@@ -1,0 +1,57 @@
+// The recovery copy attached to a document follows the document alone, with
+// no window: edits keep it, saving or undoing back drops it, New sets it aside.
+#include <QTest>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "document/programdocument.h"
+#include "document/programrecovery.h"
+#include "files/recoveryfolder.h"
+#include "recoveryfiles.h"
+#include "support/tempdir.h"
+
+using namespace nubric;
+using nubric::test::TempDir;
+
+namespace {
+
+constexpr int kWaitMilliseconds = 10000;
+
+}  // namespace
+
+TEST(ProgramRecovery, TheCopyFollowsTheDocument)
+{
+    TempDir working;
+    TempDir saved;
+    const auto kept = [&] { return test::keptPrograms(working.path()); };
+    const auto keptSoon = [&](const std::vector<std::string>& programs) {
+        return QTest::qWaitFor([&] { return kept() == programs; }, kWaitMilliseconds);
+    };
+    test::removeCopies();
+    ProgramDocument document;
+    document.setFileName((saved.path() / "named").string());
+    BoxTexts boxes;
+    document.click(command(Op::Nop), boxes);  // before the copy is attached: kept all the same
+    auto* recovery = new ProgramRecovery(document, RecoveryFolder(test::recoveryFolder(), working.path()));
+    EXPECT_EQ(recovery->parent(), &document);
+    EXPECT_FALSE(recovery->nextOffer());  // nothing left here: settled
+    ASSERT_TRUE(keptSoon({"0x4A00  Nop \r\n"}));
+    EXPECT_EQ(test::keptCopies(working.path()).front().fileName, document.fileName());
+
+    document.undo(boxes);  // back at the start-up program
+    EXPECT_TRUE(kept().empty());
+    document.redo(boxes);
+    ASSERT_TRUE(keptSoon({"0x4A00  Nop \r\n"}));
+    ASSERT_TRUE(document.save());
+    EXPECT_TRUE(kept().empty());
+
+    document.click(command(Op::End), boxes);
+    ASSERT_TRUE(keptSoon({"0x4A00  Nop \r\n0x4900  End \r\n"}));
+    document.newProgram(boxes);  // set aside at once, and left by a clean close
+    document.close();
+    EXPECT_EQ(kept(), std::vector<std::string>{"0x4A00  Nop \r\n0x4900  End \r\n"});
+    test::removeCopies();
+}
