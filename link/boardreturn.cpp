@@ -1,5 +1,8 @@
 #include "link/boardreturn.h"
 
+#include <QAbstractEventDispatcher>
+#include <QThread>
+
 namespace nubric {
 
 BoardReturn::BoardReturn(const PortPresence& presence, QObject* parent) : QObject(parent), m_presence(presence)
@@ -23,7 +26,9 @@ void BoardReturn::lost()
     m_waiting = true;
     m_listedStamp.reset();
     m_listedPath.reset();
-    m_timer.start();
+    // Without an event dispatcher no timer runs: the caller looks by itself.
+    if (thread()->eventDispatcher() != nullptr)
+        m_timer.start();
 }
 
 void BoardReturn::reopened()
