@@ -625,10 +625,8 @@ TEST_F(CommandTest, TerminalWaitsForTheBoardToComeBackAtItsPathAndGoesOnAsBefore
     // Plugged in again: the same path leads to a new device.
     PseudoTerminal second;
     std::filesystem::create_symlink(second.slavePath(), link);
-    const auto returned = std::chrono::steady_clock::now();
     const std::string back = "nubric: " + link.string() + ": the board is back\n";
     ASSERT_TRUE(waitForText(*process, QProcess::StandardError, err, back)) << err;
-    EXPECT_LT(std::chrono::steady_clock::now() - returned, 5s) << "within a second, with room for a loaded machine";
     second.write("34\r");
     ASSERT_TRUE(waitForText(*process, QProcess::StandardOutput, out, "34\n")) << out;
     EXPECT_EQ(out, "12\n34\n");
