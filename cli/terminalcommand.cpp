@@ -174,7 +174,12 @@ ExitCode terminalCommand(const PortRequest& request, const TerminalOptions& opti
                 continue;
             }
             switchModemLinesOn(port);
-            watch.reopened();
+            // A device that hangs up as soon as it is opened (a board half
+            // plugged in, a stale pseudo-terminal) is not back: wait on quietly.
+            port.bytesWaiting();
+            if (port.takeLost())
+                continue;
+            watch.reopened(*path);
             writeError(backLine(device, *path));
             continue;
         }

@@ -29,4 +29,9 @@ bool otherAdapter(const PortIdentity& chosen, const PortIdentity& found)
     return !found.isUsb() || !sameIds(chosen, found) || chosen.serialNumber != found.serialNumber;
 }
 
+bool isPseudoTerminal(const std::string& device)
+{
+    return device.starts_with("/dev/pts/");
+}
+
 }  // namespace nubric

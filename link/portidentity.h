@@ -34,4 +34,8 @@ bool sameAdapter(const PortIdentity& chosen, const PortIdentity& found);
 // adapter was.
 bool otherAdapter(const PortIdentity& chosen, const PortIdentity& found);
 
+// Whether the device is a pseudo-terminal's end (/dev/pts/N), a number the
+// system hands to any program that asks.
+bool isPseudoTerminal(const std::string& device);
+
 }  // namespace nubric

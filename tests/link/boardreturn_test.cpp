@@ -127,10 +127,46 @@ TEST(BoardReturn, ListsTheDevicesOnlyAfterOneCameOrWent)
     EXPECT_EQ(watch.look(), "/dev/ttyUSB2");
     EXPECT_EQ(presence.listings, 2);
 
-    watch.reopened();
+    watch.reopened("/dev/ttyUSB2");
     EXPECT_FALSE(watch.watching());
     EXPECT_EQ(watch.look(), std::nullopt);
     EXPECT_EQ(watch.chosen().path, "/dev/ttyUSB0") << "the user's choice stays the port watched for";
+}
+
+TEST(BoardReturn, APortWithoutUsbFactsIsBackOnlyAsANewDevice)
+{
+    // A link to a pseudo-terminal: the number the board had is another
+    // program's once it went, whether seen going or not.
+    const std::string link = "/home/u/board";
+    FedPortPresence presence;
+    presence.present = {{link, "/dev/pts/4", {}, {}, {}, {}}};
+    BoardReturn watch(presence);
+    watch.chose(link);
+    watch.lost();
+    EXPECT_EQ(watch.look(), std::nullopt);
+    presence.present.clear();
+    EXPECT_EQ(watch.look(), std::nullopt);
+    presence.present = {{link, "/dev/pts/4", {}, {}, {}, {}}};
+    EXPECT_EQ(watch.look(), std::nullopt);
+    // The link leads to the board's new pseudo-terminal.
+    presence.present = {{link, "/dev/pts/7", {}, {}, {}, {}}};
+    EXPECT_EQ(watch.look(), link);
+    watch.reopened(link);
+    watch.lost();
+    EXPECT_EQ(watch.look(), std::nullopt) << "its old number is the one lost now";
+
+    // Another device without USB facts: still there right after the loss is
+    // what was lost; gone and there again, it came back.
+    FedPortPresence other;
+    other.present = {plain("/dev/rfcomm0")};
+    BoardReturn radio(other);
+    radio.chose("/dev/rfcomm0");
+    radio.lost();
+    EXPECT_EQ(radio.look(), std::nullopt);
+    other.present.clear();
+    EXPECT_EQ(radio.look(), std::nullopt);
+    other.present = {plain("/dev/rfcomm0")};
+    EXPECT_EQ(radio.look(), "/dev/rfcomm0");
 }
 
 TEST(BoardReturn, SaysBackFromItsTimerOnceTheBoardIsThere)
@@ -147,7 +183,7 @@ TEST(BoardReturn, SaysBackFromItsTimerOnceTheBoardIsThere)
     std::vector<QString> said;
     QObject::connect(&watch, &BoardReturn::back, [&](const QString& path) {
         said.push_back(path);
-        watch.reopened();
+        watch.reopened(path.toStdString());
         loop.quit();
     });
     // A few looks find nothing; then the board is back.
