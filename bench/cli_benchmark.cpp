@@ -7,12 +7,16 @@
 //   the 100 ms the board needs before its port opens ("ratio", target under 1.5);
 // - "nubric --help" and "nubric ports --json" as whole processes, against
 //   "nubric --version", which costs no more than starting Qt Core ("ratio",
-//   target at most 1.2).
+//   target at most 1.2);
+// - "nubric terminal" from its board's return (the device back at the path
+//   it was given) to the first number it reads and shows ("back_ms", target
+//   under 1000).
 // Figures are medians; nothing passes or fails.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -210,6 +215,108 @@ void BM_HelpAndPortsAgainstVersion(benchmark::State& state)
     state.counters["ports_ratio"] = median(ports) / median(version);
 }
 BENCHMARK(BM_HelpAndPortsAgainstVersion)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// "nubric terminal" on a link to the board, its input and output on pipes
+// the benchmark holds.
+class RunningTerminal {
+public:
+    explicit RunningTerminal(const std::filesystem::path& link)
+    {
+        if (::pipe2(m_input, O_CLOEXEC) != 0 || ::pipe2(m_output, O_CLOEXEC) != 0)
+            return;
+        std::vector<std::string> words{NUBRIC_PROGRAM, "terminal", "-p", link.string()};
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, m_input[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, m_output[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&m_pid, NUBRIC_PROGRAM, &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(m_input[0]);
+        ::close(m_output[1]);
+    }
+    ~RunningTerminal()
+    {
+        // End of input ends it.
+        ::close(m_input[1]);
+        int status = 0;
+        if (m_pid > 0)
+            waitpid(m_pid, &status, 0);
+        ::close(m_output[0]);
+    }
+    RunningTerminal(const RunningTerminal&) = delete;
+    RunningTerminal& operator=(const RunningTerminal&) = delete;
+
+    // Milliseconds until the terminal shows the number, which the board
+    // prints every 5 ms meanwhile; nothing when it has not within 10 s.
+    std::optional<double> untilShown(PseudoTerminal& board, const std::string& number)
+    {
+        const Clock::time_point start = Clock::now();
+        std::string shown;
+        while (Clock::now() - start < std::chrono::seconds(10)) {
+            board.write(number + "\r");
+            pollfd ready{m_output[0], POLLIN, 0};
+            if (::poll(&ready, 1, 5) > 0) {
+                char chunk[4096];
+                const ssize_t got = ::read(m_output[0], chunk, sizeof chunk);
+                if (got <= 0)
+                    return std::nullopt;
+                shown.append(chunk, static_cast<std::size_t>(got));
+                if (shown.find(number + "\n") != std::string::npos)
+                    return milliseconds(Clock::now() - start);
+            }
+        }
+        return std::nullopt;
+    }
+
+    bool running() const { return m_pid > 0; }
+
+private:
+    int m_input[2] = {-1, -1};
+    int m_output[2] = {-1, -1};
+    pid_t m_pid = -1;
+};
+
+void BM_TerminalFromBoardsReturnToFirstNumber(benchmark::State& state)
+{
+    nubric::test::TempDir folder;
+    const std::filesystem::path link = folder.path() / "board";
+    // Every board stays until the terminal has ended: a pseudo-terminal's
+    // number must not go to the next while a port may still hold it.
+    std::vector<std::unique_ptr<PseudoTerminal>> boards;
+    boards.push_back(std::make_unique<PseudoTerminal>());
+    std::filesystem::create_symlink(boards.back()->slavePath(), link);
+    std::vector<double> back;
+    {
+        RunningTerminal terminal(link);
+        if (!terminal.running() || !terminal.untilShown(*boards.back(), "1")) {
+            state.SkipWithError("the terminal did not start");
+            return;
+        }
+        for (auto _ : state) {
+            std::filesystem::remove(link);
+            boards.back()->closeMaster();
+            // Time enough for the terminal to see the board go.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            boards.push_back(std::make_unique<PseudoTerminal>());
+            std::filesystem::create_symlink(boards.back()->slavePath(), link);
+            const std::optional<double> elapsed = terminal.untilShown(*boards.back(), std::to_string(back.size() + 2));
+            if (!elapsed) {
+                state.SkipWithError("the board's number never showed after its return");
+                return;
+            }
+            back.push_back(*elapsed);
+            state.SetIterationTime(*elapsed / 1000);
+        }
+    }
+    state.counters["back_ms"] = median(back);
+}
+BENCHMARK(BM_TerminalFromBoardsReturnToFirstNumber)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

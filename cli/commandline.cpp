@@ -6,7 +6,10 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 #include <system_error>
 
 #include <QCommandLineParser>
@@ -46,6 +49,15 @@ struct Request {
     std::string file;
     PortRequest ports;
     bool json = false;
+    std::set<std::string, std::less<>> switches;  // the subcommand's own switches given
+
+    bool has(std::string_view name) const { return switches.contains(name); }
+};
+
+// An option of one subcommand alone that takes no value, such as --timestamps.
+struct Switch {
+    const char* name;
+    const char* about;
 };
 
 // One subcommand: what it takes and what it does with it.
@@ -55,23 +67,38 @@ struct Subcommand {
     bool all = false;    // --all
     bool json = false;   // --json
     std::function<ExitCode(const Request&)> run;
+    std::vector<Switch> switches;
 };
+
+constexpr const char* kNoReconnect = "no-reconnect";
+constexpr const char* kTimestamps = "timestamps";
 
 const std::map<std::string, Subcommand, std::less<>>& subcommands()
 {
     static const std::map<std::string, Subcommand, std::less<>> kSubcommands{
         {"run",
          {true, true, true, true,
-          [](const Request& request) { return sendCommand(Destination::Run, request.file, request.ports, request.json); }}},
+          [](const Request& request) { return sendCommand(Destination::Run, request.file, request.ports, request.json); },
+          {}}},
         {"eeprom",
          {true, true, true, true,
           [](const Request& request) {
               return sendCommand(Destination::Eeprom, request.file, request.ports, request.json);
-          }}},
-        {"list", {true, false, false, true, [](const Request& request) { return listCommand(request.file, request.json); }}},
+          },
+          {}}},
+        {"list",
+         {true, false, false, true, [](const Request& request) { return listCommand(request.file, request.json); }, {}}},
         {"ports",
-         {false, false, false, true, [](const Request& request) { return portsCommand(SysfsPortLister(), request.json); }}},
-        {"terminal", {false, true, false, false, [](const Request& request) { return terminalCommand(request.ports); }}},
+         {false, false, false, true, [](const Request& request) { return portsCommand(SysfsPortLister(), request.json); },
+          {}}},
+        {"terminal",
+         {false, true, false, false,
+          [](const Request& request) {
+              return terminalCommand(request.ports,
+                                     TerminalOptions{!request.has(kNoReconnect), request.has(kTimestamps)});
+          },
+          {{kNoReconnect, "Ends with 1 when the board vanishes, instead of waiting for it to come back."},
+           {kTimestamps, "Puts each number after its time in seconds since the start, such as \"12.345 128\"."}}}},
     };
     return kSubcommands;
 }
@@ -104,6 +131,8 @@ void describe(QCommandLineParser& parser, std::string_view name, const Subcomman
         parser.addOption({QStringLiteral("all"), QStringLiteral("Every USB serial port present.")});
     if (subcommand.json)
         parser.addOption({QStringLiteral("json"), QStringLiteral("Writes one JSON array.")});
+    for (const Switch& option : subcommand.switches)
+        parser.addOption({QString::fromLatin1(option.name), QString::fromUtf8(option.about)});
     if (subcommand.takesFile)
         parser.addPositionalArgument(
             QStringLiteral("FILE"),
@@ -156,6 +185,9 @@ ExitCode runSubcommand(const std::string& name, const Subcommand& subcommand, QS
             request.ports.environment = environment;
     }
     request.ports.all = subcommand.all && parser.isSet(QStringLiteral("all"));
+    for (const Switch& option : subcommand.switches)
+        if (parser.isSet(QString::fromLatin1(option.name)))
+            request.switches.insert(option.name);
     return subcommand.run(request);
 }
 

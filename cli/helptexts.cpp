@@ -111,8 +111,15 @@ description, manufacturer, serial number and USB vendor:product id. With
                    R"(The terminal in the console: each number the board prints appears on a
 line of its own; each line typed is sent to the board as the terminal box
 sends a typed number. End of input (Ctrl+D) or Ctrl+C closes the port and
-ends with 0; a board that vanishes ends with 1.)",
+ends with 0. When the board vanishes, a line on standard error says so and
+the terminal waits for it: at the same path or, for a USB adapter, the same
+adapter (its serial number, or its ids in the same USB port) under a new
+one. Within a second of its return it opens it again, with the same
+settings, and says so; no other port is ever opened. With --no-reconnect a
+board that vanishes ends with 1. With --timestamps each number comes after
+its time in seconds since the start, such as "12.345 128".)",
                    R"(  nubric terminal -p /dev/ttyACM0
+  nubric terminal -p /dev/ttyUSB0 --timestamps > readings.txt
   echo 42 | nubric terminal -p 3
 )"},
 };

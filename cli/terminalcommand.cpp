@@ -3,7 +3,9 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include <poll.h>
@@ -12,13 +14,16 @@
 #include "cli/console.h"
 #include "cli/sendcommand.h"
 #include "cli/stopsignals.h"
+#include "common/timestamptext.h"
 #include "link/boardnumbers.h"
+#include "link/boardreturn.h"
 #include "link/connection.h"
 #include "link/portdiagnosis.h"
 #include "link/portsettings.h"
 #include "link/qtserialport.h"
 #include "link/sysfsportlister.h"
 #include "link/systemportfacts.h"
+#include "link/systemportpresence.h"
 #include "link/terminal.h"
 
 namespace nubric {
@@ -30,6 +35,31 @@ constexpr int kTickMilliseconds = 10;
 constexpr std::size_t kReadChunk = 4096;
 
 enum class Input { Open, Ended };
+
+using Monotonic = std::chrono::steady_clock;
+
+std::string goneLine(const std::string& device)
+{
+    return shownText(device) + ": the board is gone; waiting for it to come back (Ctrl+C ends)";
+}
+
+std::string backLine(const std::string& device, const std::string& path)
+{
+    return shownText(device) + ": the board is back" + (path == device ? std::string() : " as " + shownText(path));
+}
+
+// A reopening that fails for a reason the person can mend is said, once per
+// reason; one that fails because the device is not ready yet is not.
+bool worthSaying(PortErrorKind kind)
+{
+    return kind == PortErrorKind::PermissionDenied || kind == PortErrorKind::Busy;
+}
+
+void switchModemLinesOn(SerialPort& port)
+{
+    port.setDtr(true);
+    port.setRts(true);
+}
 
 // Reads what standard input has; every finished line goes to answer. At the
 // end of input an unfinished last line counts as a line.
@@ -68,7 +98,7 @@ std::string boardNumberText(double value)
     return std::string(text.data(), end);
 }
 
-ExitCode terminalCommand(const PortRequest& request)
+ExitCode terminalCommand(const PortRequest& request, const TerminalOptions& options)
 {
     const CommandResult<std::vector<std::string>> devices =
         requestedDevices(request, SysfsPortLister(), kSettingsFileName, systemPortFacts());
@@ -91,10 +121,16 @@ ExitCode terminalCommand(const PortRequest& request)
         writeError(failedLine(device, portDiagnosis(opened.error(), systemPortFacts(), DiagnosisFor::CommandLine)));
         return ExitCode::PortFailed;
     }
-    port.setDtr(true);
-    port.setRts(true);
+    switchModemLinesOn(port);
+    const Monotonic::time_point started = Monotonic::now();
     if (::isatty(STDIN_FILENO) == 1)
         writeError(shownText(device) + " connected: type a number and Enter to answer the board; Ctrl+D or Ctrl+C ends");
+
+    const SystemPortPresence presence;
+    BoardReturn watch(presence);
+    watch.chose(device);
+    Monotonic::time_point nextLook = started;
+    std::set<PortErrorKind> said;
 
     const auto answer = [&](std::string typed) {
         if (typed.ends_with('\r'))
@@ -105,6 +141,10 @@ ExitCode terminalCommand(const PortRequest& request)
                        + std::to_string(Terminal::kAnswerLimit - 3) + " characters)");
             return;
         }
+        if (watch.watching()) {
+            writeError("not sent: \"" + shownText(typed) + "\": the board is gone");
+            return;
+        }
         port.sendText(*reply);
         port.sendByte(Terminal::kEndOfNumber);
     };
@@ -112,23 +152,59 @@ ExitCode terminalCommand(const PortRequest& request)
     BoardNumbers numbers;
     std::string pending;
     for (;;) {
-        std::array<pollfd, 2> watch{pollfd{stop.fd(), POLLIN, 0}, pollfd{STDIN_FILENO, POLLIN, 0}};
-        if (::poll(watch.data(), watch.size(), kTickMilliseconds) > 0) {
-            if (watch[0].revents != 0)
+        std::array<pollfd, 2> events{pollfd{stop.fd(), POLLIN, 0}, pollfd{STDIN_FILENO, POLLIN, 0}};
+        if (::poll(events.data(), events.size(), kTickMilliseconds) > 0) {
+            if (events[0].revents != 0)
                 break;
-            if (watch[1].revents != 0 && readTyped(pending, answer) == Input::Ended)
+            if (events[1].revents != 0 && readTyped(pending, answer) == Input::Ended)
                 break;
         }
+        if (watch.watching()) {
+            if (Monotonic::now() < nextLook)
+                continue;
+            nextLook = Monotonic::now() + BoardReturn::kLookInterval;
+            const std::optional<std::string> path = watch.look();
+            if (!path)
+                continue;
+            SerialSettings again = line;
+            again.device = *path;
+            if (const PortResult<void> opened = openBoardPort(port, again); !opened) {
+                if (worthSaying(opened.error().kind) && said.insert(opened.error().kind).second)
+                    writeError(failedLine(*path, portDiagnosis(opened.error(), systemPortFacts(),
+                                                               DiagnosisFor::CommandLine)));
+                continue;
+            }
+            switchModemLinesOn(port);
+            // A device that hangs up as soon as it is opened (a board half
+            // plugged in, a stale pseudo-terminal) is not back: wait on quietly.
+            port.bytesWaiting();
+            if (port.takeLost())
+                continue;
+            watch.reopened(*path);
+            writeError(backLine(device, *path));
+            continue;
+        }
         std::string shown;
+        const std::string time =
+            options.timestamps ? timestampText(std::chrono::duration<double>(Monotonic::now() - started).count()) + " "
+                               : std::string();
         for (std::size_t waiting = port.bytesWaiting(); waiting > 0; --waiting)
             if (const std::optional<double> value = numbers.take(port.readByte()))
-                shown += boardNumberText(*value) + "\n";
+                shown += time + boardNumberText(*value) + "\n";
         // Nobody reads any more: as good as the end of input.
         if (!shown.empty() && !writeOut(shown))
             break;
         if (const std::optional<PortError> lost = port.takeLost()) {
-            writeError(failedLine(device, portDiagnosis(*lost, systemPortFacts(), DiagnosisFor::CommandLine)));
-            return ExitCode::PortFailed;
+            if (!options.reconnect) {
+                writeError(failedLine(device, portDiagnosis(*lost, systemPortFacts(), DiagnosisFor::CommandLine)));
+                return ExitCode::PortFailed;
+            }
+            // The rest of a number cut off by the loss would read as another.
+            numbers.reset();
+            said.clear();
+            watch.lost();
+            nextLook = Monotonic::now();
+            writeError(goneLine(device));
         }
     }
     port.close();

@@ -7,13 +7,24 @@
 
 namespace nubric {
 
+// How "nubric terminal" was asked to behave.
+struct TerminalOptions {
+    // Wait for a board that vanished to come back, rather than end.
+    bool reconnect = true;
+    // Each number after its time in seconds since the start: "12.345 123".
+    bool timestamps = false;
+};
+
 // "nubric terminal": the terminal box in the console. Every number the board
 // prints goes to standard output on a line of its own as soon as it is read;
 // every line on standard input is answered as the box answers a typed line
 // (Terminal::answerTo, then byte 13). End of input, Ctrl+C, SIGTERM or
-// SIGHUP close the port and end with Success; the board vanishing prints the
-// diagnosis and ends with PortFailed.
-ExitCode terminalCommand(const PortRequest& request);
+// SIGHUP close the port and end with Success. When the board vanishes, one
+// line on standard error says so and the port the user chose is watched for
+// (BoardReturn); once it is back it is opened again with the same settings
+// and a line says so. Without reconnect the vanishing prints the diagnosis
+// and ends with PortFailed.
+ExitCode terminalCommand(const PortRequest& request, const TerminalOptions& options = {});
 
 // A number the board printed, as the console shows it: "123"; whole numbers
 // without a decimal point, whatever their size.

@@ -46,7 +46,7 @@ _nubric()
         run|eeprom) options="--help -h --port -p --all --json" ;;
         list) options="--help -h --json" ;;
         ports) options="--help -h --json" ;;
-        terminal) options="--help -h --port -p" ;;
+        terminal) options="--help -h --port -p --no-reconnect --timestamps" ;;
         help)
             mapfile -t COMPREPLY < <(compgen -W "${subcommands% help}" -- "$cur")
             return

@@ -28,5 +28,7 @@ complete -c nubric -s h -l help -d 'tell how to use nubric or a subcommand'
 complete -c nubric -n '__fish_seen_subcommand_from run eeprom terminal' -s p -l port -x -a '(__nubric_ports)' -d "the board's port"
 complete -c nubric -n '__fish_seen_subcommand_from run eeprom' -l all -d 'every USB serial port present'
 complete -c nubric -n '__fish_seen_subcommand_from run eeprom list ports' -l json -d 'write one JSON array'
+complete -c nubric -n '__fish_seen_subcommand_from terminal' -l no-reconnect -d 'end when the board vanishes instead of waiting for it'
+complete -c nubric -n '__fish_seen_subcommand_from terminal' -l timestamps -d 'put its time before each number'
 complete -c nubric -n '__fish_seen_subcommand_from run eeprom list' -a '(__nubric_programs)'
 complete -c nubric -n '__fish_seen_subcommand_from help' -a 'run eeprom list ports terminal'

@@ -2,6 +2,7 @@
 // DISPLAY and QT_QPA_PLATFORM are taken from its environment. Pseudo-terminals
 // stand in for the boards.
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -31,6 +32,7 @@
 #include "link/qtserialport.h"
 #include "link/stringtextbox.h"
 #include "link/terminal.h"
+#include "support/commalanguage.h"
 #include "support/pseudoterminal.h"
 #include "support/tempdir.h"
 
@@ -560,8 +562,12 @@ TEST_F(CommandTest, TerminalShowsTheBoardsNumbersAndAnswersTypedLines)
     for (const End end : {End::Input, End::Interrupt, End::BoardVanishes}) {
         SCOPED_TRACE(static_cast<int>(end));
         PseudoTerminal board;
-        auto process = start({QStringLiteral("terminal"), QStringLiteral("--port"),
-                              QString::fromStdString(board.slavePath())});
+        QStringList arguments{QStringLiteral("terminal"), QStringLiteral("--port"),
+                              QString::fromStdString(board.slavePath())};
+        // Ends as it always did, rather than waiting for the board to come back.
+        if (end == End::BoardVanishes)
+            arguments << QStringLiteral("--no-reconnect");
+        auto process = start(arguments);
         type(*process, "0x1F\n");
         EXPECT_EQ(board.read(4, 10s), " 31\r");  // the answer; the port is open
         board.write("123\r");
@@ -595,6 +601,104 @@ TEST_F(CommandTest, TerminalShowsTheBoardsNumbersAndAnswersTypedLines)
             EXPECT_EQ(finished.err, "");
         }
     }
+}
+
+// What the program wrote on the channel, gathered into seen, until it holds text.
+bool waitForText(QProcess& process, QProcess::ProcessChannel channel, std::string& seen, const std::string& text)
+{
+    process.setReadChannel(channel);
+    for (;;) {
+        seen += process.readAll().toStdString();
+        if (seen.find(text) != std::string::npos)
+            return true;
+        if (!process.waitForReadyRead(10000))
+            return false;
+    }
+}
+
+TEST_F(CommandTest, TerminalWaitsForTheBoardToComeBackAtItsPathAndGoesOnAsBefore)
+{
+    auto first = std::make_unique<PseudoTerminal>();
+    const std::filesystem::path link = folder.path() / "board";
+    std::filesystem::create_symlink(first->slavePath(), link);
+    auto process = start({QStringLiteral("terminal"), QStringLiteral("-p"), QString::fromStdString(link.string())});
+    type(*process, "1\n");
+    ASSERT_EQ(first->read(3, 10s), " 1\r");
+    first->write("12\r");
+    std::string out;
+    std::string err;
+    ASSERT_TRUE(waitForText(*process, QProcess::StandardOutput, out, "12\n")) << out;
+
+    // Unplugged: its device goes, the link with it; half a number is lost with it.
+    std::filesystem::remove(link);
+    first->write("9");
+    first->closeMaster();
+    const std::string gone =
+        "nubric: " + link.string() + ": the board is gone; waiting for it to come back (Ctrl+C ends)\n";
+    ASSERT_TRUE(waitForText(*process, QProcess::StandardError, err, gone)) << err;
+    type(*process, "7\n");
+    const std::string refused = "nubric: not sent: \"7\": the board is gone\n";
+    ASSERT_TRUE(waitForText(*process, QProcess::StandardError, err, refused)) << err;
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(process->state(), QProcess::Running) << "it waits";
+
+    // Plugged in again: the same path leads to a new device.
+    PseudoTerminal second;
+    std::filesystem::create_symlink(second.slavePath(), link);
+    const std::string back = "nubric: " + link.string() + ": the board is back\n";
+    ASSERT_TRUE(waitForText(*process, QProcess::StandardError, err, back)) << err;
+    second.write("34\r");
+    ASSERT_TRUE(waitForText(*process, QProcess::StandardOutput, out, "34\n")) << out;
+    EXPECT_EQ(out, "12\n34\n");
+    type(*process, "5\n");
+    EXPECT_EQ(second.read(3, 10s), " 5\r") << "answered as before; what was refused is not sent late";
+
+    sendSignal(*process, SIGINT);
+    const Finished finished = finish(*process);
+    EXPECT_EQ(finished.exitCode, 0);
+    EXPECT_EQ(err + finished.err, gone + refused + back);
+}
+
+TEST_F(CommandTest, TerminalTimestampsEachNumberWithADotInEveryLanguage)
+{
+    PseudoTerminal board;
+    const test::CommaLanguage german;
+    QProcessEnvironment environment = headless();
+    if (german.inCLibrary())
+        environment.insert(QStringLiteral("LC_ALL"), QString::fromStdString(german.name()));
+    if (!german.localePath().empty())
+        environment.insert(QStringLiteral("LOCPATH"), QString::fromStdString(german.localePath()));
+    auto process = start({QStringLiteral("terminal"), QStringLiteral("--timestamps"), QStringLiteral("--port"),
+                          QString::fromStdString(board.slavePath())},
+                         environment);
+    type(*process, "1\n");
+    ASSERT_EQ(board.read(3, 10s), " 1\r");
+    board.write("5\r");
+    std::string out;
+    ASSERT_TRUE(waitForText(*process, QProcess::StandardOutput, out, "\n"));
+    std::this_thread::sleep_for(300ms);
+    board.write("1234567\r");
+    ASSERT_TRUE(waitForText(*process, QProcess::StandardOutput, out, " 1234567\n"));
+    sendSignal(*process, SIGINT);
+    EXPECT_EQ(finish(*process).exitCode, 0);
+
+    const std::vector<std::string> lines = linesOf(out);
+    ASSERT_EQ(lines.size(), 2u) << out;
+    std::vector<double> times;
+    for (const auto& [line, number] : {std::pair{lines[0], std::string("5")}, std::pair{lines[1], std::string("1234567")}}) {
+        SCOPED_TRACE(line);
+        const std::size_t blank = line.find(' ');
+        ASSERT_NE(blank, std::string::npos);
+        const std::string time = line.substr(0, blank);
+        EXPECT_EQ(line.substr(blank + 1), number);
+        ASSERT_GE(time.size(), 5u);
+        EXPECT_EQ(time[time.size() - 4], '.');
+        EXPECT_EQ(time.find_first_not_of("0123456789."), std::string::npos);
+        double seconds = -1;
+        std::from_chars(time.data(), time.data() + time.size(), seconds);
+        times.push_back(seconds);
+    }
+    EXPECT_GE(times[1] - times[0], 0.25);
 }
 
 TEST_F(CommandTest, HeadlessItNeverLoadsTheWindowLibraries)

@@ -1,0 +1,149 @@
+#include "link/boardlog.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include <QLocale>
+
+#include "common/printabletext.h"
+#include "common/timestamptext.h"
+#include "files/wholefile.h"
+
+namespace nubric {
+
+namespace {
+
+// Grouped as the plot groups its counts, whatever the language.
+QString counted(std::uint64_t n)
+{
+    return QLocale(QLocale::English).toString(static_cast<qulonglong>(n));
+}
+
+char lowered(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool holds(std::string_view text, std::string_view needle)
+{
+    return std::search(text.begin(), text.end(), needle.begin(), needle.end(),
+                       [](char a, char b) { return lowered(a) == lowered(b); })
+        != text.end();
+}
+
+std::string_view marker(LogKind kind)
+{
+    switch (kind) {
+    case LogKind::Printed:
+        return "";
+    case LogKind::Typed:
+        return "> ";
+    case LogKind::Event:
+        return "-- ";
+    }
+    return "";
+}
+
+}  // namespace
+
+BoardLog::BoardLog(std::size_t capacity, QObject* parent) : QObject(parent), m_entries(std::max<std::size_t>(capacity, 1))
+{
+}
+
+void BoardLog::append(LogEntry entry)
+{
+    ++m_received;
+    if (m_size < m_entries.size()) {
+        m_entries[(m_first + m_size) % m_entries.size()] = std::move(entry);
+        ++m_size;
+        emit appended();
+        return;
+    }
+    m_entries[m_first] = std::move(entry);
+    m_first = (m_first + 1) % m_entries.size();
+    emit droppedOldest(1);
+    emit appended();
+}
+
+void BoardLog::clear()
+{
+    for (std::size_t i = 0; i < m_size; ++i)
+        m_entries[(m_first + i) % m_entries.size()] = LogEntry{};
+    m_first = 0;
+    m_size = 0;
+    m_received = 0;
+    emit cleared();
+}
+
+QString BoardLog::keptNote() const
+{
+    if (dropped() > 0)
+        return QStringLiteral("showing the last %1 lines (%2 older ones dropped)").arg(counted(m_size), counted(dropped()));
+    return QStringLiteral("%1 lines (up to %2 kept)").arg(counted(m_size), counted(capacity()));
+}
+
+bool BoardLog::matches(std::size_t i, std::string_view needle) const
+{
+    return holds((*this)[i].text, needle);
+}
+
+std::size_t BoardLog::matchCount(std::string_view needle) const
+{
+    if (needle.empty())
+        return 0;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < m_size; ++i)
+        count += matches(i, needle) ? 1 : 0;
+    return count;
+}
+
+std::optional<std::size_t> BoardLog::next(std::string_view needle, std::optional<std::size_t> after) const
+{
+    if (needle.empty() || m_size == 0)
+        return std::nullopt;
+    const std::size_t start = after && *after < m_size ? *after + 1 : 0;
+    for (std::size_t step = 0; step < m_size; ++step) {
+        const std::size_t i = (start + step) % m_size;
+        if (matches(i, needle))
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> BoardLog::previous(std::string_view needle, std::optional<std::size_t> before) const
+{
+    if (needle.empty() || m_size == 0)
+        return std::nullopt;
+    // Counting down from start, going round: start is the first index looked at.
+    const std::size_t start = before && *before < m_size ? (*before + m_size - 1) % m_size : m_size - 1;
+    for (std::size_t step = 0; step < m_size; ++step) {
+        const std::size_t i = (start + m_size - step) % m_size;
+        if (matches(i, needle))
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::string BoardLog::savedLine(const LogEntry& entry)
+{
+    const QByteArray clock = entry.clock.isValid() ? entry.clock.toString(Qt::ISODateWithMs).toLatin1() : QByteArray("-");
+    return timestampText(entry.seconds) + " " + std::string(clock.constData(), static_cast<std::size_t>(clock.size()))
+        + " " + std::string(marker(entry.kind))
+        + printableText(entry.text, std::numeric_limits<std::size_t>::max());
+}
+
+std::string BoardLog::savedText() const
+{
+    std::string text;
+    for (std::size_t i = 0; i < m_size; ++i)
+        text += savedLine((*this)[i]) + "\n";
+    return text;
+}
+
+FileResult<void> BoardLog::save(const std::filesystem::path& path) const
+{
+    return writeFileAtomically(path, savedText());
+}
+
+}  // namespace nubric

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <QObject>
+#include <QTimer>
+
+#include "link/portidentity.h"
+#include "link/portpresence.h"
+
+namespace nubric {
+
+// Watches for the board the user chose to come back after its port
+// vanished: at the same path, or, for a USB adapter, the same adapter under
+// another path (the same serial number, or the same ids in the same USB
+// port). Never proposes a port the user did not choose: a port without USB
+// facts counts as back only once its path leads to another device than the
+// one lost, or, unless a pseudo-terminal, went away and came again; so what
+// the board left behind (a link to a pseudo-terminal whose number another
+// program has now) is never taken.
+// Costs nothing while the port is open; while waiting it looks every
+// kLookInterval at the chosen path, and lists the serial devices only after
+// a device came or went.
+class BoardReturn final : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds kLookInterval{250};
+
+    // The presence must outlive the watch.
+    explicit BoardReturn(const PortPresence& presence, QObject* parent = nullptr);
+
+    // The port the user chose is open under path: what it is is read now,
+    // once, and kept for the watch. Stops a watch.
+    void chose(const std::string& path);
+    // The chosen port vanished: looks for it every kLookInterval from now
+    // on, emitting back() each time it is there, until reopened() or stop().
+    void lost();
+    // The board is open again at path (as back() gave it): the watch ends,
+    // the chosen port stays as it was.
+    void reopened(const std::string& path);
+    // No more watching (the user closed the terminal or chose another port).
+    void stop();
+
+    bool watching() const { return m_waiting; }
+    const PortIdentity& chosen() const { return m_chosen; }
+
+    // One look while waiting: the path to open when the board is back, else
+    // nothing. The timer calls it; a caller that runs no event loop calls it
+    // itself, every kLookInterval.
+    std::optional<std::string> look();
+
+signals:
+    // The board is back at path (the chosen path, or the adapter's new one).
+    void back(const QString& path);
+
+private:
+    // Whether the device at the chosen path, which has no USB facts, is a new one.
+    bool cameAnew(const PortIdentity& there) const;
+
+    const PortPresence& m_presence;
+    PortIdentity m_chosen;
+    // The device last open, links followed: what was lost.
+    std::string m_openDevice;
+    QTimer m_timer;
+    bool m_waiting = false;
+    // Whether the chosen path was seen without a device since the loss.
+    bool m_seenGone = false;
+    // The device stamp of the last listing; nothing before the first of a wait.
+    std::optional<std::uint64_t> m_listedStamp;
+    // The chosen adapter's path in the last listing.
+    std::optional<std::string> m_listedPath;
+};
+
+}  // namespace nubric
