@@ -16,6 +16,7 @@
 #include "link/devicelock.h"
 #include "link/devicepath.h"
 #include "link/sysfsportlister.h"
+#include "link/systemfile.h"
 
 namespace nubric {
 
@@ -105,15 +106,6 @@ std::vector<std::string> groupNames(const std::vector<gid_t>& gids)
     return names;
 }
 
-// The first line of a small file such as /proc/1/comm; empty when unreadable.
-std::string firstLine(const fs::path& file)
-{
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
 std::optional<long> processId(const fs::directory_entry& entry)
 {
     const std::string name = entry.path().filename().string();
@@ -122,16 +114,6 @@ std::optional<long> processId(const fs::directory_entry& entry)
     if (error != std::errc() || end != name.data() + name.size() || pid <= 0)
         return std::nullopt;
     return pid;
-}
-
-std::optional<std::uint16_t> hexId(const fs::path& file)
-{
-    const std::string text = firstLine(file);
-    unsigned value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > 0xFFFF)
-        return std::nullopt;
-    return static_cast<std::uint16_t>(value);
 }
 
 bool isAdapterChip(std::uint16_t vendorId, std::uint16_t productId)
@@ -239,7 +221,7 @@ DeviceHolders SystemPortFacts::holders(const std::string& device) const
         for (; !fdError && files != fs::directory_iterator(); files.increment(fdError)) {
             std::error_code linkError;
             if (fs::read_symlink(files->path(), linkError) == target && !linkError) {
-                holders.programs.push_back({firstLine(processes->path() / "comm"), *pid});
+                holders.programs.push_back({firstLineOf(processes->path() / "comm"), *pid});
                 break;
             }
         }
@@ -255,7 +237,7 @@ std::optional<ProcessInfo> SystemPortFacts::modemManager() const
     fs::directory_iterator processes(m_root / "proc", error);
     for (; !error && processes != fs::directory_iterator(); processes.increment(error)) {
         const std::optional<long> pid = processId(*processes);
-        if (pid && firstLine(processes->path() / "comm") == kModemManager)
+        if (pid && firstLineOf(processes->path() / "comm") == kModemManager)
             return ProcessInfo{std::string(kModemManager), *pid};
     }
     return std::nullopt;
@@ -276,11 +258,11 @@ std::vector<UsbAdapter> SystemPortFacts::adaptersWithoutPort() const
     fs::directory_iterator devices(m_root / "sys/bus/usb/devices", error);
     for (; !error && devices != fs::directory_iterator(); devices.increment(error)) {
         const fs::path folder = devices->path();
-        const std::optional<std::uint16_t> vendorId = hexId(folder / "idVendor");
-        const std::optional<std::uint16_t> productId = hexId(folder / "idProduct");
+        const std::optional<std::uint16_t> vendorId = usbIdIn(folder / "idVendor");
+        const std::optional<std::uint16_t> productId = usbIdIn(folder / "idProduct");
         if (!vendorId || !productId || !isAdapterChip(*vendorId, *productId) || hasTty(folder))
             continue;
-        adapters.push_back({*vendorId, *productId, firstLine(folder / "product")});
+        adapters.push_back({*vendorId, *productId, firstLineOf(folder / "product")});
     }
     return adapters;
 }
@@ -302,7 +284,7 @@ std::optional<DeviceLock> SystemPortFacts::lock(const std::string& device) const
     const fs::path process = m_root / "proc" / std::to_string(lock.pid);
     std::error_code error;
     if (lock.pid > 0 && fs::exists(process, error))
-        lock.process = ProcessInfo{firstLine(process / "comm"), lock.pid};
+        lock.process = ProcessInfo{firstLineOf(process / "comm"), lock.pid};
     lock.fileOwner = userName(status.st_uid);
     lock.removableHere = status.st_uid == ::geteuid() || ::geteuid() == 0;
     return lock;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "link/devicepath.h"
+#include "link/systemfile.h"
 
 namespace nubric {
 
@@ -18,24 +19,6 @@ namespace fs = std::filesystem;
 // A tty sits at most a few folders below its USB device:
 // 1-2/1-2:1.0/ttyUSB0/tty/ttyUSB0 or 1-2/1-2:1.0/tty/ttyACM0.
 constexpr int kMaxUsbDepth = 6;
-
-std::string firstLine(const fs::path& file)
-{
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
-std::optional<std::uint16_t> hexId(const fs::path& file)
-{
-    const std::string text = firstLine(file);
-    unsigned value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > 0xFFFF)
-        return std::nullopt;
-    return static_cast<std::uint16_t>(value);
-}
 
 bool isUsbSerialName(std::string_view name)
 {
@@ -100,9 +83,9 @@ void SystemPortPresence::readUsbFacts(const std::string& ttyName, PortIdentity& 
     for (int depth = 0; !error && depth < kMaxUsbDepth && folder.has_relative_path(); ++depth) {
         folder = folder.parent_path();
         if (fs::exists(folder / "idVendor", error) && fs::exists(folder / "idProduct", error)) {
-            identity.vendorId = hexId(folder / "idVendor");
-            identity.productId = hexId(folder / "idProduct");
-            identity.serialNumber = firstLine(folder / "serial");
+            identity.vendorId = usbIdIn(folder / "idVendor");
+            identity.productId = usbIdIn(folder / "idProduct");
+            identity.serialNumber = firstLineOf(folder / "serial");
             identity.usbPort = folder.filename().string();
             return;
         }
