@@ -30,11 +30,13 @@ double processCount()
     return count;
 }
 
-// The list as the serial port library reads it, through libudev; the Port
-// submenu read it so until it read sysfs itself.
-void listThePortsPresent(benchmark::State& state)
+// The list the Port submenu shows and the command line prints, read by the
+// lister given: the serial port library through libudev (how the submenu read
+// it until it read sysfs itself), or sysfs and udev's database.
+template <class Lister>
+void listPortsWith(benchmark::State& state)
 {
-    const QtPortLister lister;
+    const Lister lister;
     std::size_t ports = 0;
     for (auto _ : state) {
         const std::vector<PortInfo> present = likelyBoardsFirst(lister.ports());
@@ -43,21 +45,9 @@ void listThePortsPresent(benchmark::State& state)
     }
     state.counters["ports"] = static_cast<double>(ports);
 }
+void listThePortsPresent(benchmark::State& state) { listPortsWith<QtPortLister>(state); }
+void listThePortsPresentFromSysfs(benchmark::State& state) { listPortsWith<SysfsPortLister>(state); }
 BENCHMARK(listThePortsPresent)->Unit(benchmark::kMillisecond);
-
-// The list the Port submenu shows and the command line prints, from sysfs
-// and udev's database.
-void listThePortsPresentFromSysfs(benchmark::State& state)
-{
-    const SysfsPortLister lister;
-    std::size_t ports = 0;
-    for (auto _ : state) {
-        const std::vector<PortInfo> present = likelyBoardsFirst(lister.ports());
-        ports = present.size();
-        benchmark::DoNotOptimize(present.data());
-    }
-    state.counters["ports"] = static_cast<double>(ports);
-}
 BENCHMARK(listThePortsPresentFromSysfs)->Unit(benchmark::kMillisecond);
 
 // The look through every program's open files for the holders of a device.
