@@ -8,11 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "figures.h"
 #include "common/hextext.h"
+#include "doubles/stringtextbox.h"
+#include "figures.h"
 #include "link/download.h"
 #include "link/qtserialport.h"
-#include "link/stringtextbox.h"
 #include "link/terminal.h"
 #include "support/pseudoterminal.h"
 #include "support/tempdir.h"

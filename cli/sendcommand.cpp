@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "board/unsendable.h"
 #include "cli/boardsends.h"
 #include "cli/console.h"
 #include "cli/jsontext.h"
@@ -13,7 +14,6 @@
 #include "cli/progresslines.h"
 #include "cli/sendwatch.h"
 #include "cli/stopsignals.h"
-#include "cli/unsendable.h"
 #include "common/numtext.h"
 #include "link/connection.h"
 #include "link/portsettings.h"

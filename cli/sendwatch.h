@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "board/downloadplan.h"
 #include "cli/boardsends.h"
 #include "cli/sendcommand.h"
 #include "cli/stopsignals.h"
-#include "link/downloadplan.h"
 
 namespace nubric {
 

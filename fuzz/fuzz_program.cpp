@@ -27,15 +27,15 @@
 
 #include <stdlib.h>
 
+#include "board/programlisting.h"
+#include "doubles/recordingserialport.h"
+#include "doubles/stringtextbox.h"
 #include "editor/editor.h"
 #include "editor/programline.h"
 #include "files/programfile.h"
 #include "fuzz/check.h"
 #include "fuzz/harness.h"
 #include "link/download.h"
-#include "link/programlisting.h"
-#include "link/recordingserialport.h"
-#include "link/stringtextbox.h"
 #include "link/terminal.h"
 #include "support/downloadstream.h"
 #include "support/editing.h"

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string_view>
 
+#include "board/downloadplan.h"
 #include "editor/editor.h"
 #include "link/downloadlog.h"
-#include "link/downloadplan.h"
 #include "link/portfacts.h"
 #include "link/programsender.h"
 #include "link/serialport.h"

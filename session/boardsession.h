@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "board/downloadplan.h"
 #include "editor/editor.h"
 #include "files/fileerror.h"
 #include "link/clock.h"
 #include "link/downloadlog.h"
-#include "link/downloadplan.h"
 #include "link/portfacts.h"
 #include "link/programsend.h"
 #include "link/serialport.h"

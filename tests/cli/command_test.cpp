@@ -26,11 +26,11 @@
 #include <unistd.h>
 
 #include "common/hextext.h"
+#include "doubles/stringtextbox.h"
 #include "files/programfile.h"
 #include "link/devicelock.h"
 #include "link/download.h"
 #include "link/qtserialport.h"
-#include "link/stringtextbox.h"
 #include "link/terminal.h"
 #include "support/commalanguage.h"
 #include "support/pseudoterminal.h"

@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include "doubles/recordingserialport.h"
+#include "doubles/stringtextbox.h"
 #include "editor/editor.h"
 #include "files/programfile.h"
 #include "link/download.h"
-#include "link/recordingserialport.h"
-#include "link/stringtextbox.h"
 #include "link/terminal.h"
 #include "support/downloadstream.h"
 #include "support/editing.h"

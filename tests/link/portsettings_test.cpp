@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "common/printabletext.h"
+#include "doubles/recordingserialport.h"
+#include "doubles/stringtextbox.h"
+#include "files/wholefile.h"
 #include "link/connection.h"
 #include "link/portsettings.h"
 #include "link/qtserialport.h"
-#include "link/recordingserialport.h"
-#include "link/stringtextbox.h"
-#include "files/wholefile.h"
 #include "support/ordinaryuser.h"
 #include "support/pseudoterminal.h"
 #include "support/tempdir.h"

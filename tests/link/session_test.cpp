@@ -12,10 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "boxreading.h"
+#include "doubles/manualclock.h"
+#include "doubles/stringtextbox.h"
 #include "link/clock.h"
 #include "link/download.h"
 #include "link/qtserialport.h"
-#include "link/stringtextbox.h"
 #include "link/systemportfacts.h"
 #include "link/terminal.h"
 #include "support/editing.h"

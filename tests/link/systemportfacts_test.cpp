@@ -16,11 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include "doubles/stringtextbox.h"
 #include "link/connection.h"
 #include "link/devicelock.h"
 #include "link/portdiagnosis.h"
 #include "link/qtserialport.h"
-#include "link/stringtextbox.h"
 #include "link/systemportfacts.h"
 #include "support/ordinaryuser.h"
 #include "support/pseudoterminal.h"

@@ -5,13 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include "boxreading.h"
 #include "common/numtext.h"
 #include "common/operandbyte.h"
+#include "doubles/fedportfacts.h"
+#include "doubles/manualclock.h"
+#include "doubles/recordingserialport.h"
+#include "doubles/stringtextbox.h"
 #include "link/portfacts.h"
-#include "link/recordingserialport.h"
-#include "link/stringtextbox.h"
 #include "link/terminal.h"
-#include "boxreading.h"
 #include "support/tempdir.h"
 
 using namespace nubric;

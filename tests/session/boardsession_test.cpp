@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include "doubles/fedportfacts.h"
+#include "doubles/manualclock.h"
+#include "doubles/recordingserialport.h"
+#include "doubles/stringtextbox.h"
 #include "link/clock.h"
 #include "link/portfacts.h"
-#include "link/recordingserialport.h"
-#include "link/stringtextbox.h"
 #include "session/boardsession.h"
 #include "support/editing.h"
 #include "support/pseudoterminal.h"
