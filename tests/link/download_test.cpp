@@ -5,7 +5,9 @@
 
 #include "doubles/recordingserialport.h"
 #include "doubles/stringtextbox.h"
+#include "link/clock.h"
 #include "link/download.h"
+#include "link/systemportfacts.h"
 #include "support/editing.h"
 #include "support/tempdir.h"
 
@@ -25,8 +27,8 @@ protected:
     std::filesystem::path settings = dir.write("Nubric.ini", "3\r\n");
     RecordingSerialPort port;
     StringTextBox box;
-    Terminal terminal{port, box, settings};
-    Download download{port, terminal, box, settings};
+    Terminal terminal{port, box, settings, systemPortFacts(), steadyClock()};
+    Download download{port, terminal, box, settings, systemPortFacts()};
 };
 
 }  // namespace

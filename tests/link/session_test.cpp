@@ -52,8 +52,8 @@ protected:
     std::filesystem::path settings = dir.write("Nubric.ini", board.slavePath() + "\r\n");
     QtSerialPort port;
     StringTextBox box;
-    Terminal terminal{port, box, settings};
-    Download download{port, terminal, box, settings};
+    Terminal terminal{port, box, settings, systemPortFacts(), steadyClock()};
+    Download download{port, terminal, box, settings, systemPortFacts()};
 };
 
 const std::string kLabelIndent(14, ' ');
@@ -114,7 +114,7 @@ TEST_F(SessionTest, ABoardThatVanishesMidDownloadStopsIt)
         announced = board.read(5, 10s);
         board.closeMaster();
     });
-    Download stopped(vanishing, terminal, box, settings);
+    Download stopped(vanishing, terminal, box, settings, systemPortFacts());
     stopped.run(Destination::Run, editorWith(std::vector<std::string>(kCodeWords, "0x4900  End ")));
     EXPECT_EQ(announced, "p 255");
     EXPECT_EQ(box.text(), "COM ERROR");

@@ -162,7 +162,7 @@ TEST(SystemPortFacts, APortHeldByAnotherProgramNamesThatProgram)
         SCOPED_TRACE(name);
         QtSerialPort port;
         StringTextBox box;
-        EXPECT_FALSE(connectPort(port, box, dir.write("Nubric.ini", name + "\r\n")));
+        EXPECT_FALSE(connectPort(port, box, dir.write("Nubric.ini", name + "\r\n"), systemPortFacts()));
         EXPECT_EQ(box.text(), "COM ERROR");
         EXPECT_EQ(box.reason(), "held by another program: " + name + ", portholder (process "
                                     + std::to_string(holder.pid())

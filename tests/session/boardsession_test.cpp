@@ -116,7 +116,8 @@ TEST_F(BoardSessionTest, ASendRunsAsideAndRunOrEepromMeanwhileDoNothing)
 {
     test::PseudoTerminal board;
     const std::filesystem::path settings = dir.write("Nubric.ini", board.slavePath() + "\r\n");
-    BoardSession session(std::make_unique<RecordingSerialPort>(), std::make_unique<FedPortFacts>(), box, settings);
+    BoardSession session(std::make_unique<RecordingSerialPort>(), std::make_unique<FedPortFacts>(), box, settings,
+                         ProgramSend::systemPort, steadyClock());
     box.watch(session);
     int ended = 0;
     QObject::connect(&session, &BoardSession::sendEnded, [&] { ++ended; });
@@ -158,7 +159,8 @@ TEST_F(BoardSessionTest, ASendThatFailsSaysWhyInTheBoxAndTheNextStartOpensAgain)
     const std::filesystem::path settings = dir.write("Nubric.ini", "/dev/ttyUSB-nubric-missing\r\n");
     auto owned = std::make_unique<RecordingSerialPort>();
     RecordingSerialPort& port = *owned;
-    BoardSession session(std::move(owned), std::make_unique<FedPortFacts>(), box, settings);
+    BoardSession session(std::move(owned), std::make_unique<FedPortFacts>(), box, settings,
+                         ProgramSend::systemPort, steadyClock());
     session.startTerminal();
     ASSERT_TRUE(port.isOpen());
     session.download(Destination::Run, editorWith({"0x4900  End "}));
