@@ -8,11 +8,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "figures.h"
 #include "common/hextext.h"
+#include "doubles/stringtextbox.h"
+#include "figures.h"
+#include "link/clock.h"
 #include "link/download.h"
 #include "link/qtserialport.h"
-#include "link/stringtextbox.h"
+#include "link/systemportfacts.h"
 #include "link/terminal.h"
 #include "support/pseudoterminal.h"
 #include "support/tempdir.h"
@@ -52,8 +54,8 @@ void downloadOf255CodeWords(benchmark::State& state)
     QtSerialPort port;
     port.initTiming();
     StringTextBox box;
-    Terminal terminal(port, box, settings);
-    Download download(port, terminal, box, settings);
+    Terminal terminal(port, box, settings, systemPortFacts(), steadyClock());
+    Download download(port, terminal, box, settings, systemPortFacts());
     const Editor editor = programOf(kCodeWords);
 
     double seconds = 0;

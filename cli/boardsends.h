@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "link/downloadplan.h"
+#include "board/downloadplan.h"
 #include "link/porterror.h"
 #include "link/programsend.h"
 

@@ -4,12 +4,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "board/downloadplan.h"
+#include "board/unsendable.h"
 #include "cli/console.h"
 #include "cli/jsontext.h"
 #include "cli/programinput.h"
-#include "cli/unsendable.h"
 #include "editor/programline.h"
-#include "link/downloadplan.h"
 
 namespace nubric {
 

@@ -5,8 +5,8 @@
 
 #include <QByteArray>
 
+#include "board/programlisting.h"
 #include "cli/exitcode.h"
-#include "link/programlisting.h"
 
 namespace nubric {
 

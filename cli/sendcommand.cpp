@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "board/unsendable.h"
 #include "cli/boardsends.h"
 #include "cli/console.h"
 #include "cli/jsontext.h"
@@ -13,7 +14,6 @@
 #include "cli/progresslines.h"
 #include "cli/sendwatch.h"
 #include "cli/stopsignals.h"
-#include "cli/unsendable.h"
 #include "common/numtext.h"
 #include "link/connection.h"
 #include "link/portsettings.h"
@@ -74,8 +74,9 @@ ExitCode sendCommand(Destination destination, const std::string& file, const Por
         writeError(programName(file) + ": " + refused->reason + ": " + refused->advice);
         return ExitCode::CannotSend;
     }
+    const PortFacts& facts = systemPortFacts();
     const CommandResult<std::vector<std::string>> devices =
-        requestedDevices(request, SysfsPortLister(), kSettingsFileName, systemPortFacts());
+        requestedDevices(request, SysfsPortLister(), workingSettingsFile(), facts);
     if (!devices) {
         writeError(devices.error().detail);
         return devices.error().kind;
@@ -84,7 +85,7 @@ ExitCode sendCommand(Destination destination, const std::string& file, const Por
     // Caught from before the first port opens, so that no board is left with its port locked.
     StopSignals stop;
     BoardSends sends(plan, devices.value());
-    SendWatch watch(sends, plan);
+    SendWatch watch(sends, plan, facts);
     std::optional<ProgressLines> progress;
     if (progressShown())
         progress.emplace(sends.count());

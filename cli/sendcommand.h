@@ -7,9 +7,9 @@
 
 #include <QByteArray>
 
+#include "board/downloadplan.h"
 #include "cli/boardports.h"
 #include "cli/exitcode.h"
-#include "link/downloadplan.h"
 
 namespace nubric {
 

@@ -6,7 +6,6 @@
 
 #include "cli/console.h"
 #include "link/portdiagnosis.h"
-#include "link/systemportfacts.h"
 
 namespace nubric {
 
@@ -17,8 +16,8 @@ constexpr std::chrono::milliseconds kRedraw{100};
 
 }  // namespace
 
-SendWatch::SendWatch(BoardSends& sends, const DownloadPlan& plan)
-    : m_sends(sends), m_plan(plan), m_diagnoses(sends.count())
+SendWatch::SendWatch(BoardSends& sends, const DownloadPlan& plan, const PortFacts& facts)
+    : m_sends(sends), m_plan(plan), m_facts(facts), m_diagnoses(sends.count())
 {
 }
 
@@ -119,7 +118,7 @@ const std::string& SendWatch::diagnosis(std::size_t board, const PortError& fail
 {
     std::optional<std::string>& known = m_diagnoses.at(board);
     if (!known)
-        known = portDiagnosis(failure, systemPortFacts(), DiagnosisFor::CommandLine);
+        known = portDiagnosis(failure, m_facts, DiagnosisFor::CommandLine);
     return *known;
 }
 

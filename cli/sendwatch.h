@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "board/downloadplan.h"
 #include "cli/boardsends.h"
 #include "cli/sendcommand.h"
 #include "cli/stopsignals.h"
-#include "link/downloadplan.h"
+#include "link/portfacts.h"
 
 namespace nubric {
 
@@ -16,8 +17,8 @@ namespace nubric {
 // summary, their results as lines or for JSON, and the stop a signal asks for.
 class SendWatch {
 public:
-    // Both must outlive this.
-    SendWatch(BoardSends& sends, const DownloadPlan& plan);
+    // All three must outlive this; a failure is explained from the facts.
+    SendWatch(BoardSends& sends, const DownloadPlan& plan, const PortFacts& facts);
 
     // The live line of a board while it sends, and its end once it has one.
     std::string progressLine(std::size_t board);
@@ -43,6 +44,7 @@ private:
 
     BoardSends& m_sends;
     const DownloadPlan& m_plan;
+    const PortFacts& m_facts;
     std::vector<std::optional<std::string>> m_diagnoses;
     int m_signal = 0;
 };

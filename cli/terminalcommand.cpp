@@ -100,8 +100,9 @@ std::string boardNumberText(double value)
 
 ExitCode terminalCommand(const PortRequest& request, const TerminalOptions& options)
 {
+    const PortFacts& facts = systemPortFacts();
     const CommandResult<std::vector<std::string>> devices =
-        requestedDevices(request, SysfsPortLister(), kSettingsFileName, systemPortFacts());
+        requestedDevices(request, SysfsPortLister(), workingSettingsFile(), facts);
     if (!devices) {
         writeError(devices.error().detail);
         return devices.error().kind;
@@ -118,7 +119,7 @@ ExitCode terminalCommand(const PortRequest& request, const TerminalOptions& opti
     SerialSettings line;
     line.device = device;
     if (const PortResult<void> opened = openBoardPort(port, line); !opened) {
-        writeError(failedLine(device, portDiagnosis(opened.error(), systemPortFacts(), DiagnosisFor::CommandLine)));
+        writeError(failedLine(device, portDiagnosis(opened.error(), facts, DiagnosisFor::CommandLine)));
         return ExitCode::PortFailed;
     }
     switchModemLinesOn(port);
@@ -170,7 +171,7 @@ ExitCode terminalCommand(const PortRequest& request, const TerminalOptions& opti
             again.device = *path;
             if (const PortResult<void> opened = openBoardPort(port, again); !opened) {
                 if (worthSaying(opened.error().kind) && said.insert(opened.error().kind).second)
-                    writeError(failedLine(*path, portDiagnosis(opened.error(), systemPortFacts(),
+                    writeError(failedLine(*path, portDiagnosis(opened.error(), facts,
                                                                DiagnosisFor::CommandLine)));
                 continue;
             }
@@ -196,7 +197,7 @@ ExitCode terminalCommand(const PortRequest& request, const TerminalOptions& opti
             break;
         if (const std::optional<PortError> lost = port.takeLost()) {
             if (!options.reconnect) {
-                writeError(failedLine(device, portDiagnosis(*lost, systemPortFacts(), DiagnosisFor::CommandLine)));
+                writeError(failedLine(device, portDiagnosis(*lost, facts, DiagnosisFor::CommandLine)));
                 return ExitCode::PortFailed;
             }
             // The rest of a number cut off by the loss would read as another.

@@ -27,15 +27,17 @@
 
 #include <stdlib.h>
 
+#include "board/programlisting.h"
+#include "doubles/recordingserialport.h"
+#include "doubles/stringtextbox.h"
 #include "editor/editor.h"
 #include "editor/programline.h"
 #include "files/programfile.h"
 #include "fuzz/check.h"
 #include "fuzz/harness.h"
+#include "link/clock.h"
 #include "link/download.h"
-#include "link/programlisting.h"
-#include "link/recordingserialport.h"
-#include "link/stringtextbox.h"
+#include "link/systemportfacts.h"
 #include "link/terminal.h"
 #include "support/downloadstream.h"
 #include "support/editing.h"
@@ -103,8 +105,8 @@ Sent download(Destination destination, const Editor& editor)
 {
     RecordingSerialPort port;
     StringTextBox box;
-    Terminal terminal(port, box, settingsFile());
-    Download(port, terminal, box, settingsFile()).run(destination, editor);
+    Terminal terminal(port, box, settingsFile(), systemPortFacts(), steadyClock());
+    Download(port, terminal, box, settingsFile(), systemPortFacts()).run(destination, editor);
     return {port.sent(), box.text(), box.text().starts_with(Download::kJumpError)};
 }
 

@@ -44,14 +44,16 @@
 
 #include <stdlib.h>
 
+#include "doubles/fedportfacts.h"
+#include "doubles/manualclock.h"
+#include "doubles/recordingserialport.h"
+#include "doubles/stringtextbox.h"
 #include "editor/editor.h"
 #include "fuzz/check.h"
 #include "fuzz/harness.h"
 #include "link/clock.h"
 #include "link/download.h"
 #include "link/portfacts.h"
-#include "link/recordingserialport.h"
-#include "link/stringtextbox.h"
 #include "link/terminal.h"
 
 using namespace nubric;

@@ -16,17 +16,6 @@ public:
     double seconds() override;
 };
 
-// A clock that shows what it is told, for tests and fuzzing.
-class ManualClock final : public Clock {
-public:
-    double seconds() override { return m_seconds; }
-    void set(double seconds) { m_seconds = seconds; }
-    void advance(double seconds) { m_seconds += seconds; }
-
-private:
-    double m_seconds = 0;
-};
-
 // The one steady clock the terminals share by default.
 Clock& steadyClock();
 

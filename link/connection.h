@@ -7,7 +7,6 @@
 #include "link/portfacts.h"
 #include "link/serialport.h"
 #include "link/serialsettings.h"
-#include "link/systemportfacts.h"
 #include "link/textbox.h"
 
 namespace nubric {
@@ -27,9 +26,9 @@ PortResult<void> openBoardPort(SerialPort& port, const PortResult<SerialSettings
 // "COM ERROR" and beside it the diagnosis the facts give; on success the
 // reason is cleared. The modem lines are the caller's business.
 PortResult<void> connectPort(SerialPort& port, TextBox& box, const std::filesystem::path& settingsFile,
-                             const PortFacts& facts = systemPortFacts());
+                             const PortFacts& facts);
 
 // "COM ERROR" in the box, and beside it what went wrong and what to do.
-void showPortError(TextBox& box, const PortError& error, const PortFacts& facts = systemPortFacts());
+void showPortError(TextBox& box, const PortError& error, const PortFacts& facts);
 
 }  // namespace nubric

@@ -29,8 +29,7 @@ void Download::run(Destination destination, const Editor& editor)
         if (!sent)
             showPortError(m_box, sent.error(), m_facts);
     }
-    m_port.close();
-    m_terminal.release();
+    m_terminal.yieldPort();
 }
 
 }  // namespace nubric

@@ -3,13 +3,12 @@
 #include <filesystem>
 #include <string_view>
 
+#include "board/downloadplan.h"
 #include "editor/editor.h"
 #include "link/downloadlog.h"
-#include "link/downloadplan.h"
 #include "link/portfacts.h"
 #include "link/programsender.h"
 #include "link/serialport.h"
-#include "link/systemportfacts.h"
 #include "link/terminal.h"
 #include "link/textbox.h"
 
@@ -30,7 +29,7 @@ public:
 
     // A failed connect is explained from the facts given, which must outlive this.
     Download(SerialPort& port, Terminal& terminal, TextBox& box, std::filesystem::path settingsFile,
-             const PortFacts& facts = systemPortFacts());
+             const PortFacts& facts);
 
     void run(Destination destination, const Editor& editor);
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "link/downloadplan.h"
+#include "board/downloadplan.h"
 #include "link/textbox.h"
 
 namespace nubric {

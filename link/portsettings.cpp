@@ -14,6 +14,11 @@
 
 namespace nubric {
 
+std::filesystem::path workingSettingsFile()
+{
+    return std::filesystem::path(kSettingsFileName);
+}
+
 namespace {
 
 // Only the first item counts; a settings file far larger is not one.

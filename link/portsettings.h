@@ -14,6 +14,10 @@ namespace nubric {
 // The settings file the tool reads from its working directory.
 inline constexpr std::string_view kSettingsFileName = "Nubric.ini";
 
+// Where the window and the command line find the settings file: under
+// kSettingsFileName in the working folder, read afresh at each use.
+std::filesystem::path workingSettingsFile();
+
 // The first item of a settings text: a byte order mark skipped, then up to a
 // comma or the end of the first line (a quoted item up to its closing
 // quote), blanks and tabs around it dropped; empty when there is none.

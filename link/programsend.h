@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "link/downloadplan.h"
+#include "board/downloadplan.h"
 #include "link/porterror.h"
 #include "link/programsender.h"
 #include "link/serialport.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "link/downloadplan.h"
+#include "board/downloadplan.h"
 #include "link/porterror.h"
 #include "link/serialport.h"
 #include "link/serialsettings.h"

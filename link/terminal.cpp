@@ -105,6 +105,13 @@ void Terminal::release()
     forgetReceived();
 }
 
+void Terminal::yieldPort()
+{
+    stopPolling();
+    m_port.close();
+    release();
+}
+
 void Terminal::endPause()
 {
     // What the user typed during the pause goes on in the fresh box, as keys

@@ -14,7 +14,6 @@
 #include "link/clock.h"
 #include "link/portfacts.h"
 #include "link/serialport.h"
-#include "link/systemportfacts.h"
 #include "link/textbox.h"
 
 namespace nubric {
@@ -53,7 +52,7 @@ public:
     // clock. Both must outlive the terminal. At most queueLimit received bytes
     // wait for the box (a fuzzer reaches the limit sooner with fewer).
     Terminal(SerialPort& port, TextBox& box, std::filesystem::path settingsFile,
-             const PortFacts& facts = systemPortFacts(), Clock& clock = steadyClock(),
+             const PortFacts& facts, Clock& clock,
              std::size_t queueLimit = kQueueLimit);
 
     // What the box sends the board for a line typed into it, its line end
@@ -87,6 +86,9 @@ public:
     // The download closed the port: the next start opens it again. What was
     // received and not yet shown goes with the port.
     void release();
+    // The port goes to a send or to another device: the polling stops, the
+    // port closes and is released, so the next start opens it afresh.
+    void yieldPort();
 
     long long column() const { return m_column; }
     long long wrapCount() const { return m_wrapCount; }

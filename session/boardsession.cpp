@@ -47,18 +47,14 @@ void BoardSession::download(Destination destination, const Editor& editor)
 {
     if (m_send)
         return;
-    m_terminal->stopPolling();
+    // The device is the send's until it ends: the terminal's hold goes first.
+    m_terminal->yieldPort();
     followPolling();
     DownloadPlan plan = planDownload(destination, editor);
     if (plan.refusal) {
         DownloadLog(m_box, plan).refused();
-        m_port->close();
-        m_terminal->release();
         return;
     }
-    // The device is the send's until it ends: the terminal's hold goes first.
-    m_port->close();
-    m_terminal->release();
     // Heard on the sending thread, told here in order.
     SendEvents events;
     events.opened = [this] { QMetaObject::invokeMethod(this, [this] { m_log->opened(); }, Qt::QueuedConnection); };
@@ -77,11 +73,13 @@ FileResult<void> BoardSession::choosePort(const std::string& item)
     FileResult<void> written = writePortSetting(m_settingsFile, item);
     if (!written)
         return written;
-    m_terminal->stopPolling();
     // A send has the port let go already, and may be using it as lent.
-    if (!m_send)
-        m_port->close();
-    m_terminal->release();
+    if (m_send) {
+        m_terminal->stopPolling();
+        m_terminal->release();
+    } else {
+        m_terminal->yieldPort();
+    }
     m_box.showReason("");
     followPolling();
     return written;

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "board/downloadplan.h"
 #include "editor/editor.h"
 #include "files/fileerror.h"
 #include "link/clock.h"
 #include "link/downloadlog.h"
-#include "link/downloadplan.h"
 #include "link/portfacts.h"
 #include "link/programsend.h"
 #include "link/serialport.h"
@@ -39,8 +39,8 @@ public:
     // sends go through ports made by sendPorts on the sending thread. The box
     // and the clock must outlive the session.
     BoardSession(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFacts> facts, TextBox& box,
-                 std::filesystem::path settingsFile, ProgramSend::PortMaker sendPorts = ProgramSend::systemPort,
-                 Clock& clock = steadyClock(), QObject* parent = nullptr);
+                 std::filesystem::path settingsFile, ProgramSend::PortMaker sendPorts,
+                 Clock& clock, QObject* parent = nullptr);
     // A send still running is stopped before its next code word and waited for.
     ~BoardSession() override;
 

@@ -239,7 +239,7 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     setReadingTabOrder(*this);
     new FocusRing(*this);
 
-    const std::filesystem::path settings(kSettingsFileName);
+    const std::filesystem::path settings = workingSettingsFile();
     // A port given is a test double, bound to no thread: the sends borrow it.
     ProgramSend::PortMaker sendPorts = ProgramSend::systemPort;
     if (SerialPort* const given = port.get())
@@ -629,7 +629,7 @@ void MainWindow::showTerminalMenu(const QPoint& at)
 {
     // Read afresh each time the menu opens: no list is kept up to date in the background.
     PortChoices choices{likelyBoardsFirst(m_session->facts().ports()), {}};
-    if (const PortResult<SerialSettings> settings = boardSettings(std::string(kSettingsFileName)))
+    if (const PortResult<SerialSettings> settings = boardSettings(m_session->settingsFile()))
         choices.currentDevice = settings.value().device;
     const TerminalMenuActions actions{
         [this](const std::string& device) { choosePort(device); },
@@ -660,7 +660,7 @@ void MainWindow::choosePort(const std::string& item)
 
 void MainWindow::typeOtherPort()
 {
-    const PortResult<std::string> current = readPortSetting(std::string(kSettingsFileName));
+    const PortResult<std::string> current = readPortSetting(m_session->settingsFile());
     auto* dialog = new QInputDialog(this);
     dialog->setObjectName(QStringLiteral("OtherPort"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);

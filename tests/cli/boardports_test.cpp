@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/boardports.h"
+#include "doubles/fedportfacts.h"
 #include "link/portfacts.h"
 #include "support/portinfos.h"
 #include "support/tempdir.h"

@@ -26,11 +26,13 @@
 #include <unistd.h>
 
 #include "common/hextext.h"
+#include "doubles/stringtextbox.h"
 #include "files/programfile.h"
+#include "link/clock.h"
 #include "link/devicelock.h"
 #include "link/download.h"
 #include "link/qtserialport.h"
-#include "link/stringtextbox.h"
+#include "link/systemportfacts.h"
 #include "link/terminal.h"
 #include "support/commalanguage.h"
 #include "support/pseudoterminal.h"
@@ -254,8 +256,8 @@ protected:
         QtSerialPort port;
         port.initTiming();
         StringTextBox box;
-        Terminal terminal(port, box, settings);
-        Download download(port, terminal, box, settings);
+        Terminal terminal(port, box, settings, systemPortFacts(), steadyClock());
+        Download download(port, terminal, box, settings, systemPortFacts());
         Editor editor;
         BoxTexts boxes;
         editor.load(readProgram(file).value(), boxes);
@@ -765,6 +767,34 @@ TEST_F(CommandTest, WithoutASubcommandTheWindowOpensFromItsModule)
     EXPECT_NE(said.find("cannot open the window: its module is missing: " + (lonely.path() / "nubric-window.so").string()),
               std::string::npos)
         << said;
+}
+
+// The symbols nm lists for a file: its dynamic ones, or all it keeps.
+std::string symbolsOf(const std::filesystem::path& file, const QStringList& which)
+{
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), QStringList{QStringLiteral("-C")} + which << QString::fromStdString(file.string()));
+    if (!nm.waitForFinished(kFinishMilliseconds))
+        return {};
+    return nm.readAllStandardOutput().toStdString();
+}
+
+TEST_F(CommandTest, TheWindowModuleCallsTheCoreOfTheProgramThatLoadsIt)
+{
+    if (!NUBRIC_WINDOW_BUILT)
+        GTEST_SKIP() << "built without the window";
+    const std::filesystem::path module = std::filesystem::path(NUBRIC_PROGRAM).parent_path() / "nubric-window.so";
+    const std::string wanted = symbolsOf(module, {QStringLiteral("-D"), QStringLiteral("--undefined-only")});
+    const std::string held = symbolsOf(module, {QStringLiteral("--defined-only")});
+    const std::string exported = symbolsOf(NUBRIC_PROGRAM, {QStringLiteral("-D"), QStringLiteral("--defined-only")});
+    // One function of each core layer the window calls, from the editor up to the session.
+    for (const char* function : {"nubric::commandTable()", "nubric::shownFileName(", "nubric::boardSettings(",
+                                 "nubric::ProgramDocument::save()", "nubric::BoardSession::download("}) {
+        SCOPED_TRACE(function);
+        EXPECT_NE(wanted.find(function), std::string::npos);
+        EXPECT_EQ(held.find(std::string(" T ") + function), std::string::npos);
+        EXPECT_NE(exported.find(std::string(" T ") + function), std::string::npos);
+    }
 }
 
 TEST_F(CommandTest, AProgramFileOpensTheWindowInItsFolder)

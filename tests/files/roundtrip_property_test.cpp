@@ -10,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include "doubles/recordingserialport.h"
+#include "doubles/stringtextbox.h"
 #include "editor/editor.h"
 #include "files/programfile.h"
+#include "link/clock.h"
 #include "link/download.h"
-#include "link/recordingserialport.h"
-#include "link/stringtextbox.h"
+#include "link/systemportfacts.h"
 #include "link/terminal.h"
 #include "support/downloadstream.h"
 #include "support/editing.h"
@@ -128,8 +130,8 @@ protected:
     {
         RecordingSerialPort port;
         StringTextBox box;
-        Terminal terminal(port, box, settings);
-        Download(port, terminal, box, settings).run(Destination::Run, editor);
+        Terminal terminal(port, box, settings, systemPortFacts(), steadyClock());
+        Download(port, terminal, box, settings, systemPortFacts()).run(Destination::Run, editor);
         return port.sent();
     }
 

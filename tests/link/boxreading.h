@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "link/stringtextbox.h"
+#include "doubles/stringtextbox.h"
 #include "link/textbox.h"
 
 namespace nubric::test {

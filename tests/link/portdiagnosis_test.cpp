@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "doubles/fedportfacts.h"
 #include "link/portdiagnosis.h"
 #include "support/portinfos.h"
 

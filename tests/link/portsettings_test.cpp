@@ -6,12 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "common/printabletext.h"
+#include "doubles/recordingserialport.h"
+#include "doubles/stringtextbox.h"
+#include "files/wholefile.h"
 #include "link/connection.h"
 #include "link/portsettings.h"
 #include "link/qtserialport.h"
-#include "link/recordingserialport.h"
-#include "link/stringtextbox.h"
-#include "files/wholefile.h"
+#include "link/systemportfacts.h"
 #include "support/ordinaryuser.h"
 #include "support/pseudoterminal.h"
 #include "support/tempdir.h"
@@ -228,7 +229,7 @@ TEST(Connection, OpensAfterThePauseAndClearsTheReason)
     StringTextBox box;
     box.setText("old");
     box.showReason("old reason");
-    EXPECT_TRUE(connectPort(port, box, dir.write(kSettingsFileName, "3\r\n")));
+    EXPECT_TRUE(connectPort(port, box, dir.write(kSettingsFileName, "3\r\n"), systemPortFacts()));
     EXPECT_EQ(port.actions(), (Calls{"delay 100", "open /dev/ttyS2 9600 N 8 2"}));
     EXPECT_EQ(box.text(), "old");
     EXPECT_EQ(box.reason(), "");
@@ -242,7 +243,7 @@ TEST(Connection, FailureShowsComErrorWithTheReasonBeside)
         RecordingSerialPort port;
         port.failOpens(PortError{PortErrorKind::NoSuchPort, "/dev/ttyS2"});
         StringTextBox box;
-        EXPECT_FALSE(connectPort(port, box, dir.write(kSettingsFileName, "3")));
+        EXPECT_FALSE(connectPort(port, box, dir.write(kSettingsFileName, "3"), systemPortFacts()));
         EXPECT_EQ(box.text(), "COM ERROR");
         EXPECT_TRUE(box.reason().starts_with("no such port: /dev/ttyS2")) << box.reason();
     }
@@ -250,7 +251,7 @@ TEST(Connection, FailureShowsComErrorWithTheReasonBeside)
         SCOPED_TRACE(std::string("settings file holding \"") + content + "\"");
         RecordingSerialPort port;
         StringTextBox box;
-        EXPECT_FALSE(connectPort(port, box, dir.write(kSettingsFileName, content)));
+        EXPECT_FALSE(connectPort(port, box, dir.write(kSettingsFileName, content), systemPortFacts()));
         EXPECT_FALSE(port.isOpen());
         EXPECT_EQ(box.text(), "COM ERROR");
         EXPECT_FALSE(box.reason().empty());
@@ -259,7 +260,7 @@ TEST(Connection, FailureShowsComErrorWithTheReasonBeside)
         SCOPED_TRACE("no settings file: the reason names it");
         RecordingSerialPort port;
         StringTextBox box;
-        EXPECT_FALSE(connectPort(port, box, dir.path() / "none" / "Nubric.ini"));
+        EXPECT_FALSE(connectPort(port, box, dir.path() / "none" / "Nubric.ini", systemPortFacts()));
         EXPECT_EQ(box.text(), "COM ERROR");
         EXPECT_TRUE(box.reason().starts_with("settings file missing")) << box.reason();
     }
@@ -277,7 +278,7 @@ TEST(Connection, GarbageSettingsFailPlainlyOnTheRealPort)
         SCOPED_TRACE(content.substr(0, 40));
         QtSerialPort port;
         StringTextBox box;
-        EXPECT_FALSE(connectPort(port, box, dir.write(kSettingsFileName, content)));
+        EXPECT_FALSE(connectPort(port, box, dir.write(kSettingsFileName, content), systemPortFacts()));
         EXPECT_FALSE(port.isOpen());
         EXPECT_EQ(box.text(), "COM ERROR");
         EXPECT_FALSE(box.reason().empty());

@@ -12,10 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "boxreading.h"
+#include "doubles/manualclock.h"
+#include "doubles/stringtextbox.h"
 #include "link/clock.h"
 #include "link/download.h"
 #include "link/qtserialport.h"
-#include "link/stringtextbox.h"
 #include "link/systemportfacts.h"
 #include "link/terminal.h"
 #include "support/editing.h"
@@ -51,8 +52,8 @@ protected:
     std::filesystem::path settings = dir.write("Nubric.ini", board.slavePath() + "\r\n");
     QtSerialPort port;
     StringTextBox box;
-    Terminal terminal{port, box, settings};
-    Download download{port, terminal, box, settings};
+    Terminal terminal{port, box, settings, systemPortFacts(), steadyClock()};
+    Download download{port, terminal, box, settings, systemPortFacts()};
 };
 
 const std::string kLabelIndent(14, ' ');
@@ -113,7 +114,7 @@ TEST_F(SessionTest, ABoardThatVanishesMidDownloadStopsIt)
         announced = board.read(5, 10s);
         board.closeMaster();
     });
-    Download stopped(vanishing, terminal, box, settings);
+    Download stopped(vanishing, terminal, box, settings, systemPortFacts());
     stopped.run(Destination::Run, editorWith(std::vector<std::string>(kCodeWords, "0x4900  End ")));
     EXPECT_EQ(announced, "p 255");
     EXPECT_EQ(box.text(), "COM ERROR");

@@ -16,11 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include "doubles/stringtextbox.h"
 #include "link/connection.h"
 #include "link/devicelock.h"
 #include "link/portdiagnosis.h"
 #include "link/qtserialport.h"
-#include "link/stringtextbox.h"
 #include "link/systemportfacts.h"
 #include "support/ordinaryuser.h"
 #include "support/pseudoterminal.h"
@@ -162,7 +162,7 @@ TEST(SystemPortFacts, APortHeldByAnotherProgramNamesThatProgram)
         SCOPED_TRACE(name);
         QtSerialPort port;
         StringTextBox box;
-        EXPECT_FALSE(connectPort(port, box, dir.write("Nubric.ini", name + "\r\n")));
+        EXPECT_FALSE(connectPort(port, box, dir.write("Nubric.ini", name + "\r\n"), systemPortFacts()));
         EXPECT_EQ(box.text(), "COM ERROR");
         EXPECT_EQ(box.reason(), "held by another program: " + name + ", portholder (process "
                                     + std::to_string(holder.pid())

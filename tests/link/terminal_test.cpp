@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include "boxreading.h"
 #include "common/numtext.h"
 #include "common/operandbyte.h"
+#include "doubles/fedportfacts.h"
+#include "doubles/manualclock.h"
+#include "doubles/recordingserialport.h"
+#include "doubles/stringtextbox.h"
+#include "link/clock.h"
 #include "link/portfacts.h"
-#include "link/recordingserialport.h"
-#include "link/stringtextbox.h"
+#include "link/systemportfacts.h"
 #include "link/terminal.h"
-#include "boxreading.h"
 #include "support/tempdir.h"
 
 using namespace nubric;
@@ -341,7 +345,7 @@ TEST(TerminalSettings, AMissingSettingsFileIsReadAgainAtTheNextStart)
     test::TempDir dir;
     RecordingSerialPort port;
     StringTextBox box;
-    Terminal terminal(port, box, dir.path() / "Nubric.ini");
+    Terminal terminal(port, box, dir.path() / "Nubric.ini", systemPortFacts(), steadyClock());
     terminal.start();
     EXPECT_EQ(box.text(), "COM ERROR");
     EXPECT_TRUE(box.reason().starts_with("settings file missing")) << box.reason();

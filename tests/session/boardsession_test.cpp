@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include "doubles/fedportfacts.h"
+#include "doubles/manualclock.h"
+#include "doubles/recordingserialport.h"
+#include "doubles/stringtextbox.h"
 #include "link/clock.h"
 #include "link/portfacts.h"
-#include "link/recordingserialport.h"
-#include "link/stringtextbox.h"
 #include "session/boardsession.h"
 #include "support/editing.h"
 #include "support/pseudoterminal.h"
@@ -114,7 +116,8 @@ TEST_F(BoardSessionTest, ASendRunsAsideAndRunOrEepromMeanwhileDoNothing)
 {
     test::PseudoTerminal board;
     const std::filesystem::path settings = dir.write("Nubric.ini", board.slavePath() + "\r\n");
-    BoardSession session(std::make_unique<RecordingSerialPort>(), std::make_unique<FedPortFacts>(), box, settings);
+    BoardSession session(std::make_unique<RecordingSerialPort>(), std::make_unique<FedPortFacts>(), box, settings,
+                         ProgramSend::systemPort, steadyClock());
     box.watch(session);
     int ended = 0;
     QObject::connect(&session, &BoardSession::sendEnded, [&] { ++ended; });
@@ -156,7 +159,8 @@ TEST_F(BoardSessionTest, ASendThatFailsSaysWhyInTheBoxAndTheNextStartOpensAgain)
     const std::filesystem::path settings = dir.write("Nubric.ini", "/dev/ttyUSB-nubric-missing\r\n");
     auto owned = std::make_unique<RecordingSerialPort>();
     RecordingSerialPort& port = *owned;
-    BoardSession session(std::move(owned), std::make_unique<FedPortFacts>(), box, settings);
+    BoardSession session(std::move(owned), std::make_unique<FedPortFacts>(), box, settings,
+                         ProgramSend::systemPort, steadyClock());
     session.startTerminal();
     ASSERT_TRUE(port.isOpen());
     session.download(Destination::Run, editorWith({"0x4900  End "}));

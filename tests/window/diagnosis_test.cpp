@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "doubles/fedportfacts.h"
 #include "link/portfacts.h"
 #include "support/portinfos.h"
 #include "window/mainwindow.h"

@@ -23,10 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include "doubles/recordingserialport.h"
 #include "files/programfile.h"
 #include "files/wholefile.h"
 #include "killedwindow.h"
-#include "link/recordingserialport.h"
 #include "recoveryfiles.h"
 #include "support/tempdir.h"
 #include "window/mainwindow.h"

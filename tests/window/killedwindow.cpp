@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "doubles/recordingserialport.h"
 #include "files/programfile.h"
-#include "link/recordingserialport.h"
 #include "recoveryfiles.h"
 #include "window/mainwindow.h"
 

@@ -24,11 +24,12 @@
 #include <gtest/gtest.h>
 
 #include "common/printabletext.h"
+#include "doubles/fedportfacts.h"
+#include "doubles/recordingserialport.h"
 #include "files/programfile.h"
 #include "files/wholefile.h"
 #include "link/portfacts.h"
 #include "link/qtserialport.h"
-#include "link/recordingserialport.h"
 #include "plot/plotwindow.h"
 #include "support/portinfos.h"
 #include "support/pseudoterminal.h"

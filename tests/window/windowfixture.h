@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "link/recordingserialport.h"
+#include "doubles/recordingserialport.h"
 #include "support/tempdir.h"
 #include "window/mainwindow.h"
 

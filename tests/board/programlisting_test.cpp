@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "board/downloadplan.h"
+#include "board/programlisting.h"
 #include "common/hextext.h"
 #include "files/programfile.h"
-#include "link/downloadplan.h"
-#include "link/programlisting.h"
 #include "support/editing.h"
 
 using namespace nubric;

@@ -1,9 +1,9 @@
-#include "cli/unsendable.h"
+#include "board/unsendable.h"
 
 #include <string>
 
+#include "board/programlisting.h"
 #include "editor/labelresolution.h"
-#include "link/programlisting.h"
 
 namespace nubric {
 

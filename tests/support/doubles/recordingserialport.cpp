@@ -1,4 +1,4 @@
-#include "link/recordingserialport.h"
+#include "doubles/recordingserialport.h"
 
 #include <array>
 #include <charconv>

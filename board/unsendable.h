@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "board/downloadplan.h"
 #include "editor/editor.h"
-#include "link/downloadplan.h"
 
 namespace nubric {
 

@@ -1,4 +1,4 @@
-#include "link/downloadplan.h"
+#include "board/downloadplan.h"
 
 #include "common/hextext.h"
 #include "common/numtext.h"

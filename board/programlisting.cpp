@@ -1,10 +1,10 @@
-#include "link/programlisting.h"
+#include "board/programlisting.h"
 
+#include "board/downloadplan.h"
 #include "common/leadingvalue.h"
 #include "common/textlines.h"
 #include "editor/labelresolution.h"
 #include "editor/programline.h"
-#include "link/downloadplan.h"
 
 namespace nubric {
 
