@@ -2,9 +2,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
-#include <QFile>
 #include <QFileSystemWatcher>
-#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
@@ -13,9 +11,8 @@
 #include <QMouseEvent>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <stdexcept>
 
-#include "common/printabletext.h"
-#include "common/textlines.h"
 #include "files/filenametext.h"
 #include "files/fileproblem.h"
 #include "link/lentserialport.h"
@@ -31,6 +28,7 @@
 #include "window/focusring.h"
 #include "window/growinglayout.h"
 #include "window/logo.h"
+#include "window/otherportdialog.h"
 #include "window/plotmenu.h"
 #include "window/programfilelist.h"
 #include "window/programlistmodel.h"
@@ -550,24 +548,9 @@ void MainWindow::choosePort(const std::string& item)
 
 void MainWindow::typeOtherPort()
 {
-    const PortResult<std::string> current = readPortSetting(std::string(kSettingsFileName));
-    auto* dialog = new QInputDialog(this);
-    dialog->setObjectName(QStringLiteral("OtherPort"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QStringLiteral("Port"));
-    dialog->setLabelText(QStringLiteral("Port number (such as 3 or COM3) or device path (such as /dev/ttyUSB0):"));
-    dialog->setTextValue(current ? QString::fromStdString(printableText(current.value())) : QString());
-    connect(dialog, &QInputDialog::textValueSelected, this, [this](const QString& typed) {
-        const QByteArray bytes = QFile::encodeName(typed);
-        const std::string item(trimBlanks(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
-        if (const PortResult<std::string> device = portDevice(item); !device) {
-            reportPortProblem(QStringLiteral("%1\nNubric.ini is unchanged.")
-                                  .arg(QString::fromStdString(portErrorText(device.error()))));
-            return;
-        }
-        choosePort(item);
-    });
-    dialog->open();
+    askForOtherPort(
+        *this, [this](const std::string& item) { choosePort(item); },
+        [this](const QString& reason) { reportPortProblem(reason); });
 }
 
 void MainWindow::reportPortProblem(const QString& text)
