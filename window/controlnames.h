@@ -7,8 +7,8 @@
 
 namespace nubric {
 
-// The object names the window gives its controls: the names users, scripts
-// and tests outside the tool know them by.
+// The object names of the grid's controls by what they are, as the control
+// table names them: the names users, scripts and tests outside the tool know.
 
 // "Command1" to "Command65" for the command buttons of the grid.
 std::string_view buttonName(Op op);

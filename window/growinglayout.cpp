@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "window/layout.h"
+#include "window/controltable.h"
 
 namespace nubric {
 
@@ -14,31 +14,6 @@ QRect pixels(const Place& place)
             place.height / kTwipsPerPixel};
 }
 
-// How a control takes part when the window grows.
-enum class Growth {
-    None,            // the logo
-    FileList,        // wider by a quarter of the extra width, taller by all the extra height
-    ProgramList,     // right of the file list, wider by the rest, taller by all
-    UnderProgram,    // New, Delete, Insert: follow the program list's bottom left corner
-    Terminal,        // right-aligned, taller by all the extra height
-    RightBlock,      // the grid, its boxes and the file row: right-aligned, size kept
-};
-
-Growth growthOf(std::string_view name)
-{
-    if (name == "Picture1")
-        return Growth::None;
-    if (name == "File1")
-        return Growth::FileList;
-    if (name == "List1")
-        return Growth::ProgramList;
-    if (name == "Command61" || name == "Command9" || name == "Command10")
-        return Growth::UnderProgram;
-    if (name == "Text8")
-        return Growth::Terminal;
-    return Growth::RightBlock;
-}
-
 }  // namespace
 
 QSize defaultWindowSize()
@@ -48,8 +23,8 @@ QSize defaultWindowSize()
 
 std::optional<QRect> geometryAt(std::string_view name, QSize windowSize)
 {
-    const std::optional<Place> place = placeOf(name);
-    if (!place)
+    const Control* control = controlNamed(name);
+    if (control == nullptr)
         return std::nullopt;
     const QSize base = defaultWindowSize();
     const int wider = std::max(0, windowSize.width() - base.width());
@@ -57,8 +32,8 @@ std::optional<QRect> geometryAt(std::string_view name, QSize windowSize)
     // File names are short, program lines long: the program list gets most.
     const int filesWider = wider / 4;
 
-    QRect rect = pixels(*place);
-    switch (growthOf(name)) {
+    QRect rect = pixels(control->cell);
+    switch (control->growth) {
     case Growth::None:
         break;
     case Growth::FileList:

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <optional>
-#include <string_view>
-
 namespace nubric {
 
 // Designer units: 15 twips make one device-independent pixel.
@@ -17,8 +14,5 @@ struct Place {
 };
 
 constexpr Place kClientArea{0, 0, 11610, 6690};
-
-// Where the control of that object name sits, or nothing for a name without one.
-std::optional<Place> placeOf(std::string_view name);
 
 }  // namespace nubric

@@ -24,6 +24,7 @@
 #include "link/serialport.h"
 #include "link/terminal.h"
 #include "session/boardsession.h"
+#include "window/controltable.h"
 #include "window/terminalbox.h"
 
 class QFileSystemWatcher;
@@ -37,7 +38,8 @@ class ReturnPressesButton;
 
 namespace nubric {
 
-// The tool's one window (object name "Form1"). It owns the program document
+// The tool's one window (object name "Form1"), its controls built from the
+// control table. It owns the program document
 // it shows and the board session (port, terminal, sends, points); on every
 // button it copies its boxes in and calls the document or the session; the
 // program list and the modified mark follow the document's signals. Settings, programs and the logo
@@ -86,8 +88,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QPushButton* addButton(std::string_view name, const QString& caption, const QString& toolTip = {});
-    QLineEdit* addBox(std::string_view name, const QString& text);
+    // Builds the control of a row of the table, names, describes and places it.
+    QWidget* addControl(const Control& control);
+    QWidget* makeWidget(const Control& control);
+    // Sets up what the control's kind needs and connects it to what it does.
+    void connectControl(const Control& control, QWidget* widget);
+    // What a button, a key or Return in the file name box does.
+    void perform(KeyAction action);
     void place(QWidget* widget);
     // The caption for the port item, with the place of the modified mark.
     void showCaption(const std::string& portItem);
@@ -97,8 +104,6 @@ private:
 
     void clickCommand(const Command& command);
     void newProgram();
-    void deleteLine();
-    void insertLine();
     void undo();
     void redo();
     // False, having said why, when the program was not saved.
@@ -107,10 +112,6 @@ private:
     bool askToSaveBeforeClosing();
     void askForFileName(const QString& action);
 
-    // Offers the recovery copies left in the folder, one after another.
-    void offerRecovery();
-    void reportRecoveryProblem(const std::filesystem::path& folder, const FileError& error);
-    void download(Destination destination);
     void startTerminal();
     void connectByKey();
     void showTerminalMenu(const QPoint& at);
