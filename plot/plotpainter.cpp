@@ -329,14 +329,15 @@ PlotMapping paintPlot(QPainter& painter, const QRectF& area, const PointHistory&
         mapping = paintXy(painter, inner, points, viewport, look);
     } else {
         const int width = std::max(1, static_cast<int>(std::floor(inner.width())));
-        const bool several = look.count > 1;
+        const int count = std::clamp(look.count, 1, PointSeries::kMaxCount);
+        const bool several = count > 1;
         mapping.time = viewport.timeRange(points);
         std::vector<ColumnReduction> reductions;
         std::optional<ValueRange> extent;
         if (several) {
-            reductions = reduceSeriesColumns(points, mapping.time, width, look.count);
+            reductions = reduceSeriesColumns(points, mapping.time, width, count);
             // Auto Y fits the series shown, not the hidden ones.
-            for (int s = 0; s < look.count; ++s) {
+            for (int s = 0; s < count; ++s) {
                 const auto& e = reductions[static_cast<std::size_t>(s)].extent;
                 if (!look.isShown(s) || !e)
                     continue;
@@ -357,7 +358,7 @@ PlotMapping paintPlot(QPainter& painter, const QRectF& area, const PointHistory&
         painter.setClipRect(inner);
         std::vector<std::pair<QColor, QString>> legend;
         if (several) {
-            for (int s = 0; s < look.count; ++s) {
+            for (int s = 0; s < count; ++s) {
                 if (!look.isShown(s))
                     continue;
                 paintCurve(painter, mapping, points, reductions[static_cast<std::size_t>(s)], seriesColour(s), s);

@@ -19,7 +19,11 @@ struct SeriesLook {
     // The second series over the first, while there are exactly two.
     bool xy = false;
 
-    bool isShown(int series) const { return series >= 0 && series < count && shown[static_cast<std::size_t>(series)]; }
+    bool isShown(int series) const
+    {
+        return series >= 0 && series < count && series < PointSeries::kMaxCount && shown[static_cast<std::size_t>(series)];
+    }
+    // series must be below PointSeries::kMaxCount.
     const QString& name(int series) const { return names[static_cast<std::size_t>(series)]; }
     bool drawsXy() const { return xy && count == 2; }
 
