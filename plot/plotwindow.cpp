@@ -290,6 +290,9 @@ void PlotWindow::applySeries()
     m_xy->setEnabled(look.count == 2);
     look.xy = m_xy->isChecked();
     m_seriesPanel->setVisible(look.count > 1);
+    if (auto* save = findChild<QPushButton*>(QStringLiteral("SaveCsv")))
+        save->setToolTip(look.count > 1 ? QStringLiteral("Save every point kept as time_s,series,value lines")
+                                        : QStringLiteral("Save every point kept as time_s,value lines"));
     m_view->setSeriesLook(look);
 }
 
