@@ -83,6 +83,34 @@ void BM_RedrawOf100000Points(benchmark::State& state)
 }
 BENCHMARK(BM_RedrawOf100000Points)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same with a board printing eight values in turn, 100,000 points of
+// each kept: every series drawn in its colour, with the legend.
+void BM_RedrawOf8SeriesOf100000Points(benchmark::State& state)
+{
+    constexpr int kSeries = nubric::PointSeries::kMaxCount;
+    constexpr long kPoints = 100'000L * kSeries;
+    nubric::BoardPoints points(kPoints);
+    points.series().setCount(kSeries);
+    for (long n = 0; n < kPoints; ++n)
+        points.append({static_cast<double>(n) * 1e-4, sample(n / kSeries) + 40.0 * static_cast<double>(n % kSeries)});
+    nubric::PlotWindow window(points);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        state.SkipWithError("the plot window was never shown");
+        return;
+    }
+    nubric::PlotView& view = window.view();
+    long n = kPoints;
+    for (auto _ : state) {
+        points.append({static_cast<double>(n) * 1e-4, sample(n / kSeries) + 40.0 * static_cast<double>(n % kSeries)});
+        ++n;
+        view.repaint();
+    }
+    state.counters["series"] = window.seriesLook().count;
+    state.counters["points"] = static_cast<double>(points.history().size());
+}
+BENCHMARK(BM_RedrawOf8SeriesOf100000Points)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The whole window against a board printing as fast as a USB serial line
 // allows: 10,000 numbers a second into a pseudo-terminal for 10 s, the plot
 // open. Counts what reached the plot, times clicks on an instruction button

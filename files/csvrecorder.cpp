@@ -14,11 +14,11 @@ CsvRecorder::~CsvRecorder()
     stop();
 }
 
-FileResult<void> CsvRecorder::start(const std::filesystem::path& path)
+FileResult<void> CsvRecorder::start(const std::filesystem::path& path, int seriesCount)
 {
     stop();
     // An old file is replaced only once the new one holds its header.
-    if (FileResult<void> headed = writeFileAtomically(path, kPointCsvHeader); !headed)
+    if (FileResult<void> headed = writeFileAtomically(path, pointCsvHeader(seriesCount)); !headed)
         return headed;
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0)
@@ -26,6 +26,7 @@ FileResult<void> CsvRecorder::start(const std::filesystem::path& path)
     m_fd = fd;
     m_path = path;
     m_recorded = 0;
+    m_seriesCount = seriesCount;
     return {};
 }
 
@@ -33,7 +34,7 @@ FileResult<void> CsvRecorder::record(const Point& point)
 {
     if (!recording())
         return FileError{FileErrorKind::System, "not recording"};
-    FileResult<void> written = write(pointCsvLine(point));
+    FileResult<void> written = write(pointCsvLine(point, m_seriesCount));
     if (written)
         ++m_recorded;
     return written;

@@ -20,10 +20,11 @@ public:
     CsvRecorder(const CsvRecorder&) = delete;
     CsvRecorder& operator=(const CsvRecorder&) = delete;
 
-    // Starts a new file at path with the header line, ending a recording
-    // still going. An old file is replaced, all or nothing, as a save
-    // replaces one: on failure it stays as it was.
-    FileResult<void> start(const std::filesystem::path& path);
+    // Starts a new file at path with the header line for points of
+    // seriesCount series (see pointCsvHeader), ending a recording still
+    // going. An old file is replaced, all or nothing, as a save replaces
+    // one: on failure it stays as it was.
+    FileResult<void> start(const std::filesystem::path& path, int seriesCount = 1);
     // Appends the point; on failure the recording ends, the file keeps what was written.
     FileResult<void> record(const Point& point);
     void stop();
@@ -39,6 +40,7 @@ private:
     int m_fd = -1;
     std::filesystem::path m_path;
     std::uint64_t m_recorded = 0;
+    int m_seriesCount = 1;
 };
 
 }  // namespace nubric

@@ -32,28 +32,37 @@ void appendValue(std::string& line, double value)
 
 }  // namespace
 
-std::string pointCsvLine(const Point& point)
+std::string_view pointCsvHeader(int seriesCount)
+{
+    return seriesCount > 1 ? kSeriesCsvHeader : kPointCsvHeader;
+}
+
+std::string pointCsvLine(const Point& point, int seriesCount)
 {
     std::string line;
     appendTime(line, point.time);
     line += ',';
+    if (seriesCount > 1) {
+        line += std::to_string(point.series + 1);
+        line += ',';
+    }
     appendValue(line, point.value);
     line += '\n';
     return line;
 }
 
-std::string pointCsvText(const PointHistory& points)
+std::string pointCsvText(const PointHistory& points, int seriesCount)
 {
-    std::string text(kPointCsvHeader);
-    text.reserve(text.size() + points.size() * 16);
+    std::string text(pointCsvHeader(seriesCount));
+    text.reserve(text.size() + points.size() * 18);
     for (std::size_t i = 0; i < points.size(); ++i)
-        text += pointCsvLine(points[i]);
+        text += pointCsvLine(points[i], seriesCount);
     return text;
 }
 
-FileResult<void> savePointsCsv(const std::filesystem::path& path, const PointHistory& points)
+FileResult<void> savePointsCsv(const std::filesystem::path& path, const PointHistory& points, int seriesCount)
 {
-    return writeFileAtomically(path, pointCsvText(points));
+    return writeFileAtomically(path, pointCsvText(points, seriesCount));
 }
 
 }  // namespace nubric

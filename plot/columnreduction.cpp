@@ -45,7 +45,49 @@ ColumnReduction reduceColumns(const PointHistory& points, TimeRange range, int w
         high = std::max(high, point.value);
     }
     reduction.extent = ValueRange{low, high};
+    reduction.count = reduction.end - reduction.begin;
     return reduction;
+}
+
+std::vector<ColumnReduction> reduceSeriesColumns(const PointHistory& points, TimeRange range, int width,
+                                                 int count)
+{
+    width = std::max(width, 1);
+    std::vector<ColumnReduction> reductions(static_cast<std::size_t>(std::max(count, 0)));
+    const std::size_t begin = points.lowerBound(range.from);
+    const std::size_t end = points.upperBound(range.to);
+    // The session of each series' last point so far.
+    std::vector<std::uint32_t> sessions(reductions.size());
+    for (ColumnReduction& reduction : reductions) {
+        reduction.begin = begin;
+        reduction.end = end;
+    }
+    for (std::size_t i = begin; i < end; ++i) {
+        const Point& point = points[i];
+        if (point.series >= reductions.size())
+            continue;
+        ColumnReduction& reduction = reductions[point.series];
+        const int x = columnOf(point.time, range, width);
+        const bool sessionStarts = reduction.count > 0 && point.session != sessions[point.series];
+        sessions[point.series] = point.session;
+        ++reduction.count;
+        if (reduction.columns.empty() || reduction.columns.back().x != x || sessionStarts) {
+            const bool joined = !reduction.columns.empty() && !sessionStarts;
+            reduction.columns.push_back({x, point.value, point.value, point.value, point.value, joined});
+        } else {
+            Column& column = reduction.columns.back();
+            column.last = point.value;
+            column.low = std::min(column.low, point.value);
+            column.high = std::max(column.high, point.value);
+        }
+        if (reduction.extent) {
+            reduction.extent->low = std::min(reduction.extent->low, point.value);
+            reduction.extent->high = std::max(reduction.extent->high, point.value);
+        } else {
+            reduction.extent = ValueRange{point.value, point.value};
+        }
+    }
+    return reductions;
 }
 
 }  // namespace nubric

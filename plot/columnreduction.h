@@ -35,11 +35,20 @@ struct ColumnReduction {
     std::size_t end = 0;
     // The lowest and highest value in view; none without points in view.
     std::optional<ValueRange> extent;
+    // How many points of it are in view.
+    std::size_t count = 0;
 };
 
 // Reduces the points whose time lies in range to width columns of equal
 // time, the last one closed on the right (width at least 1).
 ColumnReduction reduceColumns(const PointHistory& points, TimeRange range, int width);
+
+// The same for count series at once, in one pass: element s holds the
+// columns, extent and count of the points of series s, which join only each
+// other; begin and end are those of all points in view. Points of a series
+// beyond count are left out.
+std::vector<ColumnReduction> reduceSeriesColumns(const PointHistory& points, TimeRange range, int width,
+                                                 int count);
 
 // The column of a time in range over width columns, clamped to 0..width-1.
 int columnOf(double time, TimeRange range, int width);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 #include "common/pointhistory.h"
@@ -24,8 +25,10 @@ struct PlotMapping {
 };
 
 // The point nearest on screen to the pixel (px, py), among those within
-// reach pixels to its left or right; none when there is none.
+// reach pixels to its left or right (and taken, when take is given); none
+// when there is none.
 std::optional<std::size_t> nearestPoint(const PointHistory& points, const PlotMapping& mapping, double px,
-                                        double py, double reach);
+                                        double py, double reach,
+                                        const std::function<bool(const Point&)>& take = {});
 
 }  // namespace nubric

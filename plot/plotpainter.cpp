@@ -5,6 +5,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "plot/columnreduction.h"
 
@@ -80,7 +81,8 @@ QPointF pulledIn(const PlotMapping& m, double x, double y)
     return {pull(x, m.left, m.left + m.width), pull(y, m.top, m.top + m.height)};
 }
 
-void paintGrid(QPainter& painter, const PlotMapping& m, const QRectF& inner)
+void paintGrid(QPainter& painter, const PlotMapping& m, const QRectF& inner,
+               const QString& xTitle = QStringLiteral("time (s)"))
 {
     const QFontMetricsF metrics(painter.font());
     painter.setPen(QPen(kGrid, 0));
@@ -107,13 +109,29 @@ void paintGrid(QPainter& painter, const PlotMapping& m, const QRectF& inner)
         painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, text);
     });
     const QRectF title(inner.left(), inner.bottom() + 3 + metrics.height(), inner.width(), metrics.height());
-    painter.drawText(title, Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("time (s)"));
+    painter.drawText(title, Qt::AlignHCenter | Qt::AlignTop, xTitle);
+}
+
+// The nearest index from `from` stepping by step (+1 or -1) whose point is
+// of series (any when none), looking a few steps only: the points of one
+// series follow each other at most the count apart. None when out of range.
+std::optional<std::size_t> seriesPoint(const PointHistory& points, std::size_t from, int step,
+                                       std::optional<int> series, std::size_t limit)
+{
+    std::size_t i = from;
+    for (std::size_t k = 0; k < limit && i < points.size(); ++k) {
+        if (!series || points[i].series == *series)
+            return i;
+        if (step < 0 && i == 0)
+            break;
+        i = step < 0 ? i - 1 : i + 1;
+    }
+    return std::nullopt;
 }
 
 void paintCurve(QPainter& painter, const PlotMapping& m, const PointHistory& points,
-                const ColumnReduction& reduction)
+                const ColumnReduction& reduction, const QColor& curve, std::optional<int> series = std::nullopt)
 {
-    const QColor curve = QColor::fromRgba(kCurveColour);
     painter.setPen(QPen(curve, kCurveWidth));
     painter.setRenderHint(QPainter::Antialiasing, true);
     // One line for each stretch of a session: none joins two.
@@ -126,14 +144,23 @@ void paintCurve(QPainter& painter, const PlotMapping& m, const PointHistory& poi
             painter.drawPolyline(line);
         line.clear();
     };
-    // Points i - 1 and i, one each side of a border of the view, lie on one line.
-    const auto sameSession = [&](std::size_t i) { return points[i - 1].session == points[i].session; };
+    // The neighbours outside the view carry the line to the edges; a point
+    // each side of a border of the view lies on one line with it when both
+    // are of one session.
+    const std::size_t reach = 2 * PointSeries::kMaxCount;
+    const std::size_t inView = reduction.end - reduction.begin;
+    const auto before = reduction.begin > 0 ? seriesPoint(points, reduction.begin - 1, -1, series, reach)
+                                            : std::nullopt;
+    const auto after = seriesPoint(points, reduction.end, +1, series, reach);
+    const auto firstIn = reduction.count > 0 ? seriesPoint(points, reduction.begin, +1, series, inView) : std::nullopt;
+    const auto lastIn = reduction.count > 0 ? seriesPoint(points, reduction.end - 1, -1, series, inView) : std::nullopt;
+    const auto startOfView = firstIn ? firstIn : after;
+    const auto endOfView = lastIn ? lastIn : before;
 
-    // The neighbours outside the view carry the line to the edges.
-    if (reduction.begin > 0 && reduction.begin < points.size()) {
-        const Point& before = points[reduction.begin - 1];
-        line << pulledIn(m, m.x(before.time), m.y(before.value));
-        if (!sameSession(reduction.begin))
+    if (before && startOfView) {
+        const Point& point = points[*before];
+        line << pulledIn(m, m.x(point.time), m.y(point.value));
+        if (point.session != points[*startOfView].session)
             draw();
     }
     for (std::size_t c = 0; c < reduction.columns.size(); ++c) {
@@ -148,26 +175,117 @@ void paintCurve(QPainter& painter, const PlotMapping& m, const PointHistory& poi
         }
         line << pulledIn(m, x, m.y(column.last));
     }
-    if (reduction.end < points.size() && reduction.end > 0) {
-        if (!sameSession(reduction.end))
+    if (after && endOfView) {
+        if (points[*endOfView].session != points[*after].session)
             draw();
-        const Point& after = points[reduction.end];
-        line << pulledIn(m, m.x(after.time), m.y(after.value));
+        const Point& point = points[*after];
+        line << pulledIn(m, m.x(point.time), m.y(point.value));
     }
     draw();
 
-    const std::size_t shown = reduction.end - reduction.begin;
-    if (shown > 0 && m.width / static_cast<double>(shown) >= kPixelsPerDot) {
+    if (reduction.count > 0 && m.width / static_cast<double>(reduction.count) >= kPixelsPerDot) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(curve);
         for (std::size_t i = reduction.begin; i < reduction.end; ++i)
-            painter.drawEllipse(pulledIn(m, m.x(points[i].time), m.y(points[i].value)), kDotRadius,
-                                kDotRadius);
+            if (!series || points[i].series == *series)
+                painter.drawEllipse(pulledIn(m, m.x(points[i].time), m.y(points[i].value)), kDotRadius,
+                                    kDotRadius);
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
 }
 
-void paintHovered(QPainter& painter, const PlotMapping& m, const QRectF& inner, const Point& point)
+// The names of the series drawn, each beside a stroke of its colour, in a
+// box at the top right of the plot.
+void paintLegend(QPainter& painter, const QRectF& inner, const std::vector<std::pair<QColor, QString>>& entries)
+{
+    if (entries.empty())
+        return;
+    const QFontMetricsF metrics(painter.font());
+    constexpr double kPad = 6;
+    constexpr double kStroke = 18;
+    double textWidth = 0;
+    for (const auto& entry : entries)
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(entry.second));
+    const double row = metrics.height() + 2;
+    QRectF box(0, 0, kPad * 3 + kStroke + textWidth, kPad * 2 + row * static_cast<double>(entries.size()));
+    box.moveTopRight(inner.topRight() + QPointF(-kPad, kPad));
+    painter.setPen(QPen(kFrame, 0));
+    painter.setBrush(kGround);
+    painter.drawRect(box);
+    double y = box.top() + kPad;
+    for (const auto& [colour, name] : entries) {
+        const double middle = y + row / 2;
+        painter.setPen(QPen(colour, 2));
+        painter.drawLine(QPointF(box.left() + kPad, middle), QPointF(box.left() + kPad + kStroke, middle));
+        painter.setPen(kText);
+        painter.drawText(QRectF(box.left() + kPad * 2 + kStroke, y, textWidth + kPad, row),
+                         Qt::AlignLeft | Qt::AlignVCenter, name);
+        y += row;
+    }
+}
+
+// The second series over the first: each number of the first paired with
+// the second's that follows it in the same session, for the pairs whose
+// times are in view, joined in turn.
+PlotMapping paintXy(QPainter& painter, const QRectF& inner, const PointHistory& points,
+                    const PlotViewport& viewport, const SeriesLook& look)
+{
+    const TimeRange time = viewport.timeRange(points);
+    std::vector<QPointF> pairs;
+    std::optional<Point> first;
+    for (std::size_t i = points.lowerBound(time.from), end = points.upperBound(time.to); i < end; ++i) {
+        const Point& point = points[i];
+        if (point.series == 0)
+            first = point;
+        else if (point.series == 1 && first && first->session == point.session) {
+            pairs.emplace_back(first->value, point.value);
+            first.reset();
+        }
+    }
+    std::optional<ValueRange> xExtent;
+    std::optional<ValueRange> yExtent;
+    for (const QPointF& pair : pairs) {
+        xExtent = xExtent ? ValueRange{std::min(xExtent->low, pair.x()), std::max(xExtent->high, pair.x())}
+                          : ValueRange{pair.x(), pair.x()};
+        yExtent = yExtent ? ValueRange{std::min(yExtent->low, pair.y()), std::max(yExtent->high, pair.y())}
+                          : ValueRange{pair.y(), pair.y()};
+    }
+    PlotMapping m;
+    const ValueRange across = PlotViewport().valueRange(xExtent);
+    m.time = {across.low, across.high};
+    m.values = viewport.valueRange(yExtent);
+    m.left = inner.left();
+    m.top = inner.top();
+    m.width = std::max(1.0, std::floor(inner.width()));
+    m.height = std::max(1.0, inner.height());
+
+    paintGrid(painter, m, inner, look.name(0));
+    painter.save();
+    painter.setClipRect(inner);
+    const QColor curve = seriesColour(0);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QPolygonF line;
+    line.reserve(static_cast<qsizetype>(pairs.size()));
+    for (const QPointF& pair : pairs)
+        line << pulledIn(m, m.x(pair.x()), m.y(pair.y()));
+    painter.setPen(QPen(curve, kCurveWidth));
+    painter.drawPolyline(line);
+    if (!pairs.empty() && m.width / static_cast<double>(pairs.size()) >= kPixelsPerDot) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(curve);
+        for (const QPointF& at : line)
+            painter.drawEllipse(at, kDotRadius, kDotRadius);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.restore();
+    paintLegend(painter, inner, {{curve, QStringLiteral("%1 over %2").arg(look.name(1), look.name(0))}});
+    // The mouse zooms and pans the time the pairs come from.
+    m.time = time;
+    return m;
+}
+
+void paintHovered(QPainter& painter, const PlotMapping& m, const QRectF& inner, const Point& point,
+                  const QString& name)
 {
     const QPointF at(m.x(point.time), m.y(point.value));
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -177,7 +295,8 @@ void paintHovered(QPainter& painter, const PlotMapping& m, const QRectF& inner, 
     painter.setRenderHint(QPainter::Antialiasing, false);
 
     const QString text = QStringLiteral("%1 s   %2")
-                             .arg(QString::number(point.time, 'f', 3), QString::number(point.value, 'g', 15));
+                             .arg(QString::number(point.time, 'f', 3), QString::number(point.value, 'g', 15))
+                             .prepend(name.isEmpty() ? QString() : name + QStringLiteral("   "));
     const QFontMetricsF metrics(painter.font());
     QRectF box(0, 0, metrics.horizontalAdvance(text) + 12, metrics.height() + 6);
     box.moveBottomLeft(at + QPointF(8, -8));
@@ -196,7 +315,7 @@ void paintHovered(QPainter& painter, const PlotMapping& m, const QRectF& inner, 
 }  // namespace
 
 PlotMapping paintPlot(QPainter& painter, const QRectF& area, const PointHistory& points,
-                      const PlotViewport& viewport, std::optional<QPointF> mouse)
+                      const PlotViewport& viewport, std::optional<QPointF> mouse, const SeriesLook& look)
 {
     painter.save();
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -205,25 +324,58 @@ PlotMapping paintPlot(QPainter& painter, const QRectF& area, const PointHistory&
     painter.fillRect(area, kGround);
 
     const QRectF inner = area.adjusted(kLeftMargin, kTopMargin, -kRightMargin, -kBottomMargin);
-    const int width = std::max(1, static_cast<int>(std::floor(inner.width())));
     PlotMapping mapping;
-    mapping.time = viewport.timeRange(points);
-    const ColumnReduction reduction = reduceColumns(points, mapping.time, width);
-    mapping.values = viewport.valueRange(reduction.extent);
-    mapping.left = inner.left();
-    mapping.top = inner.top();
-    mapping.width = width;
-    mapping.height = std::max(1.0, inner.height());
+    if (look.drawsXy()) {
+        mapping = paintXy(painter, inner, points, viewport, look);
+    } else {
+        const int width = std::max(1, static_cast<int>(std::floor(inner.width())));
+        const int count = std::clamp(look.count, 1, PointSeries::kMaxCount);
+        const bool several = count > 1;
+        mapping.time = viewport.timeRange(points);
+        std::vector<ColumnReduction> reductions;
+        std::optional<ValueRange> extent;
+        if (several) {
+            reductions = reduceSeriesColumns(points, mapping.time, width, count);
+            // Auto Y fits the series shown, not the hidden ones.
+            for (int s = 0; s < count; ++s) {
+                const auto& e = reductions[static_cast<std::size_t>(s)].extent;
+                if (!look.isShown(s) || !e)
+                    continue;
+                extent = extent ? ValueRange{std::min(extent->low, e->low), std::max(extent->high, e->high)} : *e;
+            }
+        } else {
+            reductions.push_back(reduceColumns(points, mapping.time, width));
+            extent = reductions.front().extent;
+        }
+        mapping.values = viewport.valueRange(extent);
+        mapping.left = inner.left();
+        mapping.top = inner.top();
+        mapping.width = width;
+        mapping.height = std::max(1.0, inner.height());
 
-    paintGrid(painter, mapping, inner);
-    painter.save();
-    painter.setClipRect(inner);
-    paintCurve(painter, mapping, points, reduction);
-    if (mouse && inner.contains(*mouse)) {
-        if (const auto nearest = nearestPoint(points, mapping, mouse->x(), mouse->y(), kHoverReach))
-            paintHovered(painter, mapping, inner, points[*nearest]);
+        paintGrid(painter, mapping, inner);
+        painter.save();
+        painter.setClipRect(inner);
+        std::vector<std::pair<QColor, QString>> legend;
+        if (several) {
+            for (int s = 0; s < count; ++s) {
+                if (!look.isShown(s))
+                    continue;
+                paintCurve(painter, mapping, points, reductions[static_cast<std::size_t>(s)], seriesColour(s), s);
+                legend.emplace_back(seriesColour(s), look.name(s));
+            }
+        } else {
+            paintCurve(painter, mapping, points, reductions.front(), QColor::fromRgba(kCurveColour));
+        }
+        if (mouse && inner.contains(*mouse)) {
+            const auto shown = [&](const Point& point) { return !several || look.isShown(point.series); };
+            if (const auto nearest = nearestPoint(points, mapping, mouse->x(), mouse->y(), kHoverReach, shown))
+                paintHovered(painter, mapping, inner, points[*nearest],
+                             several ? look.name(points[*nearest].series) : QString());
+        }
+        painter.restore();
+        paintLegend(painter, inner, legend);
     }
-    painter.restore();
     painter.setPen(QPen(kFrame, 0));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(inner);

@@ -33,20 +33,26 @@ void PlotView::setPoints(const PointHistory& points)
     update();
 }
 
+void PlotView::setSeriesLook(const SeriesLook& look)
+{
+    m_look = look;
+    update();
+}
+
 QImage PlotView::picture(QSize size) const
 {
     if (!size.isValid() || size.isEmpty())
         size = this->size();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
-    paintPlot(painter, QRectF(QPointF(0, 0), size), *m_points, m_viewport);
+    paintPlot(painter, QRectF(QPointF(0, 0), size), *m_points, m_viewport, std::nullopt, m_look);
     return image;
 }
 
 void PlotView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    m_mapping = paintPlot(painter, QRectF(rect()), *m_points, m_viewport, m_mouse);
+    m_mapping = paintPlot(painter, QRectF(rect()), *m_points, m_viewport, m_mouse, m_look);
 }
 
 void PlotView::wheelEvent(QWheelEvent* event)

@@ -8,6 +8,7 @@
 #include "common/pointhistory.h"
 #include "plot/nearestpoint.h"
 #include "plot/plotviewport.h"
+#include "plot/serieslook.h"
 
 namespace nubric {
 
@@ -23,6 +24,9 @@ public:
     // The points to draw; they must outlive the view or be replaced first.
     void setPoints(const PointHistory& points);
     const PointHistory& points() const { return *m_points; }
+    // How the series look; one series draws the plot as it always was.
+    void setSeriesLook(const SeriesLook& look);
+    const SeriesLook& seriesLook() const { return m_look; }
     PlotViewport& viewport() { return m_viewport; }
     const PlotViewport& viewport() const { return m_viewport; }
 
@@ -47,6 +51,7 @@ protected:
 private:
     const PointHistory* m_points;
     PlotViewport m_viewport;
+    SeriesLook m_look;
     PlotMapping m_mapping;  // of the last drawing
     std::optional<QPointF> m_mouse;
     std::optional<double> m_dragX;

@@ -8,6 +8,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
@@ -65,6 +67,7 @@ PlotWindow::PlotWindow(BoardPoints& points, QWidget* parent) : QWidget(parent, Q
     m_view->setPoints(m_points.history());
     connect(&m_points, &BoardPoints::appended, this, &PlotWindow::pointArrived);
     connect(&m_points, &BoardPoints::cleared, this, &PlotWindow::pointsCleared);
+    applySeries();
 
     // Started by the first point after a redraw: no redraw without news.
     m_redraw.setInterval(kRedrawMilliseconds);
@@ -177,15 +180,132 @@ void PlotWindow::buildControls()
     for (QWidget* w : std::initializer_list<QWidget*>{saveCsv, savePicture, m_record})
         top->addWidget(w, 0, column++);
 
+    auto* seriesLabel = new QLabel(QStringLiteral("Values"), this);
+    m_seriesCount = new QSpinBox(this);
+    m_seriesCount->setObjectName(QStringLiteral("SeriesCount"));
+    m_seriesCount->setRange(1, PointSeries::kMaxCount);
+    m_seriesCount->setValue(m_points.series().count());
+    m_seriesCount->setToolTip(QStringLiteral("How many values the board prints in turn: the first number "
+                                             "goes to the first curve, the next to the second, and so on"));
+    seriesLabel->setBuddy(m_seriesCount);
+    connect(m_seriesCount, &QSpinBox::valueChanged, this, [this](int count) {
+        m_points.series().setCount(count);
+        applySeries();
+    });
+    m_seriesPanel = buildSeriesPanel();
+
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_status, 1);
+    bottom->addWidget(seriesLabel);
+    bottom->addWidget(m_seriesCount);
+    bottom->addSpacing(16);
     bottom->addWidget(historyLabel);
     bottom->addWidget(m_historySize);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(m_seriesPanel);
     layout->addWidget(m_view, 1);
     layout->addLayout(bottom);
+}
+
+QWidget* PlotWindow::buildSeriesPanel()
+{
+    // Only there with more than one value: one value looks as it always did.
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("SeriesPanel"));
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    constexpr int kPerRow = 4;
+    const SeriesLook defaults;
+    for (int i = 0; i < PointSeries::kMaxCount; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const QString number = QString::number(i + 1);
+        QPixmap swatch(14, 14);
+        swatch.fill(seriesColour(i));
+        auto* shown = new QCheckBox(panel);
+        shown->setObjectName(QStringLiteral("SeriesShown") + number);
+        shown->setIcon(QIcon(swatch));
+        shown->setChecked(true);
+        shown->setToolTip(QStringLiteral("Show this curve"));
+        shown->setAccessibleName(QStringLiteral("Show value %1").arg(number));
+        auto* name = new QLineEdit(defaults.name(i), panel);
+        name->setObjectName(QStringLiteral("SeriesName") + number);
+        name->setToolTip(QStringLiteral("The name of this value in the legend"));
+        name->setAccessibleName(QStringLiteral("Name of value %1").arg(number));
+        name->setMaxLength(40);
+        connect(shown, &QCheckBox::toggled, this, &PlotWindow::applySeries);
+        connect(name, &QLineEdit::textChanged, this, &PlotWindow::applySeries);
+        m_seriesShown[at] = shown;
+        m_seriesNames[at] = name;
+        auto* entry = new QHBoxLayout;
+        entry->setSpacing(2);
+        entry->addWidget(shown);
+        entry->addWidget(name, 1);
+        grid->addLayout(entry, i / kPerRow, i % kPerRow);
+    }
+
+    m_resync = new QCheckBox(QStringLiteral("Re-sync after a pause of"), panel);
+    m_resync->setObjectName(QStringLiteral("Resync"));
+    m_resync->setToolTip(QStringLiteral("After a pause between numbers longer than this, the next number "
+                                        "goes to the first curve again, as when the board restarts"));
+    m_resyncGap = new QDoubleSpinBox(panel);
+    m_resyncGap->setObjectName(QStringLiteral("ResyncGap"));
+    m_resyncGap->setRange(0.05, 60);
+    m_resyncGap->setDecimals(2);
+    m_resyncGap->setSingleStep(0.1);
+    m_resyncGap->setSuffix(QStringLiteral(" s"));
+    m_resyncGap->setValue(PointSeries::kDefaultResyncGap);
+    m_resyncGap->setEnabled(false);
+    m_resyncGap->setKeyboardTracking(false);
+    m_resyncGap->setToolTip(m_resync->toolTip());
+    connect(m_resync, &QCheckBox::toggled, this, &PlotWindow::applyResync);
+    connect(m_resyncGap, &QDoubleSpinBox::valueChanged, this, &PlotWindow::applyResync);
+    m_xy = new QCheckBox(QStringLiteral("XY: second over first"), panel);
+    m_xy->setObjectName(QStringLiteral("XY"));
+    m_xy->setToolTip(QStringLiteral("With two values, draw the second against the first"));
+    connect(m_xy, &QCheckBox::toggled, this, &PlotWindow::applySeries);
+
+    auto* options = new QHBoxLayout;
+    options->addWidget(m_resync);
+    options->addWidget(m_resyncGap);
+    options->addSpacing(16);
+    options->addWidget(m_xy);
+    options->addStretch(1);
+    grid->addLayout(options, (PointSeries::kMaxCount + kPerRow - 1) / kPerRow, 0, 1, kPerRow);
+    return panel;
+}
+
+void PlotWindow::applySeries()
+{
+    SeriesLook look;
+    look.count = m_points.seriesShown();
+    for (std::size_t i = 0; i < look.names.size(); ++i) {
+        look.names[i] = m_seriesNames[i]->text();
+        look.shown[i] = m_seriesShown[i]->isChecked();
+        const bool there = static_cast<int>(i) < look.count;
+        m_seriesShown[i]->setVisible(there);
+        m_seriesNames[i]->setVisible(there);
+    }
+    m_xy->setEnabled(look.count == 2);
+    look.xy = m_xy->isChecked();
+    m_seriesPanel->setVisible(look.count > 1);
+    if (auto* save = findChild<QPushButton*>(QStringLiteral("SaveCsv")))
+        save->setToolTip(look.count > 1 ? QStringLiteral("Save every point kept as time_s,series,value lines")
+                                        : QStringLiteral("Save every point kept as time_s,value lines"));
+    m_view->setSeriesLook(look);
+}
+
+void PlotWindow::applyResync()
+{
+    m_resyncGap->setEnabled(m_resync->isChecked());
+    m_points.series().setResyncGap(m_resync->isChecked() ? std::optional<double>(m_resyncGap->value())
+                                                         : std::nullopt);
+}
+
+const SeriesLook& PlotWindow::seriesLook() const
+{
+    return m_view->seriesLook();
 }
 
 void PlotWindow::pointArrived(const Point& point)
@@ -194,6 +314,7 @@ void PlotWindow::pointArrived(const Point& point)
         const FileResult<void> recorded = m_recorder.record(point);
         if (!recorded) {
             m_record->setChecked(false);
+            m_seriesCount->setEnabled(true);
             reportProblem(fileProblemText(QStringLiteral("record to"), m_recorder.path(), recorded.error())
                           + QStringLiteral("\nThe recording stopped; the file keeps what was written."));
         }
@@ -229,6 +350,8 @@ void PlotWindow::pointsCleared()
         m_frozen = PointHistory::stillView(m_points.history());
         m_view->setPoints(*m_frozen);
     }
+    // Points of more series than the count are gone with them.
+    applySeries();
     m_view->update();
     showStatus();
 }
@@ -241,7 +364,7 @@ const PointHistory& PlotWindow::shownPoints() const
 bool PlotWindow::savePoints(const QString& path)
 {
     const std::filesystem::path file = toPath(path);
-    const FileResult<void> saved = savePointsCsv(file, shownPoints());
+    const FileResult<void> saved = savePointsCsv(file, shownPoints(), m_points.seriesShown());
     if (!saved)
         reportProblem(fileProblemText(QStringLiteral("save"), file, saved.error()));
     return saved.ok();
@@ -264,7 +387,8 @@ bool PlotWindow::savePicture(const QString& path)
         QPainter painter;
         drawn = painter.begin(&svg);
         if (drawn) {
-            paintPlot(painter, QRectF(QPointF(0, 0), size), shownPoints(), m_view->viewport());
+            paintPlot(painter, QRectF(QPointF(0, 0), size), shownPoints(), m_view->viewport(), std::nullopt,
+                      m_view->seriesLook());
             drawn = painter.end();
         }
     } else {
@@ -283,8 +407,10 @@ bool PlotWindow::savePicture(const QString& path)
 bool PlotWindow::startRecording(const QString& path)
 {
     const std::filesystem::path file = toPath(path);
-    const FileResult<void> started = m_recorder.start(file);
+    const FileResult<void> started = m_recorder.start(file, m_points.seriesShown());
     m_record->setChecked(started.ok());
+    // A file's lines keep the layout its header promised.
+    m_seriesCount->setEnabled(!started.ok());
     if (!started)
         reportProblem(fileProblemText(QStringLiteral("record to"), file, started.error()));
     showStatus();
@@ -295,6 +421,7 @@ void PlotWindow::stopRecording()
 {
     m_recorder.stop();
     m_record->setChecked(false);
+    m_seriesCount->setEnabled(true);
     showStatus();
 }
 

@@ -2,15 +2,18 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <optional>
 
 #include "common/pointhistory.h"
 #include "files/csvrecorder.h"
+#include "plot/serieslook.h"
 #include "session/boardpoints.h"
 
 class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QSpinBox;
 
@@ -53,6 +56,8 @@ public:
     PlotView& view() { return *m_view; }
     // The line under the plot: how many points, how many kept, recording.
     QString statusText() const;
+    // How the series look now, as the controls say.
+    const SeriesLook& seriesLook() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -73,6 +78,10 @@ private:
     void askForPictureFile();
     void switchRecording(bool on);
     void reportProblem(const QString& text);
+    QWidget* buildSeriesPanel();
+    // The count, names, switches and XY from the controls to the view.
+    void applySeries();
+    void applyResync();
 
     BoardPoints& m_points;
     std::optional<PointHistory> m_frozen;
@@ -89,6 +98,13 @@ private:
     QSpinBox* m_historySize = nullptr;
     QPushButton* m_record = nullptr;
     QLabel* m_status = nullptr;
+    QSpinBox* m_seriesCount = nullptr;
+    QWidget* m_seriesPanel = nullptr;
+    std::array<QCheckBox*, PointSeries::kMaxCount> m_seriesShown{};
+    std::array<QLineEdit*, PointSeries::kMaxCount> m_seriesNames{};
+    QCheckBox* m_resync = nullptr;
+    QDoubleSpinBox* m_resyncGap = nullptr;
+    QCheckBox* m_xy = nullptr;
 };
 
 }  // namespace nubric

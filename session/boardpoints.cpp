@@ -8,13 +8,18 @@ BoardPoints::BoardPoints(std::size_t capacity, QObject* parent) : QObject(parent
 
 void BoardPoints::append(const Point& point)
 {
-    m_history.append(point);
+    Point dealt = point;
+    dealt.series = m_series.next(point);
+    m_widest = std::max(m_widest, dealt.series + 1);
+    m_history.append(dealt);
     emit appended(m_history.newest());
 }
 
 void BoardPoints::clear()
 {
     m_history.clear();
+    m_widest = 1;
+    m_series.restart();
     emit cleared();
 }
 

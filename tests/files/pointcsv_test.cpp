@@ -71,6 +71,29 @@ std::string read(const fs::path& path)
     return bytes ? bytes.value() : std::string();
 }
 
+// Two values in turn, each line saying whose it is.
+const char kSeriesFixture[] =
+    "time_s,series,value\n"
+    "0.000,1,0\n"
+    "0.010,2,7\n"
+    "0.125,1,255\n"
+    "2.500,2,1234567\n"
+    "61.001,1,0.5\n"
+    "3600.000,8,1e+300\n";
+
+PointHistory seriesFixturePoints()
+{
+    PointHistory points(1000);
+    const std::uint8_t series[] = {0, 1, 0, 1, 0, 7};
+    const PointHistory plain = fixturePoints();
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        Point p = plain[i];
+        p.series = series[i];
+        points.append(p);
+    }
+    return points;
+}
+
 class PointCsvTest : public ::testing::Test {
 protected:
     test::TempDir m_dir;
@@ -99,6 +122,9 @@ TEST_F(PointCsvTest, ExportIsByteExactWhateverTheLanguage)
     const fs::path file = m_dir.path() / "points.csv";
     ASSERT_TRUE(savePointsCsv(file, points));
     EXPECT_EQ(read(file), kFixture);
+    const fs::path several = m_dir.path() / "series.csv";
+    ASSERT_TRUE(savePointsCsv(several, seriesFixturePoints(), 8));
+    EXPECT_EQ(read(several), kSeriesFixture);
 
     std::setlocale(LC_ALL, "C");
     ::unsetenv("LOCPATH");
@@ -108,6 +134,29 @@ TEST_F(PointCsvTest, ExportIsByteExactWhateverTheLanguage)
         std::cout << "[ NOTE ] no C library language with a decimal comma is installed\n";
 
     EXPECT_EQ(pointCsvText(PointHistory(1000)), "time_s,value\n");
+}
+
+TEST_F(PointCsvTest, OneSeriesWritesNoSeriesColumnSeveralWriteTheirNumbers)
+{
+    // With one value the file is as it always was, whatever the points hold.
+    EXPECT_EQ(pointCsvText(fixturePoints(), 1), kFixture);
+    for (const int count : {2, 3, 8}) {
+        SCOPED_TRACE(count);
+        EXPECT_EQ(pointCsvText(seriesFixturePoints(), count), kSeriesFixture);
+        EXPECT_EQ(pointCsvText(PointHistory(1000), count), "time_s,series,value\n");
+    }
+
+    const fs::path file = m_dir.path() / "live.csv";
+    CsvRecorder recorder;
+    ASSERT_TRUE(recorder.start(file, 2));
+    EXPECT_EQ(read(file), "time_s,series,value\n");
+    ASSERT_TRUE(recorder.record({0.01, 7, 0, 0}));
+    ASSERT_TRUE(recorder.record({0.02, 8, 0, 1}));
+    EXPECT_EQ(read(file), "time_s,series,value\n0.010,1,7\n0.020,2,8\n");
+    // A new recording of one value starts with the plain header again.
+    ASSERT_TRUE(recorder.start(file));
+    ASSERT_TRUE(recorder.record({0.03, 9, 0, 0}));
+    EXPECT_EQ(read(file), "time_s,value\n0.030,9\n");
 }
 
 TEST_F(PointCsvTest, ASaveThatCannotBeMadeSaysWhy)

@@ -32,3 +32,28 @@ TEST(BoardPointsTest, AnnouncesEveryPointAsKeptAndEveryClear)
     EXPECT_EQ(heard, (std::vector<std::string>{"appended 2.000000 7.000000", "appended 2.000000 8.000000",
                                                "capacity 5000", "cleared"}));
 }
+
+TEST(BoardPointsTest, DealsEachPointToItsSeriesAndKnowsHowManyAreKept)
+{
+    BoardPoints points(PointHistory::kMinCapacity);
+    std::vector<int> heard;
+    QObject::connect(&points, &BoardPoints::appended,
+                     [&](const Point& point) { heard.push_back(point.series); });
+    points.series().setCount(3);
+    for (int i = 0; i < 5; ++i)
+        points.append({i * 0.1, 1.0 * i, 0, 7});  // a series given is not taken
+    EXPECT_EQ(heard, (std::vector<int>{0, 1, 2, 0, 1}));
+    EXPECT_EQ(points.history()[4].series, 1);
+    EXPECT_EQ(points.seriesShown(), 3);
+
+    // Fewer values from now on: the points of the third are still kept, and shown.
+    points.series().setCount(2);
+    EXPECT_EQ(points.seriesShown(), 3);
+    points.append({1, 1, 0});
+    EXPECT_EQ(heard.back(), 0);
+    points.clear();
+    EXPECT_EQ(points.seriesShown(), 2);
+    points.append({2, 1, 0});
+    points.append({2.1, 1, 0});
+    EXPECT_EQ(heard.back(), 1);
+}

@@ -2,11 +2,13 @@
 // pseudo-terminal that prints a number and byte 13 at a steady pace, as a
 // board program "A = AD0 / Print A / Delay" in a loop would.
 //
-//   board_standin <sine|ramp> <settings-file> [numbers-per-second] [seconds]
+//   board_standin <sine|ramp|pair> <settings-file> [numbers-per-second] [seconds]
 //
 // Writes the device path into the settings file (Nubric.ini), then prints
 // until the time is up (default: until stopped). The sine swings between 0
-// and 255 once every four seconds; the ramp climbs 0..255 and starts again.
+// and 255 once every four seconds; the ramp climbs 0..255 and starts again;
+// a pair prints two values in turn, as "Print A / Print B" in a loop: the
+// sine, then the ramp, each at half the pace.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -21,11 +23,11 @@
 
 int main(int argc, char* argv[])
 {
-    if (argc < 3 || (std::string_view(argv[1]) != "sine" && std::string_view(argv[1]) != "ramp")) {
-        std::fprintf(stderr, "usage: %s <sine|ramp> <settings-file> [numbers-per-second] [seconds]\n", argv[0]);
+    const std::string_view mode = argc > 1 ? std::string_view(argv[1]) : std::string_view();
+    if (argc < 3 || (mode != "sine" && mode != "ramp" && mode != "pair")) {
+        std::fprintf(stderr, "usage: %s <sine|ramp|pair> <settings-file> [numbers-per-second] [seconds]\n", argv[0]);
         return 2;
     }
-    const bool sine = std::string_view(argv[1]) == "sine";
     const double rate = argc > 3 ? std::max(1.0, std::atof(argv[3])) : 50.0;
     const double seconds = argc > 4 ? std::atof(argv[4]) : 0.0;
 
@@ -40,8 +42,10 @@ int main(int argc, char* argv[])
         const double t = static_cast<double>(n) / rate;
         if (seconds > 0 && t >= seconds)
             break;
+        const bool sine = mode == "sine" || (mode == "pair" && n % 2 == 0);
+        const long step = mode == "pair" ? n / 2 : n;
         const long value = sine ? std::lround(127.5 + 127.5 * std::sin(2 * std::numbers::pi * t / 4))
-                                : n % 256;
+                                : step % 256;
         board.write(std::to_string(value) + "\r");
         std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(period * (n + 1)));
     }
