@@ -46,7 +46,7 @@ BoardSession::BoardSession(std::unique_ptr<SerialPort> port, std::unique_ptr<Por
     : QObject(parent), m_port(std::move(port)), m_facts(std::move(facts)), m_box(box),
       m_settingsFile(std::move(settingsFile)), m_sendPorts(std::move(sendPorts)),
       m_terminal(std::make_unique<Terminal>(*m_port, m_box, m_settingsFile, *m_facts, clock)),
-      m_points(new BoardPoints(PointHistory::kDefaultCapacity, this)), m_timer(new QTimer(this)), m_clock(clock),
+      m_points(new BoardPoints(PointHistory::kDefaultCapacity, this)), m_timer(new QTimer(this)),
       m_boardLog(new BoardLog(BoardLog::kDefaultCapacity, this)), m_reopenPause(new QTimer(this))
 {
     m_timer->setObjectName(QStringLiteral("Timer1"));

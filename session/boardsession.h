@@ -113,7 +113,6 @@ private:
     QTimer* m_timer = nullptr;        // a child
     std::unique_ptr<ProgramSend> m_send;
     std::unique_ptr<DownloadLog> m_log;
-    Clock& m_clock;
     std::unique_ptr<PortPresence> m_presence;
     BoardReturn* m_return = nullptr;   // a child
     BoardLog* m_boardLog = nullptr;    // a child
