@@ -19,6 +19,21 @@ Terminal::Terminal(SerialPort& port, TextBox& box, std::filesystem::path setting
 
 void Terminal::start()
 {
+    begin(false);
+}
+
+void Terminal::startOpened()
+{
+    begin(true);
+}
+
+double Terminal::elapsed() const
+{
+    return m_origin ? m_clock.seconds() - *m_origin : 0.0;
+}
+
+void Terminal::begin(bool opened)
+{
     // One time line for the whole run: the restarts when idle or at a line
     // break must not send the times back.
     if (!m_origin)
@@ -26,9 +41,9 @@ void Terminal::start()
     m_pauseEnds.reset();
     m_box.setText({});
     m_queue.dropNumberInShow();
-    if (!m_active || !m_connected) {
+    if (opened || !m_active || !m_connected) {
         m_active = true;
-        m_connected = connectPort(m_port, m_box, m_settingsFile, m_facts).ok();
+        m_connected = opened || connectPort(m_port, m_box, m_settingsFile, m_facts).ok();
         if (m_connected && std::exchange(m_everOpened, true))
             ++m_session;
         // Set after a failed open too: on a closed port they do nothing.
@@ -206,6 +221,11 @@ void Terminal::answer()
     m_port.sendText(*reply);
     m_port.sendByte(kEndOfNumber);
     m_sentLen = m_textLen;
+    if (m_answerListener) {
+        const std::size_t digits = reply->find_first_not_of(' ');
+        m_answerListener(std::string_view(*reply).substr(digits == std::string::npos ? reply->size() : digits),
+                         elapsed());
+    }
 }
 
 bool Terminal::dropLostPort()
@@ -217,7 +237,10 @@ bool Terminal::dropLostPort()
     m_polling = false;
     m_pauseEnds.reset();
     forgetReceived();
-    showPortError(m_box, *lost, m_facts);
+    if (m_lostListener)
+        m_lostListener(*lost);
+    else
+        showPortError(m_box, *lost, m_facts);
     return true;
 }
 

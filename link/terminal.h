@@ -47,6 +47,12 @@ public:
 
     // Hears every number the board prints, as soon as it is read.
     using NumberListener = std::function<void(const Point&)>;
+    // Hears each answer as it goes to the board: the number as sent, without
+    // its blank and end byte ("5"), and its time since the first start.
+    using AnswerListener = std::function<void(std::string_view answer, double seconds)>;
+    // Hears the loss of an open port instead of the box: the listener tells
+    // the box what happened (showPortError does as the terminal would).
+    using LostListener = std::function<void(const PortError&)>;
 
     // A failed connect is explained from the facts given; times are read from
     // clock. Both must outlive the terminal. At most queueLimit received bytes
@@ -67,11 +73,16 @@ public:
 
     // Replaces the listener; an empty one hears nothing.
     void setNumberListener(NumberListener listener) { m_listener = std::move(listener); }
+    void setAnswerListener(AnswerListener listener) { m_answerListener = std::move(listener); }
+    void setLostListener(LostListener listener) { m_lostListener = std::move(listener); }
 
     // The click into the box: empties it, opens the port unless the terminal
     // holds it open already ("COM ERROR" when that fails, polling all the
     // same, and the next start tries again), and switches the polling on.
     void start();
+    // As start(), on a port the caller has opened itself (the board came
+    // back): a new opening, the box emptied, the modem lines switched on.
+    void startOpened();
     // One timer tick: reads what has arrived, shows at most one received byte
     // and answers a finished typed line.
     void tick();
@@ -83,6 +94,10 @@ public:
     void stopPolling() { m_polling = false; }
     // Whether the terminal counts the port as its own (TermActive).
     bool active() const { return m_active; }
+    // Whether the port is open as the terminal's: active, and the last open succeeded.
+    bool connected() const { return m_active && m_connected; }
+    // Seconds since the terminal first started, as the numbers are timed; 0 before.
+    double elapsed() const;
     // The download closed the port: the next start opens it again. What was
     // received and not yet shown goes with the port.
     void release();
@@ -106,6 +121,7 @@ public:
     std::uint32_t session() const { return m_session; }
 
 private:
+    void begin(bool opened);
     void readArrived();
     void endPause();
     void forgetReceived();
@@ -121,6 +137,8 @@ private:
     const PortFacts& m_facts;
     Clock& m_clock;
     NumberListener m_listener;
+    AnswerListener m_answerListener;
+    LostListener m_lostListener;
     BoardNumbers m_numbers;
     BoxQueue m_queue;
     // When the terminal first started: time 0 of every point.

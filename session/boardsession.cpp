@@ -1,12 +1,44 @@
 #include "session/boardsession.h"
 
+#include <array>
+#include <charconv>
 #include <optional>
 #include <utility>
 
+#include <QDateTime>
+
+#include "common/printabletext.h"
 #include "link/connection.h"
+#include "link/portdiagnosis.h"
 #include "link/portsettings.h"
+#include "link/systemportpresence.h"
 
 namespace nubric {
+
+namespace {
+
+// A number the board printed as the log shows it: its digits, as they came.
+std::string printedText(double value)
+{
+    std::array<char, 512> text{};
+    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    return error == std::errc() ? std::string(text.data(), end) : std::string("?");
+}
+
+// A reopening that fails for a reason the person can mend is said; one that
+// fails because the device is not ready yet is not.
+bool worthSaying(PortErrorKind kind)
+{
+    return kind == PortErrorKind::PermissionDenied || kind == PortErrorKind::Busy;
+}
+
+std::string localBytes(const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+}  // namespace
 
 BoardSession::BoardSession(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFacts> facts, TextBox& box,
                            std::filesystem::path settingsFile, ProgramSend::PortMaker sendPorts, Clock& clock,
@@ -14,14 +46,26 @@ BoardSession::BoardSession(std::unique_ptr<SerialPort> port, std::unique_ptr<Por
     : QObject(parent), m_port(std::move(port)), m_facts(std::move(facts)), m_box(box),
       m_settingsFile(std::move(settingsFile)), m_sendPorts(std::move(sendPorts)),
       m_terminal(std::make_unique<Terminal>(*m_port, m_box, m_settingsFile, *m_facts, clock)),
-      m_points(new BoardPoints(PointHistory::kDefaultCapacity, this)), m_timer(new QTimer(this))
+      m_points(new BoardPoints(PointHistory::kDefaultCapacity, this)), m_timer(new QTimer(this)),
+      m_boardLog(new BoardLog(BoardLog::kDefaultCapacity, this)), m_reopenPause(new QTimer(this))
 {
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(kTickMilliseconds);
     m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &BoardSession::tick);
     // Kept whether anyone looks at them or not.
-    m_terminal->setNumberListener([this](const Point& point) { m_points->append(point); });
+    m_terminal->setNumberListener([this](const Point& point) {
+        m_points->append(point);
+        m_boardLog->append(LogEntry{LogKind::Printed, point.time, QDateTime::currentDateTime(), printedText(point.value)});
+    });
+    m_terminal->setAnswerListener([this](std::string_view answer, double seconds) {
+        m_boardLog->append(LogEntry{LogKind::Typed, seconds, QDateTime::currentDateTime(), std::string(answer)});
+    });
+    m_terminal->setLostListener([this](const PortError& error) { portLost(error); });
+    m_reopenPause->setSingleShot(true);
+    m_reopenPause->setInterval(static_cast<int>(kOpenDelayMilliseconds));
+    connect(m_reopenPause, &QTimer::timeout, this, &BoardSession::reopen);
+    setPresence(std::make_unique<SystemPortPresence>());
     m_port->setArrivalListener([this] { arrived(); });
     m_port->initTiming();
 }
@@ -29,17 +73,48 @@ BoardSession::BoardSession(std::unique_ptr<SerialPort> port, std::unique_ptr<Por
 BoardSession::~BoardSession()
 {
     m_port->setArrivalListener({});
+    // The watch looks at the presence, which goes before the children do.
+    delete m_return;
     if (m_send) {
         m_send->stop();
         m_send.reset();
     }
 }
 
+void BoardSession::setPresence(std::unique_ptr<PortPresence> presence)
+{
+    delete m_return;
+    m_reopenPause->stop();
+    m_presence = std::move(presence);
+    m_return = new BoardReturn(*m_presence, this);
+    connect(m_return, &BoardReturn::back, this, [this](const QString& path) {
+        if (m_reopenPause->isActive())
+            return;
+        m_backPath = localBytes(path);
+        m_reopenPause->start();
+    });
+    if (m_chosenLine)
+        m_return->chose(m_chosenLine->device);
+}
+
 void BoardSession::startTerminal()
 {
     if (m_send)
         return;
+    const bool wasConnected = m_terminal->connected();
+    if (std::exchange(m_backSaid, false))
+        m_box.showReason("");
     m_terminal->start();
+    if (!wasConnected && m_terminal->connected()) {
+        // What the click opened is the port the user chose: the one watched for.
+        m_reopenPause->stop();
+        const PortResult<SerialSettings> line = boardSettings(m_settingsFile);
+        m_chosenLine = line ? std::optional(line.value()) : std::nullopt;
+        if (m_chosenLine) {
+            m_return->chose(m_chosenLine->device);
+            logEvent(printableText(m_chosenLine->device) + ": connected");
+        }
+    }
     followPolling();
 }
 
@@ -47,6 +122,7 @@ void BoardSession::download(Destination destination, const Editor& editor)
 {
     if (m_send)
         return;
+    stopWatching();
     // The device is the send's until it ends: the terminal's hold goes first.
     m_terminal->yieldPort();
     followPolling();
@@ -73,6 +149,8 @@ FileResult<void> BoardSession::choosePort(const std::string& item)
     FileResult<void> written = writePortSetting(m_settingsFile, item);
     if (!written)
         return written;
+    stopWatching();
+    m_chosenLine.reset();
     // A send has the port let go already, and may be using it as lent.
     if (m_send) {
         m_terminal->stopPolling();
@@ -103,6 +181,67 @@ void BoardSession::followPolling()
         m_timer->start();
     else if (!m_terminal->polling() && m_timer->isActive())
         m_timer->stop();
+}
+
+std::string BoardSession::waitingNote()
+{
+    return "Waiting for it to come back: the terminal connects again by itself.";
+}
+
+std::string BoardSession::backNote(const std::string& chosen, const std::string& path)
+{
+    return printableText(chosen) + ": the board is back" + (path == chosen ? std::string() : " as " + printableText(path));
+}
+
+void BoardSession::portLost(const PortError& error)
+{
+    // Only a board that vanished comes back; a stalled one is the user's to look at.
+    if (error.kind != PortErrorKind::Disconnected || !m_chosenLine) {
+        showPortError(m_box, error, *m_facts);
+        return;
+    }
+    m_box.setText(std::string(kComError));
+    m_box.showReason(portDiagnosis(error, *m_facts) + "\n" + waitingNote());
+    m_said.clear();
+    m_return->lost();
+    logEvent(printableText(m_chosenLine->device) + ": the board is gone; waiting for it to come back");
+}
+
+void BoardSession::stopWatching()
+{
+    m_return->stop();
+    m_reopenPause->stop();
+}
+
+void BoardSession::reopen()
+{
+    if (!m_return->watching() || m_send || !m_chosenLine)
+        return;
+    SerialSettings line = *m_chosenLine;
+    line.device = m_backPath;
+    if (const PortResult<void> opened = m_port->open(line); !opened) {
+        if (worthSaying(opened.error().kind) && m_said.insert(opened.error().kind).second)
+            m_box.showReason(portDiagnosis(opened.error(), *m_facts) + "\n" + waitingNote());
+        return;
+    }
+    // A device that hangs up as soon as it is opened (a board half plugged
+    // in, a stale pseudo-terminal) is not back: the wait goes on quietly.
+    m_port->bytesWaiting();
+    if (m_port->takeLost())
+        return;
+    m_return->reopened(m_backPath);
+    m_terminal->startOpened();
+    followPolling();
+    const std::string note = backNote(m_chosenLine->device, m_backPath);
+    m_box.showReason(note);
+    m_backSaid = true;
+    logEvent(note);
+    emit boardBack();
+}
+
+void BoardSession::logEvent(std::string text)
+{
+    m_boardLog->append(LogEntry{LogKind::Event, m_terminal->elapsed(), QDateTime::currentDateTime(), std::move(text)});
 }
 
 void BoardSession::endSend()

@@ -4,14 +4,19 @@
 #include <QTimer>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "board/downloadplan.h"
 #include "editor/editor.h"
 #include "files/fileerror.h"
+#include "link/boardlog.h"
+#include "link/boardreturn.h"
 #include "link/clock.h"
 #include "link/downloadlog.h"
 #include "link/portfacts.h"
+#include "link/portpresence.h"
 #include "link/programsend.h"
 #include "link/serialport.h"
 #include "link/terminal.h"
@@ -29,6 +34,12 @@ namespace nubric {
 // still shows one character per tick. A send runs on a thread of its own
 // (ProgramSend) while the caller goes on answering; its log grows in the
 // box as the code words go out.
+//
+// When the terminal's port vanishes, it watches for the board the user chose
+// to come back (BoardReturn) and opens it again, with the same line settings,
+// as a click would, saying so where the reason was shown. A send that lost
+// its board is never sent again by itself. Every number the board printed,
+// every answer typed and each loss and return go into the board log.
 class BoardSession final : public QObject {
     Q_OBJECT
 
@@ -49,6 +60,13 @@ public:
     const BoardPoints& points() const { return *m_points; }
     const PortFacts& facts() const { return *m_facts; }
     const std::filesystem::path& settingsFile() const { return m_settingsFile; }
+    BoardLog& log() { return *m_boardLog; }
+    const BoardLog& log() const { return *m_boardLog; }
+    // The port vanished and the session waits for the board to come back.
+    bool waitingForBoard() const { return m_return->watching(); }
+    // Where the board is looked for after it vanished; the system's devices
+    // by default. Ends a wait.
+    void setPresence(std::unique_ptr<PortPresence> presence);
     // A program is going out.
     bool sending() const { return m_send != nullptr; }
 
@@ -63,15 +81,27 @@ public:
     // held so far is let go, and the next start or send opens the new one.
     FileResult<void> choosePort(const std::string& item);
 
+    // The line the box's reason gets while the session waits for the board.
+    static std::string waitingNote();
+    // What the box's reason says once the board is back: "/dev/ttyUSB0: the
+    // board is back", with " as /dev/ttyUSB1" when it came under another path.
+    static std::string backNote(const std::string& chosen, const std::string& path);
+
 signals:
     // A send ended, its log or its error in the box.
     void sendEnded();
+    // The board came back and the terminal has its port again.
+    void boardBack();
 
 private:
     void tick();
     void arrived();
     void followPolling();
     void endSend();
+    void portLost(const PortError& error);
+    void stopWatching();
+    void reopen();
+    void logEvent(std::string text);
 
     std::unique_ptr<SerialPort> m_port;
     std::unique_ptr<PortFacts> m_facts;
@@ -83,6 +113,19 @@ private:
     QTimer* m_timer = nullptr;        // a child
     std::unique_ptr<ProgramSend> m_send;
     std::unique_ptr<DownloadLog> m_log;
+    std::unique_ptr<PortPresence> m_presence;
+    BoardReturn* m_return = nullptr;   // a child
+    BoardLog* m_boardLog = nullptr;    // a child
+    // The board's pause before an opening, kept without holding the thread.
+    QTimer* m_reopenPause = nullptr;   // a child
+    // The line the terminal last opened, for opening it again.
+    std::optional<SerialSettings> m_chosenLine;
+    // Where the board came back, opened once the pause is over.
+    std::string m_backPath;
+    // The failures of reopening already said in this wait, once each.
+    std::set<PortErrorKind> m_said;
+    // The reason says the board is back: the next click puts the resting tip back.
+    bool m_backSaid = false;
 };
 
 }  // namespace nubric

@@ -20,6 +20,8 @@
 #include "link/qtserialport.h"
 #include "link/systemportfacts.h"
 #include "plot/plotwindow.h"
+#include "window/boardlogmenu.h"
+#include "window/boardlogwindow.h"
 #include "window/caption.h"
 #include "window/closequestion.h"
 #include "window/colours.h"
@@ -118,6 +120,7 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
                                  settings, std::move(sendPorts), steadyClock(), this);
     auto* plotKey = new QShortcut(plotShortcut(), this);
     connect(plotKey, &QShortcut::activated, this, &MainWindow::openPlot);
+    connect(new QShortcut(boardLogShortcut(), this), &QShortcut::activated, this, &MainWindow::openBoardLog);
 
     // Start-up: caption from the settings file, serial timing, the program's
     // one empty line, the logo.
@@ -135,6 +138,7 @@ MainWindow::~MainWindow()
 {
     // Before the points it shows, and the session before the box it writes to.
     delete m_plot;
+    delete m_boardLog;
     delete m_session;
 }
 
@@ -513,6 +517,15 @@ void MainWindow::openPlot()
     m_plot->activateWindow();
 }
 
+void MainWindow::openBoardLog()
+{
+    if (m_boardLog == nullptr)
+        m_boardLog = new BoardLogWindow(m_session->log(), this);
+    m_boardLog->show();
+    m_boardLog->raise();
+    m_boardLog->activateWindow();
+}
+
 void MainWindow::showTerminalMenu(const QPoint& at)
 {
     // Read afresh each time the menu opens: no list is kept up to date in the background.
@@ -523,6 +536,7 @@ void MainWindow::showTerminalMenu(const QPoint& at)
         [this](const std::string& device) { choosePort(device); },
         [this] { typeOtherPort(); },
         [this] { openPlot(); },
+        [this] { openBoardLog(); },
     };
     QMenu* menu = makeTerminalMenu(*m_terminalWidget, choices, actions);
     menu->setParent(this, menu->windowFlags());

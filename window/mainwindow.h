@@ -31,6 +31,7 @@ class QFileSystemWatcher;
 class QLabel;
 
 namespace nubric {
+class BoardLogWindow;
 class PlotWindow;
 class ProgramListModel;
 class ReturnPressesButton;
@@ -67,9 +68,13 @@ public:
     const PointHistory& points() const { return m_session->points().history(); }
     // The plot window once it was opened, else null.
     PlotWindow* plotWindow() const { return m_plot; }
+    // The board log window once it was opened, else null.
+    BoardLogWindow* boardLogWindow() const { return m_boardLog; }
 
     // Opens the plot window, or brings it to the front.
     void openPlot();
+    // Opens the board log window, or brings it to the front.
+    void openBoardLog();
     // Puts the name into the file name box and opens it, as typing it and
     // pressing Open does, with the same message when it cannot be opened.
     void openProgramNamed(const QString& name);
@@ -135,6 +140,7 @@ private:
     std::unique_ptr<TerminalBox> m_terminalBox;
     BoardSession* m_session = nullptr;  // a child, gone before the box it writes to
     PlotWindow* m_plot = nullptr;  // a window of its own, owned as a child
+    BoardLogWindow* m_boardLog = nullptr;  // the same
 
     QLabel* m_logo = nullptr;
     QListWidget* m_files = nullptr;

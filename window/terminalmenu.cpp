@@ -8,6 +8,7 @@
 
 #include "common/printabletext.h"
 #include "link/devicepath.h"
+#include "window/boardlogmenu.h"
 #include "window/plotmenu.h"
 
 namespace nubric {
@@ -30,6 +31,7 @@ QMenu* makeTerminalMenu(QPlainTextEdit& box, const PortChoices& choices, const T
     QAction* editing = menu->actions().value(0);
     menu->insertMenu(editing, makePortMenu(choices, actions, menu));
     menu->insertAction(editing, makePlotAction(menu, actions.openPlot));
+    menu->insertAction(editing, makeBoardLogAction(menu, actions.openLog));
     menu->insertSeparator(editing);
     return menu;
 }

@@ -25,10 +25,11 @@ struct TerminalMenuActions {
     std::function<void(const std::string& device)> choosePort;
     std::function<void()> otherPort;
     std::function<void()> openPlot;
+    std::function<void()> openLog;
 };
 
 // The right-click menu of the terminal box Text8, object name "Text8Menu":
-// the tool's own entries first (the "Port" submenu and "Plot"), then the
+// the tool's own entries first (the "Port" submenu, "Plot" and "Board log"), then the
 // box's own edit actions (copy, paste, select all, ...). The caller owns it.
 QMenu* makeTerminalMenu(QPlainTextEdit& box, const PortChoices& choices, const TerminalMenuActions& actions);
 

@@ -39,6 +39,7 @@
 #include "windowfixture.h"
 
 using namespace nubric;
+using namespace std::chrono_literals;
 using nubric::test::portInfo;
 using nubric::test::PseudoTerminal;
 using nubric::test::TempDir;
@@ -481,6 +482,52 @@ TEST_F(MainWindowTest, TerminalAnswersTypedNumbersAndShowsBoardOutput)
     m_port->queueFromBoard("12\r");
     EXPECT_TRUE(QTest::qWaitFor([&] { return text8() == "5\n12  "; }, 10000))
         << text8().toStdString();
+}
+
+TEST_F(MainWindowTest, TheTerminalConnectsAgainByItselfWhenTheBoardComesBackAndSaysSo)
+{
+    auto first = std::make_unique<PseudoTerminal>();
+    const std::filesystem::path link = m_folder.path() / "board";
+    std::filesystem::create_symlink(first->slavePath(), link);
+    m_folder.write("Nubric.ini", link.string() + "\r\n");
+    MainWindow& form = open(true);
+    QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
+    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(form.terminal().connected());
+    first->write("12\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text8() == "12  "; }, 10000)) << text8().toStdString();
+
+    // Unplugged: its device goes, the link with it.
+    std::filesystem::remove(link);
+    first->closeMaster();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text8() == "COM ERROR"; }, 10000)) << text8().toStdString();
+    const QLabel* balloon = child<QLabel>("Text8Diagnosis");
+    EXPECT_TRUE(balloon->isVisible());
+    EXPECT_TRUE(balloon->text().endsWith(QString::fromStdString(BoardSession::waitingNote())))
+        << balloon->text().toStdString();
+    EXPECT_TRUE(form.session().waitingForBoard());
+
+    // Plugged in again: the same path leads to a new device, opened without a click.
+    PseudoTerminal second;
+    std::filesystem::create_symlink(second.slavePath(), link);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.terminal().connected(); }, 10000));
+    EXPECT_TRUE(balloon->isVisible());
+    EXPECT_EQ(balloon->text().remove(QChar(0x200B)).toStdString(), link.string() + ": the board is back");
+    EXPECT_EQ(text8(), "");
+    EXPECT_TRUE(child<QTimer>("Timer1")->isActive());
+
+    // A number typed then is answered, and only that: nothing the tool wrote counts.
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("5"));
+    QTest::keyClick(box, Qt::Key_Return);
+    // The answer goes at the terminal's next tick.
+    const BoardLog& log = form.session().log();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.size() > 0 && log[log.size() - 1].kind == LogKind::Typed; }, 10000));
+    EXPECT_EQ(second.read(3, 10s), " 5\r");
+    second.write("34\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text8() == "5\n34  "; }, 10000)) << text8().toStdString();
+    EXPECT_EQ(second.readAll(), "");
+    m_form.reset();
 }
 
 TEST_F(MainWindowTest, AFailedConnectSaysWhyBesideComError)

@@ -1,0 +1,304 @@
+#include "window/boardlogwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <set>
+
+#include "common/version.h"
+#include "files/filenametext.h"
+#include "files/fileproblem.h"
+#include "window/boardlogmodel.h"
+#include "window/colours.h"
+
+namespace nubric {
+
+namespace {
+
+QPushButton* button(const char* name, const QString& text, const QString& tip, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setToolTip(tip);
+    b->setAccessibleDescription(tip);
+    return b;
+}
+
+}  // namespace
+
+BoardLogWindow::BoardLogWindow(BoardLog& log, QWidget* parent) : QWidget(parent, Qt::Window), m_log(log)
+{
+    setObjectName(QStringLiteral("BoardLog"));
+    setWindowTitle(QStringLiteral("Nubric %1  Board log")
+                       .arg(QString::fromLatin1(kVersion.data(), static_cast<qsizetype>(kVersion.size()))));
+    m_model = new BoardLogModel(log, this);
+    buildControls();
+    connect(m_model, &BoardLogModel::caughtUp, this, &BoardLogWindow::caughtUp);
+    resize(640, 480);
+    caughtUp();
+}
+
+BoardLogWindow::~BoardLogWindow() = default;
+
+void BoardLogWindow::buildControls()
+{
+    m_find = new QLineEdit(this);
+    m_find->setObjectName(QStringLiteral("LogFind"));
+    m_find->setPlaceholderText(QStringLiteral("Find"));
+    m_find->setClearButtonEnabled(true);
+    m_find->setAccessibleName(QStringLiteral("Find in the board log"));
+    m_find->setToolTip(QStringLiteral("Text to find, letters in either case; Enter finds the next line"));
+    connect(m_find, &QLineEdit::textChanged, this, &BoardLogWindow::countMatches);
+    connect(m_find, &QLineEdit::returnPressed, this, &BoardLogWindow::findNext);
+
+    QPushButton* previous = button("LogPrevious", QStringLiteral("Previous"),
+                                   QStringLiteral("The line before that holds the text (Shift+F3)"), this);
+    connect(previous, &QPushButton::clicked, this, &BoardLogWindow::findPrevious);
+    QPushButton* next =
+        button("LogNext", QStringLiteral("Next"), QStringLiteral("The next line that holds the text (F3)"), this);
+    connect(next, &QPushButton::clicked, this, &BoardLogWindow::findNext);
+    m_matches = new QLabel(this);
+    m_matches->setObjectName(QStringLiteral("LogMatches"));
+    m_matches->setAccessibleName(QStringLiteral("Matches"));
+
+    m_view = new QTableView(this);
+    m_view->setObjectName(QStringLiteral("LogView"));
+    m_view->setAccessibleName(QStringLiteral("Board log"));
+    m_view->setAccessibleDescription(
+        QStringLiteral("Every line the board printed, every answer typed and each loss and return of the board"));
+    m_view->setModel(m_model);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setWordWrap(false);
+    m_view->setShowGrid(false);
+    m_view->setAlternatingRowColors(true);
+    m_view->verticalHeader()->hide();
+    // One height for every row: 100,000 rows are laid out without measuring each.
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 4);
+    m_view->horizontalHeader()->setStretchLastSection(true);
+    m_view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const int digits = m_view->fontMetrics().horizontalAdvance(QStringLiteral("000000.000")) + 16;
+    m_view->setColumnWidth(BoardLogModel::Seconds, digits);
+    m_view->setColumnWidth(BoardLogModel::Clock, digits + 8);
+    keepSelectionReadable(*m_view);
+    // A scroll up stops following; back at the bottom, it follows again.
+    connect(m_view->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
+        const QScrollBar* bar = m_view->verticalScrollBar();
+        setFollowing(bar->sliderPosition() >= bar->maximum());
+    });
+    // A line clicked stays where it is.
+    connect(m_view, &QTableView::pressed, this, [this] { setFollowing(false); });
+
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("LogStatus"));
+    m_status->setAccessibleName(QStringLiteral("Lines kept"));
+
+    m_follow = new QCheckBox(QStringLiteral("Follow"), this);
+    m_follow->setObjectName(QStringLiteral("LogFollow"));
+    m_follow->setChecked(true);
+    m_follow->setToolTip(QStringLiteral("Keep the newest line in view; a scroll up pauses it"));
+    m_follow->setAccessibleDescription(m_follow->toolTip());
+    connect(m_follow, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            m_view->scrollToBottom();
+    });
+
+    QPushButton* copyButton = button("LogCopy", QStringLiteral("Copy"),
+                                     QStringLiteral("Copy the lines selected, or every line, as they are saved"), this);
+    connect(copyButton, &QPushButton::clicked, this, &BoardLogWindow::copy);
+    QPushButton* save = button("LogSave", QStringLiteral("Save as text…"),
+                               QStringLiteral("Save every line kept, one a line, the time first"), this);
+    connect(save, &QPushButton::clicked, this, &BoardLogWindow::askForFile);
+    QPushButton* clearButton =
+        button("LogClear", QStringLiteral("Clear"), QStringLiteral("Forget every line kept so far"), this);
+    connect(clearButton, &QPushButton::clicked, this, [this] { m_log.clear(); });
+
+    // Keys of this window: copy from the list (whole lines, not the one cell
+    // the list would copy), find again, go to the find box.
+    m_view->installEventFilter(this);
+    connect(new QShortcut(QKeySequence::FindNext, this), &QShortcut::activated, this, &BoardLogWindow::findNext);
+    connect(new QShortcut(QKeySequence::FindPrevious, this), &QShortcut::activated, this,
+            &BoardLogWindow::findPrevious);
+    connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, [this] {
+        m_find->setFocus(Qt::ShortcutFocusReason);
+        m_find->selectAll();
+    });
+
+    auto* findRow = new QHBoxLayout;
+    findRow->addWidget(m_find, 1);
+    findRow->addWidget(previous);
+    findRow->addWidget(next);
+    findRow->addWidget(m_matches);
+    auto* bottomRow = new QHBoxLayout;
+    bottomRow->addWidget(m_status, 1);
+    bottomRow->addWidget(m_follow);
+    bottomRow->addWidget(copyButton);
+    bottomRow->addWidget(save);
+    bottomRow->addWidget(clearButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(findRow);
+    layout->addWidget(m_view, 1);
+    layout->addLayout(bottomRow);
+    setTabOrder(m_find, previous);
+    setTabOrder(previous, next);
+    setTabOrder(next, m_view);
+    setTabOrder(m_view, m_follow);
+    setTabOrder(m_follow, copyButton);
+    setTabOrder(copyButton, save);
+    setTabOrder(save, clearButton);
+}
+
+bool BoardLogWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        copy();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool BoardLogWindow::following() const
+{
+    return m_follow->isChecked();
+}
+
+void BoardLogWindow::setFollowing(bool on)
+{
+    m_follow->setChecked(on);
+}
+
+std::string BoardLogWindow::needle() const
+{
+    const QByteArray bytes = m_find->text().toUtf8();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void BoardLogWindow::caughtUp()
+{
+    m_status->setText(statusText());
+    if (!m_find->text().isEmpty())
+        countMatches();
+    if (following())
+        m_view->scrollToBottom();
+}
+
+QString BoardLogWindow::statusText() const
+{
+    return m_log.keptNote();
+}
+
+QString BoardLogWindow::matchText() const
+{
+    return m_matches->text();
+}
+
+void BoardLogWindow::countMatches()
+{
+    if (m_find->text().isEmpty()) {
+        m_matches->clear();
+        return;
+    }
+    const std::size_t count = m_log.matchCount(needle());
+    m_matches->setText(count == 0 ? QStringLiteral("no match")
+                       : count == 1
+                           ? QStringLiteral("1 match")
+                           : QStringLiteral("%1 matches").arg(QLocale(QLocale::English).toString(qulonglong(count))));
+}
+
+void BoardLogWindow::findNext()
+{
+    find(true);
+}
+
+void BoardLogWindow::findPrevious()
+{
+    find(false);
+}
+
+void BoardLogWindow::find(bool forward)
+{
+    // Rows and lines agree once the view has heard everything.
+    m_model->catchUp();
+    const QModelIndex current = m_view->currentIndex();
+    const std::optional<std::size_t> from =
+        current.isValid() ? std::optional(static_cast<std::size_t>(current.row())) : std::nullopt;
+    const std::optional<std::size_t> found = forward ? m_log.next(needle(), from) : m_log.previous(needle(), from);
+    if (!found)
+        return;
+    setFollowing(false);
+    const QModelIndex row = m_model->index(static_cast<int>(*found), BoardLogModel::Line);
+    m_view->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_view->scrollTo(row, QAbstractItemView::PositionAtCenter);
+}
+
+std::string BoardLogWindow::selectedText() const
+{
+    std::set<int> rows;
+    for (const QModelIndex& index : m_view->selectionModel()->selectedRows())
+        rows.insert(index.row());
+    std::string text;
+    const auto add = [&](int row) {
+        if (const std::optional<std::size_t> line = m_model->lineOf(row))
+            text += BoardLog::savedLine(m_log[*line]) + "\n";
+    };
+    if (rows.empty()) {
+        for (int row = 0; row < m_model->rowCount(); ++row)
+            add(row);
+    } else {
+        for (const int row : rows)
+            add(row);
+    }
+    return text;
+}
+
+void BoardLogWindow::copy()
+{
+    const std::string text = selectedText();
+    QApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+bool BoardLogWindow::saveTo(const QString& path)
+{
+    const std::filesystem::path file = namedFile(path.toUtf8().toStdString());
+    const FileResult<void> saved = m_log.save(file);
+    if (!saved) {
+        // Not modal: the lines keep coming while the message is up.
+        auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                    fileProblemText(QStringLiteral("save"), file, saved.error()), QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("BoardLogProblem"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
+    return saved.ok();
+}
+
+void BoardLogWindow::askForFile()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save the board log"),
+                                                      QStringLiteral("board-log.txt"),
+                                                      QStringLiteral("Text files (*.txt);;All files (*)"));
+    if (!path.isEmpty())
+        saveTo(path);
+}
+
+}  // namespace nubric

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <optional>
+#include <string>
+
+#include "link/boardlog.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+namespace nubric {
+
+class BoardLogModel;
+
+// The board log window: a window of its own, beside the main window, that
+// lists every line the board printed, every answer typed and what happened
+// to the port, each with its times. It follows the newest line until the
+// user scrolls up, finds text, copies, saves and clears; it never touches the port.
+class BoardLogWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    // Shows log, which must outlive the window; parent only owns it.
+    explicit BoardLogWindow(BoardLog& log, QWidget* parent = nullptr);
+    ~BoardLogWindow() override;
+
+    // Whether the newest line is kept in view.
+    bool following() const;
+    void setFollowing(bool on);
+    // Selects the next (or previous) line holding the text in the find box,
+    // going round, and shows it; following stops.
+    void findNext();
+    void findPrevious();
+    // The lines selected, as they are saved, each ended by "\n"; every line
+    // shown when none is selected.
+    std::string selectedText() const;
+    // Puts selectedText() on the clipboard.
+    void copy();
+    // What the Save button does once the user has chosen a file; true on
+    // success, else the reason is shown in a message.
+    bool saveTo(const QString& path);
+
+    QTableView& view() { return *m_view; }
+    BoardLogModel& model() { return *m_model; }
+    // The line under the list: how many lines, how many kept or dropped.
+    QString statusText() const;
+    // Beside the find box: "3 matches", "no match", or nothing without a text.
+    QString matchText() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void caughtUp();
+    void countMatches();
+    void find(bool forward);
+    void askForFile();
+    std::string needle() const;
+
+    BoardLog& m_log;
+    BoardLogModel* m_model = nullptr;
+    QTableView* m_view = nullptr;
+    QLineEdit* m_find = nullptr;
+    QLabel* m_matches = nullptr;
+    QLabel* m_status = nullptr;
+    QCheckBox* m_follow = nullptr;
+};
+
+}  // namespace nubric
