@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgRenderer>
 
 namespace nubric {
 
@@ -70,17 +69,9 @@ QPixmap builtInLogo(QSize size, qreal pixelRatio)
 
 QIcon logoIcon()
 {
-    QSvgRenderer vector(QStringLiteral(":/nubric/nubric.svg"));
-    QIcon icon;
-    for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        vector.render(&painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    // The vector picture itself: Qt's icon engine for SVG draws it at each size
+    // when that size is asked for, so start-up renders none of them.
+    return QIcon(QStringLiteral(":/nubric/nubric.svg"));
 }
 
 }  // namespace nubric
