@@ -17,6 +17,25 @@ int columnOf(double time, TimeRange range, int width)
     return static_cast<int>(column);
 }
 
+namespace {
+
+// Puts a value into the column at x, starting a column there when the last is
+// elsewhere or a session starts; a session's first column joins no line.
+void addToColumns(std::vector<Column>& columns, int x, double value, bool sessionStarts)
+{
+    if (columns.empty() || columns.back().x != x || sessionStarts) {
+        const bool joined = !columns.empty() && !sessionStarts;
+        columns.push_back({x, value, value, value, value, joined});
+        return;
+    }
+    Column& column = columns.back();
+    column.last = value;
+    column.low = std::min(column.low, value);
+    column.high = std::max(column.high, value);
+}
+
+}  // namespace
+
 ColumnReduction reduceColumns(const PointHistory& points, TimeRange range, int width)
 {
     width = std::max(width, 1);
@@ -32,15 +51,7 @@ ColumnReduction reduceColumns(const PointHistory& points, TimeRange range, int w
         const Point& point = points[i];
         const int x = columnOf(point.time, range, width);
         const bool sessionStarts = i > reduction.begin && point.session != points[i - 1].session;
-        if (reduction.columns.empty() || reduction.columns.back().x != x || sessionStarts) {
-            const bool joined = !reduction.columns.empty() && !sessionStarts;
-            reduction.columns.push_back({x, point.value, point.value, point.value, point.value, joined});
-        } else {
-            Column& column = reduction.columns.back();
-            column.last = point.value;
-            column.low = std::min(column.low, point.value);
-            column.high = std::max(column.high, point.value);
-        }
+        addToColumns(reduction.columns, x, point.value, sessionStarts);
         low = std::min(low, point.value);
         high = std::max(high, point.value);
     }
@@ -71,15 +82,7 @@ std::vector<ColumnReduction> reduceSeriesColumns(const PointHistory& points, Tim
         const bool sessionStarts = reduction.count > 0 && point.session != sessions[point.series];
         sessions[point.series] = point.session;
         ++reduction.count;
-        if (reduction.columns.empty() || reduction.columns.back().x != x || sessionStarts) {
-            const bool joined = !reduction.columns.empty() && !sessionStarts;
-            reduction.columns.push_back({x, point.value, point.value, point.value, point.value, joined});
-        } else {
-            Column& column = reduction.columns.back();
-            column.last = point.value;
-            column.low = std::min(column.low, point.value);
-            column.high = std::max(column.high, point.value);
-        }
+        addToColumns(reduction.columns, x, point.value, sessionStarts);
         if (reduction.extent) {
             reduction.extent->low = std::min(reduction.extent->low, point.value);
             reduction.extent->high = std::max(reduction.extent->high, point.value);
