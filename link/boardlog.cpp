@@ -47,31 +47,24 @@ std::string_view marker(LogKind kind)
 
 }  // namespace
 
-BoardLog::BoardLog(std::size_t capacity, QObject* parent) : QObject(parent), m_entries(std::max<std::size_t>(capacity, 1))
+BoardLog::BoardLog(std::size_t capacity, QObject* parent) : QObject(parent), m_capacity(std::max<std::size_t>(capacity, 1))
 {
 }
 
 void BoardLog::append(LogEntry entry)
 {
     ++m_received;
-    if (m_size < m_entries.size()) {
-        m_entries[(m_first + m_size) % m_entries.size()] = std::move(entry);
-        ++m_size;
-        emit appended();
-        return;
+    m_entries.push_back(std::move(entry));
+    if (m_entries.size() > m_capacity) {
+        m_entries.pop_front();
+        emit droppedOldest(1);
     }
-    m_entries[m_first] = std::move(entry);
-    m_first = (m_first + 1) % m_entries.size();
-    emit droppedOldest(1);
     emit appended();
 }
 
 void BoardLog::clear()
 {
-    for (std::size_t i = 0; i < m_size; ++i)
-        m_entries[(m_first + i) % m_entries.size()] = LogEntry{};
-    m_first = 0;
-    m_size = 0;
+    m_entries.clear();
     m_received = 0;
     emit cleared();
 }
@@ -79,8 +72,8 @@ void BoardLog::clear()
 QString BoardLog::keptNote() const
 {
     if (dropped() > 0)
-        return QStringLiteral("showing the last %1 lines (%2 older ones dropped)").arg(counted(m_size), counted(dropped()));
-    return QStringLiteral("%1 lines (up to %2 kept)").arg(counted(m_size), counted(capacity()));
+        return QStringLiteral("showing the last %1 lines (%2 older ones dropped)").arg(counted(m_entries.size()), counted(dropped()));
+    return QStringLiteral("%1 lines (up to %2 kept)").arg(counted(m_entries.size()), counted(capacity()));
 }
 
 bool BoardLog::matches(std::size_t i, std::string_view needle) const
@@ -93,18 +86,18 @@ std::size_t BoardLog::matchCount(std::string_view needle) const
     if (needle.empty())
         return 0;
     std::size_t count = 0;
-    for (std::size_t i = 0; i < m_size; ++i)
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
         count += matches(i, needle) ? 1 : 0;
     return count;
 }
 
 std::optional<std::size_t> BoardLog::next(std::string_view needle, std::optional<std::size_t> after) const
 {
-    if (needle.empty() || m_size == 0)
+    if (needle.empty() || m_entries.size() == 0)
         return std::nullopt;
-    const std::size_t start = after && *after < m_size ? *after + 1 : 0;
-    for (std::size_t step = 0; step < m_size; ++step) {
-        const std::size_t i = (start + step) % m_size;
+    const std::size_t start = after && *after < m_entries.size() ? *after + 1 : 0;
+    for (std::size_t step = 0; step < m_entries.size(); ++step) {
+        const std::size_t i = (start + step) % m_entries.size();
         if (matches(i, needle))
             return i;
     }
@@ -113,12 +106,12 @@ std::optional<std::size_t> BoardLog::next(std::string_view needle, std::optional
 
 std::optional<std::size_t> BoardLog::previous(std::string_view needle, std::optional<std::size_t> before) const
 {
-    if (needle.empty() || m_size == 0)
+    if (needle.empty() || m_entries.size() == 0)
         return std::nullopt;
     // Counting down from start, going round: start is the first index looked at.
-    const std::size_t start = before && *before < m_size ? (*before + m_size - 1) % m_size : m_size - 1;
-    for (std::size_t step = 0; step < m_size; ++step) {
-        const std::size_t i = (start + m_size - step) % m_size;
+    const std::size_t start = before && *before < m_entries.size() ? (*before + m_entries.size() - 1) % m_entries.size() : m_entries.size() - 1;
+    for (std::size_t step = 0; step < m_entries.size(); ++step) {
+        const std::size_t i = (start + m_entries.size() - step) % m_entries.size();
         if (matches(i, needle))
             return i;
     }
@@ -136,7 +129,7 @@ std::string BoardLog::savedLine(const LogEntry& entry)
 std::string BoardLog::savedText() const
 {
     std::string text;
-    for (std::size_t i = 0; i < m_size; ++i)
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
         text += savedLine((*this)[i]) + "\n";
     return text;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -50,14 +51,14 @@ public:
     // Forgets every line and the counts.
     void clear();
 
-    std::size_t size() const { return m_size; }
-    std::size_t capacity() const { return m_entries.size(); }
+    std::size_t size() const { return m_entries.size(); }
+    std::size_t capacity() const { return m_capacity; }
     // The i-th line kept, 0 the oldest; i must be below size(). A drop moves
     // every line one down.
-    const LogEntry& operator[](std::size_t i) const { return m_entries[(m_first + i) % m_entries.size()]; }
+    const LogEntry& operator[](std::size_t i) const { return m_entries[i]; }
     // Lines appended since the last clear, kept or not, and those dropped.
     std::uint64_t received() const { return m_received; }
-    std::uint64_t dropped() const { return m_received - m_size; }
+    std::uint64_t dropped() const { return m_received - m_entries.size(); }
     // "12 lines (up to 100,000 kept)", or once lines went, "showing the last
     // 100,000 lines (5 older ones dropped)": the words the plot uses for its points.
     QString keptNote() const;
@@ -93,9 +94,9 @@ signals:
 private:
     bool matches(std::size_t i, std::string_view needle) const;
 
-    std::vector<LogEntry> m_entries;
-    std::size_t m_first = 0;
-    std::size_t m_size = 0;
+    // Grows as lines come, up to the capacity: a log nobody fills costs nothing.
+    std::deque<LogEntry> m_entries;
+    std::size_t m_capacity;
     std::uint64_t m_received = 0;
 };
 
