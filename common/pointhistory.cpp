@@ -5,15 +5,13 @@
 
 namespace nubric {
 
-PointHistory::PointHistory(std::size_t capacity)
-    : m_points(std::clamp(capacity, kMinCapacity, kMaxCapacity))
+PointHistory::PointHistory(std::size_t capacity) : m_capacity(std::clamp(capacity, kMinCapacity, kMaxCapacity))
 {
 }
 
 PointHistory PointHistory::stillView(const PointHistory& source)
 {
     PointHistory view(0);
-    std::vector<Point>().swap(view.m_points);
     view.m_source = source.m_source ? source.m_source : &source;
     view.m_shownReceived = source.received();
     return view;
@@ -43,8 +41,12 @@ void PointHistory::append(Point point)
     // Also keeps a NaN time from spoiling the order the searches rely on.
     if (std::isnan(point.time) || (m_size > 0 && point.time < newestTime))
         point.time = newestTime;
-    if (m_size < m_points.size()) {
-        m_points[(m_first + m_size) % m_points.size()] = point;
+    if (m_size < m_capacity) {
+        // Doubling, but never past the capacity: at ten million points an
+        // overshoot would be hundreds of megabytes nobody asked to keep.
+        if (m_points.size() == m_points.capacity())
+            m_points.reserve(std::min(m_capacity, std::max<std::size_t>(1024, m_points.size() * 2)));
+        m_points.push_back(point);
         ++m_size;
     } else {
         m_points[m_first] = point;
@@ -57,6 +59,7 @@ void PointHistory::clear()
 {
     if (m_source)
         return;
+    m_points.clear();
     m_first = 0;
     m_size = 0;
     m_received = 0;
@@ -65,13 +68,15 @@ void PointHistory::clear()
 void PointHistory::setCapacity(std::size_t capacity)
 {
     capacity = std::clamp(capacity, kMinCapacity, kMaxCapacity);
-    if (m_source || capacity == m_points.size())
+    if (m_source || capacity == m_capacity)
         return;
     const std::size_t kept = std::min(m_size, capacity);
-    std::vector<Point> points(capacity);
+    std::vector<Point> points;
+    points.reserve(kept);
     for (std::size_t i = 0; i < kept; ++i)
-        points[i] = (*this)[m_size - kept + i];
+        points.push_back((*this)[m_size - kept + i]);
     m_points = std::move(points);
+    m_capacity = capacity;
     m_first = 0;
     m_size = kept;
 }

@@ -10,7 +10,8 @@ namespace nubric {
 
 // The points of a terminal session, oldest first, in a ring of fixed
 // capacity: a new point beyond it drops the oldest one. Times never go back,
-// so the points stay sorted by time for searches.
+// so the points stay sorted by time for searches. The ring's storage grows
+// with the points up to the capacity: a window that never plots holds none.
 //
 // A still view (stillView) holds no points of its own: it shows another
 // history's points as far as they had come when it was made, less those the
@@ -37,7 +38,7 @@ public:
 
     std::size_t size() const { return m_source ? viewSize() : m_size; }
     bool empty() const { return size() == 0; }
-    std::size_t capacity() const { return m_source ? m_source->capacity() : m_points.size(); }
+    std::size_t capacity() const { return m_source ? m_source->capacity() : m_capacity; }
     // The i-th kept point, 0 the oldest; i must be below size().
     const Point& operator[](std::size_t i) const
     {
@@ -60,7 +61,10 @@ private:
     std::uint64_t viewReceived() const;
     std::size_t viewSize() const;
 
+    // Until the ring is full, m_first is 0 and m_points holds exactly the
+    // kept points; from then on it holds m_capacity of them.
     std::vector<Point> m_points;
+    std::size_t m_capacity = 0;
     // A still view's history, and how many points it had received then.
     const PointHistory* m_source = nullptr;
     std::uint64_t m_shownReceived = 0;

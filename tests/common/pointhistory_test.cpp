@@ -53,14 +53,16 @@ TEST(PointHistoryTest, AFullRingDropsExactlyTheOldest)
     EXPECT_EQ(values(history), std::vector<double>{4});
 }
 
-TEST(PointHistoryTest, TheDefaultKeepsAHundredThousandPoints)
+TEST(PointHistoryTest, TheDefaultKeepsAHundredThousandPointsInRoomTakenAsTheyCome)
 {
     PointHistory history;
     EXPECT_EQ(history.capacity(), 100'000u);
+    EXPECT_EQ(history.heldBytes(), 0u);
     for (int i = 0; i < 100'001; ++i)
         history.append({static_cast<double>(i), static_cast<double>(i)});
     EXPECT_EQ(history.dropped(), 1u);
     EXPECT_EQ(history[0].value, 1);
+    EXPECT_EQ(history.heldBytes(), 100'000 * sizeof(Point));
 }
 
 TEST(PointHistoryTest, ANewCapacityKeepsTheNewestPoints)
@@ -79,10 +81,15 @@ TEST(PointHistoryTest, ANewCapacityKeepsTheNewestPoints)
     history.append({5000, -1});
     EXPECT_EQ(history.newest().value, -1);
     EXPECT_EQ(history.size(), 1201u);
+    for (int i = 0; i < 4000; ++i)  // fills the larger ring and goes round it
+        history.append({5001.0 + i, static_cast<double>(i)});
+    EXPECT_EQ(history.size(), 5000u);
+    EXPECT_EQ(history[0].value, 1501);
+    EXPECT_EQ(history.newest().value, 3999);
 
     history.setCapacity(1);  // clamped
     EXPECT_EQ(history.capacity(), PointHistory::kMinCapacity);
-    EXPECT_EQ(history.newest().value, -1);
+    EXPECT_EQ(history.newest().value, 3999);
     EXPECT_EQ(PointHistory(0).capacity(), PointHistory::kMinCapacity);
     EXPECT_EQ(PointHistory(1'000'000'000).capacity(), PointHistory::kMaxCapacity);
 }
@@ -115,7 +122,7 @@ TEST(PointHistoryTest, TimesNeverGoBackSoSearchesWork)
 TEST(PointHistoryTest, AStillViewShowsThePointsSoFarWithoutACopy)
 {
     PointHistory history = ramp(PointHistory::kDefaultCapacity, 5);
-    EXPECT_EQ(history.heldBytes(), PointHistory::kDefaultCapacity * sizeof(Point));
+    EXPECT_GT(history.heldBytes(), 0u);
     const PointHistory view = PointHistory::stillView(history);
     EXPECT_EQ(view.heldBytes(), 0u);
     EXPECT_EQ(PointHistory::stillView(view).heldBytes(), 0u);
