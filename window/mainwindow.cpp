@@ -128,10 +128,8 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     showCaption(portItem ? portItem.value() : "");
     const QPixmap logo = loadLogo(kLogoFile, m_logo->contentsRect().size(), devicePixelRatioF());
     m_logo->setPixmap(logo);
-    setWindowIcon(logoIcon());
     refreshFiles();
-    // What can wait until the window is up: start-up stays quick.
-    QTimer::singleShot(0, this, &MainWindow::startUpLater);
+    QTimer::singleShot(kStartUpLaterMilliseconds, this, &MainWindow::startUpLater);
 }
 
 MainWindow::~MainWindow()
@@ -296,8 +294,24 @@ void MainWindow::addKeys()
     }
 }
 
+void MainWindow::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // Queued, so it runs once the frame being painted is out.
+    if (!m_startingUp) {
+        m_startingUp = true;
+        QMetaObject::invokeMethod(this, &MainWindow::startUpLater, Qt::QueuedConnection);
+    }
+}
+
 void MainWindow::startUpLater()
 {
+    // Whichever comes first: the first frame, or the time it may take.
+    if (m_startedUp)
+        return;
+    m_startedUp = m_startingUp = true;
+    // Its icon engine is a plugin, loaded when the icon is set.
+    setWindowIcon(logoIcon());
     if (const std::filesystem::path folder = RecoveryFolder::defaultFolder(); !folder.empty()) {
         m_recovery = new ProgramRecovery(*m_document, RecoveryFolder(folder, std::filesystem::current_path()));
         connect(m_recovery, &ProgramRecovery::writeFailed, this,

@@ -83,6 +83,9 @@ public:
     static constexpr int kRecoveryDelayMilliseconds = RecoveryKeeper::kDelayMilliseconds;
     // How long after start-up the file list begins to follow the folder.
     static constexpr int kFolderWatchDelayMilliseconds = 500;
+    // What waits for the first frame starts by this time even when none comes
+    // (a window started minimised, or never shown).
+    static constexpr int kStartUpLaterMilliseconds = 250;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -91,6 +94,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // With unsaved changes, asks Save / Discard / Cancel first.
     void closeEvent(QCloseEvent* event) override;
+    // The first one also starts what can wait until the window is seen.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Builds the control of a row of the table, names, describes and places it.
@@ -104,6 +109,7 @@ private:
     // The caption for the port item, with the place of the modified mark.
     void showCaption(const std::string& portItem);
     void addKeys();
+    // Once, when the first frame is out or at the latest after kStartUpLaterMilliseconds.
     void startUpLater();
     void watchFolder();
 
@@ -154,6 +160,9 @@ private:
 
     ProgramRecovery* m_recovery = nullptr;  // the document's; none where the system has no data folder
     QFileSystemWatcher* m_folderWatch = nullptr;
+    // The deferred start-up: queued at the first frame, then done.
+    bool m_startingUp = false;
+    bool m_startedUp = false;
 };
 
 }  // namespace nubric

@@ -542,6 +542,15 @@ TEST_F(MainWindowTest, AFailedConnectSaysWhyBesideComError)
     EXPECT_TRUE(child<QTimer>("Timer1")->isActive());  // the terminal still polls
 }
 
+// What waits for the first frame (the icon, the recovery copy, the folder
+// watch) must not wait for ever on a window that is never painted.
+TEST_F(MainWindowTest, WhatWaitsForTheFirstFrameStartsAlsoWhenNoneComes)
+{
+    MainWindow unseen(std::make_unique<RecordingSerialPort>(), std::make_unique<FedPortFacts>());
+    EXPECT_TRUE(unseen.windowIcon().isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !unseen.windowIcon().isNull(); }, 5000));
+}
+
 TEST_F(MainWindowTest, LogoComesFromNubiBmpOrIsDrawnHere)
 {
     {
@@ -554,7 +563,9 @@ TEST_F(MainWindowTest, LogoComesFromNubiBmpOrIsDrawnHere)
         const qreal ratio = form.devicePixelRatioF();
         EXPECT_EQ(logo.devicePixelRatio(), ratio);
         EXPECT_EQ(logo.size(), child<QLabel>("Picture1")->contentsRect().size() * ratio);
-        // The window's icon is drawn from the vector picture the desktop entry names: its chip, dark blue.
+        // The window's icon is drawn from the vector picture the desktop entry
+        // names: its chip, dark blue. It is set once the first frame is out.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form.windowIcon().isNull(); }, 5000));
         const QImage icon = form.windowIcon().pixmap(QSize(256, 256), 1.0).toImage();
         ASSERT_EQ(icon.size(), QSize(256, 256));
         EXPECT_EQ(icon.pixelColor(128, 64), QColor(0x1e, 0x28, 0x3c));
