@@ -232,14 +232,17 @@ PlotMapping paintXy(QPainter& painter, const QRectF& inner, const PointHistory& 
 {
     const TimeRange time = viewport.timeRange(points);
     std::vector<QPointF> pairs;
-    std::optional<Point> first;
+    // The first series' number waiting for its partner, when one is.
+    Point first;
+    bool waiting = false;
     for (std::size_t i = points.lowerBound(time.from), end = points.upperBound(time.to); i < end; ++i) {
         const Point& point = points[i];
-        if (point.series == 0)
+        if (point.series == 0) {
             first = point;
-        else if (point.series == 1 && first && first->session == point.session) {
-            pairs.emplace_back(first->value, point.value);
-            first.reset();
+            waiting = true;
+        } else if (point.series == 1 && waiting && first.session == point.session) {
+            pairs.emplace_back(first.value, point.value);
+            waiting = false;
         }
     }
     std::optional<ValueRange> xExtent;
