@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <optional>
 #include <set>
@@ -14,6 +13,7 @@
 #include "cli/console.h"
 #include "cli/sendcommand.h"
 #include "cli/stopsignals.h"
+#include "common/boardnumbertext.h"
 #include "common/timestamptext.h"
 #include "link/boardnumbers.h"
 #include "link/boardreturn.h"
@@ -88,15 +88,6 @@ Input readTyped(std::string& pending, const Answer& answer)
 }
 
 }  // namespace
-
-std::string boardNumberText(double value)
-{
-    std::array<char, 512> text{};
-    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    if (error != std::errc())
-        return "?";
-    return std::string(text.data(), end);
-}
 
 ExitCode terminalCommand(const PortRequest& request, const TerminalOptions& options)
 {

@@ -26,8 +26,4 @@ struct TerminalOptions {
 // and ends with PortFailed.
 ExitCode terminalCommand(const PortRequest& request, const TerminalOptions& options = {});
 
-// A number the board printed, as the console shows it: "123"; whole numbers
-// without a decimal point, whatever their size.
-std::string boardNumberText(double value);
-
 }  // namespace nubric

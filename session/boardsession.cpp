@@ -1,12 +1,11 @@
 #include "session/boardsession.h"
 
-#include <array>
-#include <charconv>
 #include <optional>
 #include <utility>
 
 #include <QDateTime>
 
+#include "common/boardnumbertext.h"
 #include "common/printabletext.h"
 #include "link/connection.h"
 #include "link/portdiagnosis.h"
@@ -16,14 +15,6 @@
 namespace nubric {
 
 namespace {
-
-// A number the board printed as the log shows it: its digits, as they came.
-std::string printedText(double value)
-{
-    std::array<char, 512> text{};
-    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    return error == std::errc() ? std::string(text.data(), end) : std::string("?");
-}
 
 // A reopening that fails for a reason the person can mend is said; one that
 // fails because the device is not ready yet is not.
@@ -56,7 +47,7 @@ BoardSession::BoardSession(std::unique_ptr<SerialPort> port, std::unique_ptr<Por
     // Kept whether anyone looks at them or not.
     m_terminal->setNumberListener([this](const Point& point) {
         m_points->append(point);
-        m_boardLog->append(LogEntry{LogKind::Printed, point.time, QDateTime::currentDateTime(), printedText(point.value)});
+        m_boardLog->append(LogEntry{LogKind::Printed, point.time, QDateTime::currentDateTime(), boardNumberText(point.value)});
     });
     m_terminal->setAnswerListener([this](std::string_view answer, double seconds) {
         m_boardLog->append(LogEntry{LogKind::Typed, seconds, QDateTime::currentDateTime(), std::string(answer)});

@@ -15,6 +15,7 @@
 #include "cli/portscommand.h"
 #include "cli/sendcommand.h"
 #include "cli/terminalcommand.h"
+#include "common/boardnumbertext.h"
 #include "support/editing.h"
 #include "support/portinfos.h"
 
