@@ -8,6 +8,7 @@
 
 #include "common/printabletext.h"
 #include "link/portinfo.h"
+#include "link/serialport.h"
 
 namespace nubric {
 
@@ -246,8 +247,8 @@ std::string portDiagnosis(const PortError& error, const PortFacts& facts, Diagno
     case PortErrorKind::Disconnected:
         return "device disconnected: " + device + "; " + std::string(step.reconnects);
     case PortErrorKind::Stalled:
-        return "device stalled: " + device
-            + " took nothing for 5 seconds, so the send was ended; check that the board is on and "
+        return "device stalled: " + device + " took nothing for " + std::to_string(SerialPort::kStallTimeout.count())
+            + " seconds, so the send was ended; check that the board is on and "
               "its cable sound, then "
             + std::string(step.sendAgain) + ".";
     case PortErrorKind::System:

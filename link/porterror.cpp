@@ -1,6 +1,7 @@
 #include "link/porterror.h"
 
 #include "common/printabletext.h"
+#include "link/serialport.h"
 
 namespace nubric {
 
@@ -21,7 +22,7 @@ std::string portErrorText(const PortError& error)
     case PortErrorKind::Disconnected:
         return "device disconnected";
     case PortErrorKind::Stalled:
-        return "device stalled: it took nothing for 5 seconds";
+        return "device stalled: it took nothing for " + std::to_string(SerialPort::kStallTimeout.count()) + " seconds";
     case PortErrorKind::BadSetting:
         return "no port named " + detail
             + ": Nubric.ini gives a port number or a device path such as /dev/ttyUSB0";
