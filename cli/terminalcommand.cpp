@@ -48,13 +48,6 @@ std::string backLine(const std::string& device, const std::string& path)
     return shownText(device) + ": the board is back" + (path == device ? std::string() : " as " + shownText(path));
 }
 
-// A reopening that fails for a reason the person can mend is said, once per
-// reason; one that fails because the device is not ready yet is not.
-bool worthSaying(PortErrorKind kind)
-{
-    return kind == PortErrorKind::PermissionDenied || kind == PortErrorKind::Busy;
-}
-
 void switchModemLinesOn(SerialPort& port)
 {
     port.setDtr(true);
@@ -161,7 +154,7 @@ ExitCode terminalCommand(const PortRequest& request, const TerminalOptions& opti
             SerialSettings again = line;
             again.device = *path;
             if (const PortResult<void> opened = openBoardPort(port, again); !opened) {
-                if (worthSaying(opened.error().kind) && said.insert(opened.error().kind).second)
+                if (BoardReturn::worthSaying(opened.error().kind) && said.insert(opened.error().kind).second)
                     writeError(failedLine(*path, portDiagnosis(opened.error(), facts,
                                                                DiagnosisFor::CommandLine)));
                 continue;
@@ -187,7 +180,7 @@ ExitCode terminalCommand(const PortRequest& request, const TerminalOptions& opti
         if (!shown.empty() && !writeOut(shown))
             break;
         if (const std::optional<PortError> lost = port.takeLost()) {
-            if (!options.reconnect) {
+            if (!options.reconnect || !BoardReturn::awaits(*lost)) {
                 writeError(failedLine(device, portDiagnosis(*lost, facts, DiagnosisFor::CommandLine)));
                 return ExitCode::PortFailed;
             }

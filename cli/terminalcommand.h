@@ -23,7 +23,8 @@ struct TerminalOptions {
 // line on standard error says so and the port the user chose is watched for
 // (BoardReturn); once it is back it is opened again with the same settings
 // and a line says so. Without reconnect the vanishing prints the diagnosis
-// and ends with PortFailed.
+// and ends with PortFailed, as a board that stops taking the answers does
+// (BoardReturn::awaits): it is still there, and nothing would bring it back.
 ExitCode terminalCommand(const PortRequest& request, const TerminalOptions& options = {});
 
 }  // namespace nubric

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include "link/porterror.h"
 #include "link/portidentity.h"
 #include "link/portpresence.h"
 
@@ -29,6 +30,16 @@ class BoardReturn final : public QObject {
 
 public:
     static constexpr std::chrono::milliseconds kLookInterval{250};
+
+    // Whether a lost port is one to wait for: only a board that vanished
+    // comes back; one that stalled is the user's to look at.
+    static bool awaits(const PortError& loss) { return loss.kind == PortErrorKind::Disconnected; }
+    // Whether a failed reopening is worth saying, once per kind: one the
+    // person can mend is, one of a device not ready yet is not.
+    static bool worthSaying(PortErrorKind kind)
+    {
+        return kind == PortErrorKind::PermissionDenied || kind == PortErrorKind::Busy;
+    }
 
     // The presence must outlive the watch.
     explicit BoardReturn(const PortPresence& presence, QObject* parent = nullptr);

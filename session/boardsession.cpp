@@ -16,13 +16,6 @@ namespace nubric {
 
 namespace {
 
-// A reopening that fails for a reason the person can mend is said; one that
-// fails because the device is not ready yet is not.
-bool worthSaying(PortErrorKind kind)
-{
-    return kind == PortErrorKind::PermissionDenied || kind == PortErrorKind::Busy;
-}
-
 std::string localBytes(const QString& text)
 {
     const QByteArray bytes = text.toLocal8Bit();
@@ -186,8 +179,7 @@ std::string BoardSession::backNote(const std::string& chosen, const std::string&
 
 void BoardSession::portLost(const PortError& error)
 {
-    // Only a board that vanished comes back; a stalled one is the user's to look at.
-    if (error.kind != PortErrorKind::Disconnected || !m_chosenLine) {
+    if (!BoardReturn::awaits(error) || !m_chosenLine) {
         showPortError(m_box, error, *m_facts);
         return;
     }
@@ -211,7 +203,7 @@ void BoardSession::reopen()
     SerialSettings line = *m_chosenLine;
     line.device = m_backPath;
     if (const PortResult<void> opened = m_port->open(line); !opened) {
-        if (worthSaying(opened.error().kind) && m_said.insert(opened.error().kind).second)
+        if (BoardReturn::worthSaying(opened.error().kind) && m_said.insert(opened.error().kind).second)
             m_box.showReason(portDiagnosis(opened.error(), *m_facts) + "\n" + waitingNote());
         return;
     }

@@ -661,6 +661,25 @@ TEST_F(CommandTest, TerminalWaitsForTheBoardToComeBackAtItsPathAndGoesOnAsBefore
     EXPECT_EQ(err + finished.err, gone + refused + back);
 }
 
+// A board that takes no answer is still there: waiting for it to come back
+// would wait for ever, so it ends as a lost board does without reconnecting.
+TEST_F(CommandTest, TerminalEndsWhenTheBoardTakesNoAnswer)
+{
+    PseudoTerminal board;
+    auto process = start({QStringLiteral("terminal"), QStringLiteral("--port"), QString::fromStdString(board.slavePath())});
+    board.write("1\r");
+    std::string out;
+    ASSERT_TRUE(waitForText(*process, QProcess::StandardOutput, out, "1\n")) << out;
+    board.stopTaking();
+    type(*process, "5\n");
+    EXPECT_TRUE(process->waitForFinished(static_cast<int>(
+        std::chrono::milliseconds(SerialPort::kStallTimeout + std::chrono::seconds(5)).count())));
+    const Finished finished = finish(*process);
+    EXPECT_EQ(finished.exitCode, 1);
+    EXPECT_NE(finished.err.find(": COM ERROR: device stalled: " + board.slavePath()), std::string::npos) << finished.err;
+    EXPECT_EQ(finished.err.find("the board is gone"), std::string::npos) << finished.err;
+}
+
 TEST_F(CommandTest, TerminalTimestampsEachNumberWithADotInEveryLanguage)
 {
     PseudoTerminal board;
