@@ -4,21 +4,15 @@
 #include <limits>
 #include <utility>
 
-#include <QLocale>
 
 #include "common/printabletext.h"
 #include "common/timestamptext.h"
 #include "files/wholefile.h"
+#include "link/counttext.h"
 
 namespace nubric {
 
 namespace {
-
-// Grouped as the plot groups its counts, whatever the language.
-QString counted(std::uint64_t n)
-{
-    return QLocale(QLocale::English).toString(static_cast<qulonglong>(n));
-}
 
 char lowered(char c)
 {
@@ -72,8 +66,8 @@ void BoardLog::clear()
 QString BoardLog::keptNote() const
 {
     if (dropped() > 0)
-        return QStringLiteral("showing the last %1 lines (%2 older ones dropped)").arg(counted(m_entries.size()), counted(dropped()));
-    return QStringLiteral("%1 lines (up to %2 kept)").arg(counted(m_entries.size()), counted(capacity()));
+        return QStringLiteral("showing the last %1 lines (%2 older ones dropped)").arg(countText(m_entries.size()), countText(dropped()));
+    return QStringLiteral("%1 lines (up to %2 kept)").arg(countText(m_entries.size()), countText(capacity()));
 }
 
 bool BoardLog::matches(std::size_t i, std::string_view needle) const

@@ -1,12 +1,12 @@
 #include "link/terminal.h"
 
-#include <QLocale>
 #include <string_view>
 #include <utility>
 
 #include "common/numtext.h"
 #include "common/operandbyte.h"
 #include "link/connection.h"
+#include "link/counttext.h"
 
 namespace nubric {
 
@@ -67,9 +67,11 @@ std::optional<std::string> Terminal::answerTo(std::string_view typedLine)
 
 std::string Terminal::skippedNote(std::uint64_t count)
 {
-    // Grouped as the plot's counts are: "1,234".
-    const QString number = QLocale(QLocale::English).toString(static_cast<qulonglong>(count));
-    return "[" + number.toStdString() + (count == 1 ? " number skipped]" : " numbers skipped]");
+    // Appended in turn: "[" + a temporary trips a false overlap warning in GCC 12.
+    std::string note = "[";
+    note += countText(count).toStdString();
+    note += count == 1 ? " number skipped]" : " numbers skipped]";
+    return note;
 }
 
 void Terminal::tick()

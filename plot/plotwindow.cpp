@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -25,6 +24,7 @@
 #include "files/fileproblem.h"
 #include "files/pointcsv.h"
 #include "files/wholefile.h"
+#include "link/counttext.h"
 #include "plot/plotpainter.h"
 #include "plot/plotview.h"
 
@@ -40,12 +40,6 @@ constexpr int kHistoryStep = 10'000;
 std::filesystem::path toPath(const QString& path)
 {
     return namedFile(path.toUtf8().toStdString());
-}
-
-// Counts with thousands separators as the window's other texts: "100,000".
-QString counted(std::uint64_t n)
-{
-    return QLocale(QLocale::English).toString(static_cast<qulonglong>(n));
 }
 
 QPushButton* button(const char* name, const QString& text, QWidget* parent)
@@ -431,14 +425,14 @@ QString PlotWindow::statusText() const
     QString text;
     if (points.dropped() > 0)
         text = QStringLiteral("showing the last %1 points (%2 older ones dropped)")
-                   .arg(counted(points.size()), counted(points.dropped()));
+                   .arg(countText(points.size()), countText(points.dropped()));
     else
-        text = QStringLiteral("%1 points (up to %2 kept)").arg(counted(points.size()), counted(points.capacity()));
+        text = QStringLiteral("%1 points (up to %2 kept)").arg(countText(points.size()), countText(points.capacity()));
     if (paused())
-        text += QStringLiteral("  ·  paused: %1 new points since").arg(counted(m_points.history().received() - std::min(m_points.history().received(), m_frozen->received())));
+        text += QStringLiteral("  ·  paused: %1 new points since").arg(countText(m_points.history().received() - std::min(m_points.history().received(), m_frozen->received())));
     if (m_recorder.recording())
         text += QStringLiteral("  ·  recording to %1 (%2 points)")
-                    .arg(shownFileName(m_recorder.path().native()), counted(m_recorder.recorded()));
+                    .arg(shownFileName(m_recorder.path().native()), countText(m_recorder.recorded()));
     return text;
 }
 

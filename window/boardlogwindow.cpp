@@ -11,7 +11,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -24,6 +23,7 @@
 #include "common/version.h"
 #include "files/filenametext.h"
 #include "files/fileproblem.h"
+#include "link/counttext.h"
 #include "window/boardlogmodel.h"
 #include "window/colours.h"
 
@@ -222,7 +222,7 @@ void BoardLogWindow::countMatches()
     m_matches->setText(count == 0 ? QStringLiteral("no match")
                        : count == 1
                            ? QStringLiteral("1 match")
-                           : QStringLiteral("%1 matches").arg(QLocale(QLocale::English).toString(qulonglong(count))));
+                           : QStringLiteral("%1 matches").arg(countText(count)));
 }
 
 void BoardLogWindow::findNext()
