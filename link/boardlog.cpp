@@ -60,6 +60,7 @@ void BoardLog::clear()
 {
     m_entries.clear();
     m_received = 0;
+    m_matches = {};
     emit cleared();
 }
 
@@ -79,10 +80,16 @@ std::size_t BoardLog::matchCount(std::string_view needle) const
 {
     if (needle.empty())
         return 0;
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        count += matches(i, needle) ? 1 : 0;
-    return count;
+    if (needle != m_matches.needle)
+        m_matches = {std::string(needle), {}, dropped()};
+    // Line i is number dropped() + i: the numbers below dropped() went.
+    while (!m_matches.numbers.empty() && m_matches.numbers.front() < dropped())
+        m_matches.numbers.pop_front();
+    for (std::uint64_t number = std::max(m_matches.seen, dropped()); number < m_received; ++number)
+        if (matches(static_cast<std::size_t>(number - dropped()), needle))
+            m_matches.numbers.push_back(number);
+    m_matches.seen = m_received;
+    return m_matches.numbers.size();
 }
 
 std::optional<std::size_t> BoardLog::next(std::string_view needle, std::optional<std::size_t> after) const

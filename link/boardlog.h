@@ -64,7 +64,8 @@ public:
     QString keptNote() const;
 
     // The number of lines whose text holds needle, letters in either case;
-    // none for an empty needle.
+    // none for an empty needle. Asked again for the same needle, it looks
+    // only at the lines that came since: a search box recounts as lines come.
     std::size_t matchCount(std::string_view needle) const;
     // The first line after index after (from the oldest when none) whose text
     // holds needle, going round past the newest; nothing when none does.
@@ -98,6 +99,15 @@ private:
     std::deque<LogEntry> m_entries;
     std::size_t m_capacity;
     std::uint64_t m_received = 0;
+
+    // What matchCount found for its last needle: the numbers (counted from
+    // the last clear) of the lines holding it, and how many lines it has seen.
+    struct Matches {
+        std::string needle;
+        std::deque<std::uint64_t> numbers;
+        std::uint64_t seen = 0;
+    };
+    mutable Matches m_matches;
 };
 
 }  // namespace nubric

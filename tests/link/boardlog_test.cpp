@@ -100,6 +100,27 @@ TEST(BoardLog, FindsNextAndPreviousGoingRoundAndCountsTheMatches)
     }
 }
 
+// A search box asks again each time lines come: the count follows the lines
+// kept, those that came and those that went, as a count afresh would.
+TEST(BoardLog, CountsTheMatchesAgainAsLinesComeAndGo)
+{
+    BoardLog log(3);
+    log.append(printed(0, "12"));
+    EXPECT_EQ(log.matchCount("12"), 1u);
+    log.append(printed(0, "7"));
+    log.append(printed(0, "112"));
+    EXPECT_EQ(log.matchCount("12"), 2u);
+    log.append(printed(0, "5"));  // "12" goes
+    EXPECT_EQ(log.matchCount("12"), 1u);
+    log.append(printed(0, "7"));
+    log.append(printed(0, "7"));  // "112" goes too
+    EXPECT_EQ(log.matchCount("7"), 2u);
+    EXPECT_EQ(log.matchCount("12"), 0u);
+    log.clear();
+    log.append(printed(0, "12"));
+    EXPECT_EQ(log.matchCount("12"), 1u) << "a clear starts the count again";
+}
+
 TEST(BoardLog, SavesOneLineAnEntryTimeFirstWithADotInEveryLanguage)
 {
     const QTimeZone berlin(3600);
