@@ -26,6 +26,7 @@
 #include "link/counttext.h"
 #include "window/boardlogmodel.h"
 #include "window/colours.h"
+#include "window/windowmessage.h"
 
 namespace nubric {
 
@@ -281,14 +282,10 @@ bool BoardLogWindow::saveTo(const QString& path)
 {
     const std::filesystem::path file = namedFile(path.toUtf8().toStdString());
     const FileResult<void> saved = m_log.save(file);
-    if (!saved) {
-        // Not modal: the lines keep coming while the message is up.
-        auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
-                                    fileProblemText(QStringLiteral("save"), file, saved.error()), QMessageBox::Ok, this);
-        box->setObjectName(QStringLiteral("BoardLogProblem"));
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-    }
+    // Not modal: the lines keep coming, and the main window goes on, while it is up.
+    if (!saved)
+        showWindowMessage(*this, windowTitle(), QMessageBox::Warning, QStringLiteral("BoardLogProblem"),
+                          fileProblemText(QStringLiteral("save"), file, saved.error()));
     return saved.ok();
 }
 

@@ -257,6 +257,9 @@ TEST_F(BoardLogWindowTest, CopiesAndSavesTheLinesAsTheLogSavesThem)
 
     // A file that cannot be written is said, and nothing else changes.
     EXPECT_FALSE(window.saveTo(QString::fromStdString((m_folder.path() / "missing" / "log.txt").string())));
-    EXPECT_NE(window.findChild<QWidget*>(QStringLiteral("BoardLogProblem")), nullptr);
+    const auto* problem = window.findChild<QWidget*>(QStringLiteral("BoardLogProblem"));
+    ASSERT_NE(problem, nullptr);
+    // Modal to its window, it would hold up the main window too.
+    EXPECT_EQ(problem->windowModality(), Qt::NonModal);
     EXPECT_EQ(log.size(), 3u);
 }
