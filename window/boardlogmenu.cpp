@@ -1,6 +1,8 @@
 #include "window/boardlogmenu.h"
 
-#include <QAction>
+#include <utility>
+
+#include "window/openingaction.h"
 
 namespace nubric {
 
@@ -11,15 +13,9 @@ QKeySequence boardLogShortcut()
 
 QAction* makeBoardLogAction(QObject* parent, std::function<void()> open)
 {
-    auto* action = new QAction(QStringLiteral("Board &log"), parent);
-    action->setObjectName(QStringLiteral("BoardLogAction"));
-    action->setShortcut(boardLogShortcut());
-    action->setToolTip(QStringLiteral("Every line the board printed and every answer typed, with their times"));
-    QObject::connect(action, &QAction::triggered, parent, [open = std::move(open)] {
-        if (open)
-            open();
-    });
-    return action;
+    return makeOpeningAction(parent, QStringLiteral("Board &log"), QStringLiteral("BoardLogAction"), boardLogShortcut(),
+                             QStringLiteral("Every line the board printed and every answer typed, with their times"),
+                             std::move(open));
 }
 
 }  // namespace nubric

@@ -1,6 +1,8 @@
 #include "window/plotmenu.h"
 
-#include <QAction>
+#include <utility>
+
+#include "window/openingaction.h"
 
 namespace nubric {
 
@@ -11,15 +13,8 @@ QKeySequence plotShortcut()
 
 QAction* makePlotAction(QObject* parent, std::function<void()> open)
 {
-    auto* action = new QAction(QStringLiteral("Plot"), parent);
-    action->setObjectName(QStringLiteral("PlotAction"));
-    action->setShortcut(plotShortcut());
-    action->setToolTip(QStringLiteral("A live plot of the numbers the board prints"));
-    QObject::connect(action, &QAction::triggered, parent, [open = std::move(open)] {
-        if (open)
-            open();
-    });
-    return action;
+    return makeOpeningAction(parent, QStringLiteral("Plot"), QStringLiteral("PlotAction"), plotShortcut(),
+                             QStringLiteral("A live plot of the numbers the board prints"), std::move(open));
 }
 
 }  // namespace nubric
