@@ -26,14 +26,19 @@ std::optional<QRect> geometryAt(std::string_view name, QSize windowSize)
     const Control* control = controlNamed(name);
     if (control == nullptr)
         return std::nullopt;
+    return geometryOf(*control, windowSize);
+}
+
+QRect geometryOf(const Control& control, QSize windowSize)
+{
     const QSize base = defaultWindowSize();
     const int wider = std::max(0, windowSize.width() - base.width());
     const int taller = std::max(0, windowSize.height() - base.height());
     // File names are short, program lines long: the program list gets most.
     const int filesWider = wider / 4;
 
-    QRect rect = pixels(control->cell);
-    switch (control->growth) {
+    QRect rect = pixels(control.cell);
+    switch (control.growth) {
     case Growth::None:
         break;
     case Growth::FileList:

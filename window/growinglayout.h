@@ -7,6 +7,8 @@
 
 namespace nubric {
 
+struct Control;
+
 // The window's smallest and first size, in device-independent pixels.
 QSize defaultWindowSize();
 
@@ -17,5 +19,7 @@ QSize defaultWindowSize();
 // buttons and number boxes keep their size and order and move along. A size
 // below the default is taken as the default.
 std::optional<QRect> geometryAt(std::string_view name, QSize windowSize);
+// The same for a control of the table, which always has its place.
+QRect geometryOf(const Control& control, QSize windowSize);
 
 }  // namespace nubric

@@ -122,8 +122,7 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     connect(plotKey, &QShortcut::activated, this, &MainWindow::openPlot);
     connect(new QShortcut(boardLogShortcut(), this), &QShortcut::activated, this, &MainWindow::openBoardLog);
 
-    // Start-up: caption from the settings file, serial timing, the program's
-    // one empty line, the logo.
+    // Start-up: caption from the settings file, the logo, the file list.
     const PortResult<std::string> portItem = readPortSetting(settings);
     showCaption(portItem ? portItem.value() : "");
     const QPixmap logo = loadLogo(kLogoFile, m_logo->contentsRect().size(), devicePixelRatioF());
@@ -147,7 +146,8 @@ QWidget* MainWindow::addControl(const Control& control)
     widget->setToolTip(toolTipOf(control));
     widget->setAccessibleName(accessibleNameOf(control));
     widget->setAccessibleDescription(accessibleDescriptionOf(control));
-    place(widget);
+    widget->setGeometry(geometryOf(control, size()));
+    m_placed.emplace_back(&control, widget);
     connectControl(control, widget);
     return widget;
 }
@@ -342,24 +342,10 @@ void MainWindow::watchFolder()
     refreshFiles();  // what came or went before the watch began
 }
 
-void MainWindow::place(QWidget* widget)
-{
-    const auto where = geometryAt(widget->objectName().toStdString(), size());
-    // Every control has its cell; one without would be a slip in the table,
-    // which the layout tests catch. A release build must not dereference it.
-    if (!where) {
-        qWarning("nubric: no place in the layout for %s", qPrintable(widget->objectName()));
-        return;
-    }
-    widget->setGeometry(*where);
-}
-
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
-    for (QWidget* widget : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (const auto where = geometryAt(widget->objectName().toStdString(), size()))
-            widget->setGeometry(*where);
-    }
+    for (const auto& [control, widget] : m_placed)
+        widget->setGeometry(geometryOf(*control, size()));
     QWidget::resizeEvent(event);
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/pointhistory.h"
@@ -105,7 +106,6 @@ private:
     void connectControl(const Control& control, QWidget* widget);
     // What a button, a key or Return in the file name box does.
     void perform(KeyAction action);
-    void place(QWidget* widget);
     // The caption for the port item, with the place of the modified mark.
     void showCaption(const std::string& portItem);
     void addKeys();
@@ -155,6 +155,9 @@ private:
     QPlainTextEdit* m_terminalWidget = nullptr;
     QLineEdit* m_fileName = nullptr;
     std::map<Box, QLineEdit*> m_boxes;
+    // Each control with its row of the table, in table order: a resize
+    // places them anew from their rows.
+    std::vector<std::pair<const Control*, QWidget*>> m_placed;
     QString m_caption;
     ReturnPressesButton* m_returnPresses = nullptr;
 
