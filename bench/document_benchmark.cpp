@@ -13,29 +13,14 @@
 #include <vector>
 
 #include "document/programdocument.h"
+#include "figures.h"
+#include "longprogram.h"
 #include "window/programlistmodel.h"
 #include "windowbenchmarkmain.h"
 
 using namespace nubric;
 
 namespace {
-
-// A program of labels, jumps to them and plain instructions, one in four each.
-std::vector<std::string> program(std::size_t lines)
-{
-    std::vector<std::string> program;
-    program.reserve(lines);
-    for (std::size_t i = 0; i < lines; ++i) {
-        const std::string label = std::to_string(1 + (i / 4) % 90);
-        switch (i % 4) {
-        case 0: program.push_back("              L" + label + ":"); break;
-        case 1: program.push_back("0x0101  A = 1\n\r"); break;
-        case 2: program.push_back("0x2000  Goto L" + label + ":"); break;
-        default: program.push_back("0x4A00  Nop "); break;
-        }
-    }
-    return program;
-}
 
 enum class Through { Editor, Window };
 
@@ -97,7 +82,7 @@ void BM_ClickOnLongProgram(benchmark::State& state)
     const auto lines = static_cast<std::size_t>(state.range(0));
     Editing editing(static_cast<Through>(state.range(1)));
     BoxTexts boxes;
-    editing.load(program(lines), boxes);
+    editing.load(bench::longProgram(lines), boxes);
     const Command& jump = command(Op::Goto);
     boxes.set(jump.box, "5");
     const std::size_t middle = lines / 2 + 1;
@@ -109,30 +94,14 @@ void BM_ClickOnLongProgram(benchmark::State& state)
     }
 }
 
-enum class Undone { Overwrite, StoreIntoGap, New };
-
 // Undoing one step and redoing it, timed as a pair; one undo takes at most that long.
 void BM_UndoRedoOnLongProgram(benchmark::State& state)
 {
     const auto lines = static_cast<std::size_t>(state.range(0));
     Editing editing(static_cast<Through>(state.range(2)));
     BoxTexts boxes;
-    editing.load(program(lines), boxes);
-    const Command& nop = command(Op::Nop);
-    switch (static_cast<Undone>(state.range(1))) {
-    case Undone::Overwrite:
-        editing.select(lines / 2 + 1);
-        editing.click(nop, boxes);
-        break;
-    case Undone::StoreIntoGap:
-        editing.select(0);
-        editing.insert();
-        editing.click(nop, boxes);
-        break;
-    case Undone::New:
-        editing.newProgram(boxes);
-        break;
-    }
+    editing.load(bench::longProgram(lines), boxes);
+    bench::takeStep(editing, static_cast<bench::Undone>(state.range(1)), lines, boxes);
     for (auto _ : state) {
         editing.undoRedo(boxes);
         benchmark::DoNotOptimize(editing.lines().data());
@@ -146,19 +115,14 @@ void BM_ReplaceMillionLines(benchmark::State& state)
     constexpr std::size_t kLines = 1'000'000;
     Editing editing(static_cast<Through>(state.range(0)));
     BoxTexts boxes;
-    editing.load(program(kLines), boxes);
+    editing.load(bench::longProgram(kLines), boxes);
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<std::string> lines = program(kLines);
+        std::vector<std::string> lines = bench::longProgram(kLines);
         state.ResumeTiming();
         editing.load(std::move(lines), boxes);
         benchmark::DoNotOptimize(editing.lines().data());
     }
-}
-
-double fastest(const std::vector<double>& times)
-{
-    return *std::min_element(times.begin(), times.end());
 }
 
 constexpr long kEditor = static_cast<long>(Through::Editor);
@@ -168,19 +132,19 @@ constexpr long kWindow = static_cast<long>(Through::Window);
 
 BENCHMARK(BM_ClickOnLongProgram)
     ->ArgNames({"lines", "window"})
-    ->ComputeStatistics("min", fastest)
+    ->ComputeStatistics("min", bench::fastest)
     ->Args({10000, kEditor})
     ->Args({10000, kWindow})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UndoRedoOnLongProgram)
     ->ArgNames({"lines", "step", "window"})
-    ->ComputeStatistics("min", fastest)
-    ->Args({10000, static_cast<long>(Undone::Overwrite), kEditor})
-    ->Args({10000, static_cast<long>(Undone::Overwrite), kWindow})
-    ->Args({10000, static_cast<long>(Undone::StoreIntoGap), kEditor})
-    ->Args({10000, static_cast<long>(Undone::StoreIntoGap), kWindow})
-    ->Args({10000, static_cast<long>(Undone::New), kEditor})
-    ->Args({10000, static_cast<long>(Undone::New), kWindow})
+    ->ComputeStatistics("min", bench::fastest)
+    ->Args({10000, static_cast<long>(bench::Undone::Overwrite), kEditor})
+    ->Args({10000, static_cast<long>(bench::Undone::Overwrite), kWindow})
+    ->Args({10000, static_cast<long>(bench::Undone::StoreIntoGap), kEditor})
+    ->Args({10000, static_cast<long>(bench::Undone::StoreIntoGap), kWindow})
+    ->Args({10000, static_cast<long>(bench::Undone::New), kEditor})
+    ->Args({10000, static_cast<long>(bench::Undone::New), kWindow})
     ->Unit(benchmark::kMicrosecond);
 // Each load keeps the program it replaces for undo: a few iterations only.
 BENCHMARK(BM_ReplaceMillionLines)

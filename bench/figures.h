@@ -33,4 +33,11 @@ inline double median(std::vector<double> values)
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// On a shared machine the fastest of several repetitions is the figure that
+// others' work disturbs least: run with --benchmark_repetitions to see it.
+inline double fastest(const std::vector<double>& times)
+{
+    return times.empty() ? 0 : *std::min_element(times.begin(), times.end());
+}
+
 }  // namespace nubric::bench
