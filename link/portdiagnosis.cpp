@@ -57,7 +57,7 @@ struct NextStep {
     std::string_view tryAgain;    // "click into the terminal box again"
     std::string_view retry;       // "click into the terminal box to try again"
     std::string_view reconnects;  // after a lost device
-    std::string_view sendAgain;   // after a stalled send
+    std::string_view sendAgain;   // after a device stalled, in a send or an answer
 };
 
 constexpr NextStep kWindowStep{
@@ -67,7 +67,7 @@ constexpr NextStep kWindowStep{
     "click into the terminal box again",
     "click into the terminal box to try again",
     "once it is back, the next click into the terminal box connects again.",
-    "click Run or EEPROM again",
+    "click Run or EEPROM, or into the terminal box, again",
 };
 
 constexpr NextStep kCommandLineStep{
@@ -248,7 +248,7 @@ std::string portDiagnosis(const PortError& error, const PortFacts& facts, Diagno
         return "device disconnected: " + device + "; " + std::string(step.reconnects);
     case PortErrorKind::Stalled:
         return "device stalled: " + device + " took nothing for " + std::to_string(SerialPort::kStallTimeout.count())
-            + " seconds, so the send was ended; check that the board is on and "
+            + " seconds, so the port was closed; check that the board is on and "
               "its cable sound, then "
             + std::string(step.sendAgain) + ".";
     case PortErrorKind::System:

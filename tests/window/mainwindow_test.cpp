@@ -442,7 +442,7 @@ TEST_F(MainWindowTest, ABoardThatTakesNothingEndsTheSendAsStalledAndTheWindowGoe
     EXPECT_EQ(text8(), "COM ERROR");
     const std::string tip = shownTip(child<QPlainTextEdit>("Text8"));
     EXPECT_TRUE(tip.starts_with("device stalled: " + board.slavePath())) << tip;
-    EXPECT_TRUE(tip.find("click Run or EEPROM again") != std::string::npos) << tip;
+    EXPECT_TRUE(tip.find("click Run or EEPROM, or into the terminal box, again") != std::string::npos) << tip;
 }
 
 TEST_F(MainWindowTest, ABoardHeldUnderAnotherNameIsNotOpenedTwice)
