@@ -181,6 +181,9 @@ void BoardSession::portLost(const PortError& error)
 {
     if (!BoardReturn::awaits(error) || !m_chosenLine) {
         showPortError(m_box, error, *m_facts);
+        // The log says why the lines stop, whatever the loss.
+        logEvent((m_chosenLine ? printableText(m_chosenLine->device) + ": " : std::string()) + std::string(kComError)
+                 + ": " + portErrorText(error));
         return;
     }
     m_box.setText(std::string(kComError));

@@ -347,4 +347,10 @@ TEST_F(ReturningBoardTest, AStalledBoardIsNotWaitedFor)
     ASSERT_TRUE(waitFor([&] { return box.text() == "COM ERROR"; })) << box.text();
     EXPECT_TRUE(box.reason().starts_with("device stalled")) << box.reason();
     EXPECT_FALSE(session->waitingForBoard());
+    // The answer typed, then why nothing more comes.
+    EXPECT_EQ(logged(), (std::vector<std::string>{
+                            "-- /dev/ttyUSB0: connected",
+                            "> 5",
+                            "-- /dev/ttyUSB0: COM ERROR: device stalled: it took nothing for 5 seconds",
+                        }));
 }
