@@ -13,6 +13,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "link/systemfile.h"
+
 namespace nubric {
 
 namespace {
@@ -45,13 +47,6 @@ std::string valueOf(const Properties& properties, std::string_view key)
 QString latin1(const std::string& bytes)
 {
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-std::optional<std::uint16_t> usbId(const std::string& digits)
-{
-    bool ok = false;
-    const int id = latin1(digits).toInt(&ok, 16);
-    return ok ? std::optional<std::uint16_t>(static_cast<std::uint16_t>(id)) : std::nullopt;
 }
 
 // The ttys that sit on no device yet are ports: Bluetooth RFCOMM (rfcomm0
@@ -114,8 +109,8 @@ std::vector<PortInfo> SysfsPortLister::ports() const
             port.description = latin1(valueOf(udev, "ID_MODEL")).replace(u'_', u' ').toStdString();
             port.manufacturer = latin1(valueOf(udev, "ID_VENDOR")).replace(u'_', u' ').toStdString();
             port.serialNumber = latin1(valueOf(udev, "ID_SERIAL_SHORT")).toStdString();
-            port.vendorId = usbId(valueOf(udev, "ID_VENDOR_ID"));
-            port.productId = usbId(valueOf(udev, "ID_MODEL_ID"));
+            port.vendorId = usbIdOf(valueOf(udev, "ID_VENDOR_ID"));
+            port.productId = usbIdOf(valueOf(udev, "ID_MODEL_ID"));
         }
         ports.push_back(std::move(port));
     }

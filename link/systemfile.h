@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace nubric {
 
@@ -13,8 +14,10 @@ namespace nubric {
 // The first line of a small file such as /proc/1/comm; empty when unreadable.
 std::string firstLineOf(const std::filesystem::path& file);
 
-// A USB id such as sysfs's idVendor ("0403"): four hexadecimal digits at
-// most, nothing else; none when the file is missing or holds anything else.
+// A USB id as sysfs and udev write one ("0403"): four hexadecimal digits at
+// most, nothing else; none for anything else.
+std::optional<std::uint16_t> usbIdOf(std::string_view text);
+// The USB id a file such as sysfs's idVendor holds; none when it is missing.
 std::optional<std::uint16_t> usbIdIn(const std::filesystem::path& file);
 
 }  // namespace nubric

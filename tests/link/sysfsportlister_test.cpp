@@ -84,14 +84,17 @@ TEST(SysfsPortLister, PortsAreTheTtysOnADeviceWithUdevsFacts)
     system.tty("tnt0", 9, nullptr);
     system.tty("ttyGS0", 10, nullptr);
     system.udev(10, "E:ID_MODEL=never_read\n");
+    system.tty("ttyUSB1", 11, "cp210x");
+    system.udev(11, "E:ID_VENDOR_ID=10c40\nE:ID_MODEL_ID=ea60\n");  // five digits are no USB id
 
     const std::string dev = system.roots().devices.string() + "/";
     PortInfo usb{dev + "ttyUSB0", "CP2102 USB to UART Bridge Controller", "Silicon Labs", "0001", 0x10c4, 0xea60};
     PortInfo acm{dev + "ttyACM0", "Board\u00E9", "", "", std::nullopt, 0x2341};
     PortInfo plain{dev + "ttyS4", "", "", "", std::nullopt, std::nullopt};
+    PortInfo overlong{dev + "ttyUSB1", "", "", "", std::nullopt, 0xea60};
     const auto bare = [&](const char* name) { return PortInfo{dev + name, "", "", "", std::nullopt, std::nullopt}; };
     EXPECT_EQ(byDevice(SysfsPortLister(system.roots()).ports()),
-              byDevice({usb, acm, plain, bare("rfcomm3"), bare("tnt0"), bare("ttyGS0")}));
+              byDevice({usb, acm, plain, overlong, bare("rfcomm3"), bare("tnt0"), bare("ttyGS0")}));
 }
 
 TEST(SysfsPortLister, ASystemWithoutTtysHasNoPorts)
