@@ -83,12 +83,7 @@ std::vector<ColumnReduction> reduceSeriesColumns(const PointHistory& points, Tim
         sessions[point.series] = point.session;
         ++reduction.count;
         addToColumns(reduction.columns, x, point.value, sessionStarts);
-        if (reduction.extent) {
-            reduction.extent->low = std::min(reduction.extent->low, point.value);
-            reduction.extent->high = std::max(reduction.extent->high, point.value);
-        } else {
-            reduction.extent = ValueRange{point.value, point.value};
-        }
+        widen(reduction.extent, ValueRange{point.value, point.value});
     }
     return reductions;
 }

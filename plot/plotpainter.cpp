@@ -248,10 +248,8 @@ PlotMapping paintXy(QPainter& painter, const QRectF& inner, const PointHistory& 
     std::optional<ValueRange> xExtent;
     std::optional<ValueRange> yExtent;
     for (const QPointF& pair : pairs) {
-        xExtent = xExtent ? ValueRange{std::min(xExtent->low, pair.x()), std::max(xExtent->high, pair.x())}
-                          : ValueRange{pair.x(), pair.x()};
-        yExtent = yExtent ? ValueRange{std::min(yExtent->low, pair.y()), std::max(yExtent->high, pair.y())}
-                          : ValueRange{pair.y(), pair.y()};
+        widen(xExtent, ValueRange{pair.x(), pair.x()});
+        widen(yExtent, ValueRange{pair.y(), pair.y()});
     }
     PlotMapping m;
     const ValueRange across = PlotViewport().valueRange(xExtent);
@@ -344,7 +342,7 @@ PlotMapping paintPlot(QPainter& painter, const QRectF& area, const PointHistory&
                 const auto& e = reductions[static_cast<std::size_t>(s)].extent;
                 if (!look.isShown(s) || !e)
                     continue;
-                extent = extent ? ValueRange{std::min(extent->low, e->low), std::max(extent->high, e->high)} : *e;
+                widen(extent, *e);
             }
         } else {
             reductions.push_back(reduceColumns(points, mapping.time, width));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 
 #include "common/pointhistory.h"
@@ -19,6 +20,12 @@ struct ValueRange {
     double high = 1;
     double span() const { return high - low; }
 };
+
+// Widens range to take in by, or makes it by when there is none yet.
+inline void widen(std::optional<ValueRange>& range, ValueRange by)
+{
+    range = range ? ValueRange{std::min(range->low, by.low), std::max(range->high, by.high)} : by;
+}
 
 // What part of the history the plot shows: in time, the whole history, the
 // newest stretch of a chosen length ("follow"), or a stretch the user zoomed
