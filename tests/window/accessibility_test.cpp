@@ -29,10 +29,7 @@ class AccessibilityTest : public test::WindowFixture {
 protected:
     MainWindow& open()
     {
-        auto port = std::make_unique<RecordingSerialPort>();
-        m_port = port.get();
-        m_form = std::make_unique<MainWindow>(std::move(port));
-        m_form->show();
+        openOnRecordingPort();
         m_form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
         return *m_form;

@@ -34,11 +34,7 @@ class BoardLogWindowTest : public test::WindowFixture {
 protected:
     MainWindow& open()
     {
-        auto port = std::make_unique<RecordingSerialPort>();
-        m_port = port.get();
-        m_form = std::make_unique<MainWindow>(std::move(port), std::make_unique<FedPortFacts>());
-        m_form->show();
-        return *m_form;
+        return openOnRecordingPort(std::make_unique<FedPortFacts>());
     }
 
     // What a row shows, column by column.

@@ -120,11 +120,8 @@ TEST_P(ContrastTest, EveryTextOfTheWindowReads)
     m_folder.write("Nubric.ini", "/dev/ttyUSB0\r\n");
     m_folder.write("blink.nubr", "0x4900  End \r\n");
     m_folder.write("count.nubr", "0x4900  End \r\n");
-    auto port = std::make_unique<RecordingSerialPort>();
-    m_port = port.get();
+    openOnRecordingPort();
     m_port->failOpens(PortError{PortErrorKind::NoSuchPort, "/dev/ttyUSB0"});
-    m_form = std::make_unique<MainWindow>(std::move(port));
-    m_form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
     for (const char* button : {"Command1", "Command55", "Command12", "Command54"})
         click(button);

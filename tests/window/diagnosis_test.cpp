@@ -24,13 +24,9 @@ class DiagnosisTest : public test::WindowFixture {
 protected:
     MainWindow& open()
     {
-        auto port = std::make_unique<RecordingSerialPort>();
-        m_port = port.get();
         auto facts = std::make_unique<FedPortFacts>();
         m_facts = facts.get();
-        m_form = std::make_unique<MainWindow>(std::move(port), std::move(facts));
-        m_form->show();
-        return *m_form;
+        return openOnRecordingPort(std::move(facts));
     }
 
     void clickTerminal() { QTest::mouseClick(child<QPlainTextEdit>("Text8")->viewport(), Qt::LeftButton); }

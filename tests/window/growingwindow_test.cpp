@@ -112,9 +112,7 @@ class GrowingWindowTest : public test::WindowFixture {
 protected:
     MainWindow& open()
     {
-        m_form = std::make_unique<MainWindow>(std::make_unique<RecordingSerialPort>());
-        m_form->show();
-        return *m_form;
+        return openOnRecordingPort();
     }
 
     std::map<std::string, QRect> geometries() const

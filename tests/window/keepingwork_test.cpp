@@ -55,10 +55,7 @@ protected:
     // Opens the window, active, with its start-up done.
     MainWindow& open()
     {
-        auto port = std::make_unique<RecordingSerialPort>();
-        m_port = port.get();
-        m_form = std::make_unique<MainWindow>(std::move(port));
-        m_form->show();
+        openOnRecordingPort();
         activate();
         return *m_form;
     }

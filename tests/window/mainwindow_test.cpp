@@ -56,15 +56,12 @@ protected:
     {
         if (realPort) {
             m_form = std::make_unique<MainWindow>();
-        } else {
-            auto port = std::make_unique<RecordingSerialPort>();
-            m_port = port.get();
-            auto facts = std::make_unique<FedPortFacts>();
-            m_facts = facts.get();
-            m_form = std::make_unique<MainWindow>(std::move(port), std::move(facts));
+            m_form->show();
+            return *m_form;
         }
-        m_form->show();
-        return *m_form;
+        auto facts = std::make_unique<FedPortFacts>();
+        m_facts = facts.get();
+        return openOnRecordingPort(std::move(facts));
     }
 
     // The right-click menu of the terminal box, as a right-click opens it.

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,17 @@ protected:
     {
         m_form.reset();
         std::filesystem::current_path(m_oldFolder);
+    }
+
+    // Opens and shows the window on a recording port (m_port), and on the
+    // facts given, or the system's.
+    MainWindow& openOnRecordingPort(std::unique_ptr<PortFacts> facts = nullptr)
+    {
+        auto port = std::make_unique<RecordingSerialPort>();
+        m_port = port.get();
+        m_form = std::make_unique<MainWindow>(std::move(port), std::move(facts));
+        m_form->show();
+        return *m_form;
     }
 
     template <class T>
