@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "figures.h"
-#include "link/boardlog.h"
+#include "session/boardlog.h"
 
 using namespace nubric;
 

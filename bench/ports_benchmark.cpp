@@ -7,10 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "link/portdiagnosis.h"
-#include "link/portlister.h"
-#include "link/sysfsportlister.h"
-#include "link/systemportfacts.h"
+#include "port/portdiagnosis.h"
+#include "port/portlister.h"
+#include "port/sysfsportlister.h"
+#include "port/systemportfacts.h"
 #include "support/pseudoterminal.h"
 
 using namespace nubric;

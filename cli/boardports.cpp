@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "cli/console.h"
-#include "link/devicepath.h"
-#include "link/portdiagnosis.h"
-#include "link/portinfo.h"
-#include "link/portsettings.h"
+#include "port/devicepath.h"
+#include "port/portdiagnosis.h"
+#include "port/portinfo.h"
+#include "port/portsettings.h"
 
 namespace nubric {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "cli/exitcode.h"
-#include "link/portfacts.h"
-#include "link/portlister.h"
+#include "port/portfacts.h"
+#include "port/portlister.h"
 
 namespace nubric {
 

@@ -1,6 +1,6 @@
 #include "cli/boardsends.h"
 
-#include "link/serialsettings.h"
+#include "port/serialsettings.h"
 
 namespace nubric {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/downloadplan.h"
-#include "link/porterror.h"
+#include "port/porterror.h"
 #include "link/programsend.h"
 
 namespace nubric {

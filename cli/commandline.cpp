@@ -25,7 +25,7 @@
 #include "common/version.h"
 #include "files/filenametext.h"
 #include "files/programargument.h"
-#include "link/sysfsportlister.h"
+#include "port/sysfsportlister.h"
 
 namespace nubric {
 

@@ -6,8 +6,8 @@
 #include <QByteArray>
 
 #include "cli/exitcode.h"
-#include "link/portinfo.h"
-#include "link/portlister.h"
+#include "port/portinfo.h"
+#include "port/portlister.h"
 
 namespace nubric {
 

@@ -16,9 +16,9 @@
 #include "cli/stopsignals.h"
 #include "common/numtext.h"
 #include "link/connection.h"
-#include "link/portsettings.h"
-#include "link/sysfsportlister.h"
-#include "link/systemportfacts.h"
+#include "port/portsettings.h"
+#include "port/sysfsportlister.h"
+#include "port/systemportfacts.h"
 
 namespace nubric {
 

@@ -5,7 +5,7 @@
 #include <poll.h>
 
 #include "cli/console.h"
-#include "link/portdiagnosis.h"
+#include "port/portdiagnosis.h"
 
 namespace nubric {
 

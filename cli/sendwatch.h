@@ -9,7 +9,7 @@
 #include "cli/boardsends.h"
 #include "cli/sendcommand.h"
 #include "cli/stopsignals.h"
-#include "link/portfacts.h"
+#include "port/portfacts.h"
 
 namespace nubric {
 

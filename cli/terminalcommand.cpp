@@ -18,12 +18,12 @@
 #include "link/boardnumbers.h"
 #include "link/boardreturn.h"
 #include "link/connection.h"
-#include "link/portdiagnosis.h"
-#include "link/portsettings.h"
-#include "link/qtserialport.h"
-#include "link/sysfsportlister.h"
-#include "link/systemportfacts.h"
-#include "link/systemportpresence.h"
+#include "port/portdiagnosis.h"
+#include "port/portsettings.h"
+#include "port/qtserialport.h"
+#include "port/sysfsportlister.h"
+#include "port/systemportfacts.h"
+#include "port/systemportpresence.h"
 #include "link/terminal.h"
 
 namespace nubric {

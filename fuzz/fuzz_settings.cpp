@@ -16,7 +16,7 @@
 #include "common/printabletext.h"
 #include "fuzz/check.h"
 #include "fuzz/harness.h"
-#include "link/portsettings.h"
+#include "port/portsettings.h"
 
 using namespace nubric;
 using nubric::fuzz::Input;

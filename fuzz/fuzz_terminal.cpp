@@ -51,9 +51,9 @@
 #include "editor/editor.h"
 #include "fuzz/check.h"
 #include "fuzz/harness.h"
-#include "link/clock.h"
+#include "common/clock.h"
 #include "link/download.h"
-#include "link/portfacts.h"
+#include "port/portfacts.h"
 #include "link/terminal.h"
 
 using namespace nubric;

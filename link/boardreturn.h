@@ -8,9 +8,9 @@
 #include <QObject>
 #include <QTimer>
 
-#include "link/porterror.h"
-#include "link/portidentity.h"
-#include "link/portpresence.h"
+#include "port/porterror.h"
+#include "port/portidentity.h"
+#include "port/portpresence.h"
 
 namespace nubric {
 

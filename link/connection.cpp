@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "link/portdiagnosis.h"
-#include "link/portsettings.h"
+#include "port/portdiagnosis.h"
+#include "port/portsettings.h"
 
 namespace nubric {
 

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <string_view>
 
-#include "link/porterror.h"
-#include "link/portfacts.h"
-#include "link/serialport.h"
-#include "link/serialsettings.h"
+#include "port/porterror.h"
+#include "port/portfacts.h"
+#include "port/serialport.h"
+#include "port/serialsettings.h"
 #include "link/textbox.h"
 
 namespace nubric {

@@ -4,7 +4,7 @@
 
 #include "link/connection.h"
 #include "link/downloadlog.h"
-#include "link/portsettings.h"
+#include "port/portsettings.h"
 
 namespace nubric {
 

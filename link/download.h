@@ -6,9 +6,9 @@
 #include "board/downloadplan.h"
 #include "editor/editor.h"
 #include "link/downloadlog.h"
-#include "link/portfacts.h"
+#include "port/portfacts.h"
 #include "link/programsender.h"
-#include "link/serialport.h"
+#include "port/serialport.h"
 #include "link/terminal.h"
 #include "link/textbox.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "link/serialport.h"
+#include "port/serialport.h"
 
 namespace nubric {
 

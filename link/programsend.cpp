@@ -3,7 +3,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
-#include "link/qtserialport.h"
+#include "port/qtserialport.h"
 
 namespace nubric {
 

@@ -7,10 +7,10 @@
 #include <optional>
 
 #include "board/downloadplan.h"
-#include "link/porterror.h"
+#include "port/porterror.h"
 #include "link/programsender.h"
-#include "link/serialport.h"
-#include "link/serialsettings.h"
+#include "port/serialport.h"
+#include "port/serialsettings.h"
 
 class QThread;
 

@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "board/downloadplan.h"
-#include "link/porterror.h"
-#include "link/serialport.h"
-#include "link/serialsettings.h"
+#include "port/porterror.h"
+#include "port/serialport.h"
+#include "port/serialsettings.h"
 
 namespace nubric {
 

@@ -11,9 +11,9 @@
 #include "common/point.h"
 #include "link/boardnumbers.h"
 #include "link/boxqueue.h"
-#include "link/clock.h"
-#include "link/portfacts.h"
-#include "link/serialport.h"
+#include "common/clock.h"
+#include "port/portfacts.h"
+#include "port/serialport.h"
 #include "link/textbox.h"
 
 namespace nubric {

@@ -8,9 +8,9 @@
 #include "common/boardnumbertext.h"
 #include "common/printabletext.h"
 #include "link/connection.h"
-#include "link/portdiagnosis.h"
-#include "link/portsettings.h"
-#include "link/systemportpresence.h"
+#include "port/portdiagnosis.h"
+#include "port/portsettings.h"
+#include "port/systemportpresence.h"
 
 namespace nubric {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "link/boardlog.h"
+#include "session/boardlog.h"
 
 namespace nubric {
 

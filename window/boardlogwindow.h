@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "link/boardlog.h"
+#include "session/boardlog.h"
 
 class QCheckBox;
 class QLabel;

@@ -2,7 +2,7 @@
 
 #include "common/printabletext.h"
 #include "common/version.h"
-#include "link/portsettings.h"
+#include "port/portsettings.h"
 
 namespace nubric {
 

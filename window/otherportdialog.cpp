@@ -5,7 +5,7 @@
 
 #include "common/printabletext.h"
 #include "common/textlines.h"
-#include "link/portsettings.h"
+#include "port/portsettings.h"
 
 namespace nubric {
 

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "common/printabletext.h"
-#include "link/devicepath.h"
+#include "port/devicepath.h"
 #include "window/boardlogmenu.h"
 #include "window/plotmenu.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "link/portinfo.h"
+#include "port/portinfo.h"
 
 class QMenu;
 class QPlainTextEdit;

@@ -7,7 +7,7 @@
 
 #include "cli/boardports.h"
 #include "doubles/fedportfacts.h"
-#include "link/portfacts.h"
+#include "port/portfacts.h"
 #include "support/portinfos.h"
 #include "support/tempdir.h"
 

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "link/boardreturn.h"
-#include "link/systemportpresence.h"
+#include "port/systemportpresence.h"
 #include "support/pseudoterminal.h"
 #include "support/tempdir.h"
 

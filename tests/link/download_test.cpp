@@ -5,9 +5,9 @@
 
 #include "doubles/recordingserialport.h"
 #include "doubles/stringtextbox.h"
-#include "link/clock.h"
+#include "common/clock.h"
 #include "link/download.h"
-#include "link/systemportfacts.h"
+#include "port/systemportfacts.h"
 #include "support/editing.h"
 #include "support/tempdir.h"
 

@@ -12,9 +12,9 @@
 #include "doubles/manualclock.h"
 #include "doubles/recordingserialport.h"
 #include "doubles/stringtextbox.h"
-#include "link/clock.h"
-#include "link/portfacts.h"
-#include "link/systemportfacts.h"
+#include "common/clock.h"
+#include "port/portfacts.h"
+#include "port/systemportfacts.h"
 #include "link/terminal.h"
 #include "support/tempdir.h"
 

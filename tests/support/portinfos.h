@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "link/portinfo.h"
+#include "port/portinfo.h"
 
 namespace nubric::test {
 

@@ -19,7 +19,7 @@
 #include "doubles/fedportfacts.h"
 #include "doubles/recordingserialport.h"
 #include "files/wholefile.h"
-#include "link/portfacts.h"
+#include "port/portfacts.h"
 #include "window/boardlogmodel.h"
 #include "window/boardlogwindow.h"
 #include "window/mainwindow.h"

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "doubles/fedportfacts.h"
-#include "link/portfacts.h"
+#include "port/portfacts.h"
 #include "support/portinfos.h"
 #include "window/mainwindow.h"
 #include "windowfixture.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "link/portfacts.h"
+#include "port/portfacts.h"
 
 namespace nubric {
 

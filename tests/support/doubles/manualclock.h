@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/clock.h"
+#include "common/clock.h"
 
 namespace nubric {
 

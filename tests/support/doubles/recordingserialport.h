@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "link/serialport.h"
+#include "port/serialport.h"
 
 namespace nubric {
 

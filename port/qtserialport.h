@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "port/serialport.h"
+
+class QSerialPort;
+
+namespace nubric {
+
+// The serial port over Qt Serial Port. Works with a running Qt event loop
+// (the window) and without one (the download, the core tests): it polls the
+// device itself. A device that goes away or stalls while open is closed at
+// once and reported once by takeLost().
+class QtSerialPort final : public SerialPort {
+public:
+    QtSerialPort();
+    ~QtSerialPort() override;
+    QtSerialPort(const QtSerialPort&) = delete;
+    QtSerialPort& operator=(const QtSerialPort&) = delete;
+
+    void initTiming() override;
+    PortResult<void> open(const SerialSettings& settings) override;
+    void close() override;
+    void setDtr(bool on) override;
+    void setRts(bool on) override;
+    void sendText(std::string_view text) override;
+    void sendByte(std::uint8_t byte) override;
+    std::size_t bytesWaiting() override;
+    std::uint8_t readByte() override;
+    void delay(double milliseconds) override;
+    std::optional<PortError> takeLost() override;
+    void setArrivalListener(ArrivalListener listener) override;
+
+    bool isOpen() const;
+
+private:
+    void closePort();
+    void loseDevice();
+    bool deviceGone() const;
+    void handOver();
+    // Waits until the driver has passed every byte on; false when it stalled.
+    bool drainDriver();
+    void stall();
+
+    std::unique_ptr<QSerialPort> m_port;
+    std::string m_device;
+    std::optional<PortError> m_lost;
+    ArrivalListener m_arrival;
+    int m_baudRate = 9600;
+    bool m_closing = false;
+    // Reading for a caller: the arrival it causes is no news to it.
+    bool m_reading = false;
+};
+
+}  // namespace nubric
