@@ -13,6 +13,8 @@
 #include <QSignalBlocker>
 #include <stdexcept>
 
+#include "board/programlisting.h"
+#include "editor/boxreading.h"
 #include "files/filenametext.h"
 #include "files/fileproblem.h"
 #include "link/lentserialport.h"
@@ -109,6 +111,8 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     addKeys();
     setReadingTabOrder(*this);
     new FocusRing(*this);
+    m_notice = new NoticeBar(*this);
+    connect(m_notice, &NoticeBar::roomChanged, this, &MainWindow::placeControls);
 
     const std::filesystem::path settings = workingSettingsFile();
     // A port given is a test double, bound to no thread: the sends borrow it.
@@ -201,6 +205,8 @@ void MainWindow::connectControl(const Control& control, QWidget* widget)
     case ControlKind::ProgramList:
         m_program->setSelectionMode(QAbstractItemView::SingleSelection);
         m_program->setUniformItemSizes(true);
+        // The mark of a jump to a label no line defines, within a row's height.
+        m_program->setIconSize(QSize(12, 12));
         // A child of the document it reads, so that it never outlives it.
         m_programModel = new ProgramListModel(*m_document, m_document);
         m_program->setModel(m_programModel);
@@ -268,8 +274,14 @@ void MainWindow::perform(KeyAction action)
     case KeyAction::Save: saveProgram(); break;
     case KeyAction::Open: openProgram(); break;
     case KeyAction::New: newProgram(); break;
-    case KeyAction::Run: m_session->download(Destination::Run, m_document->editor()); break;
-    case KeyAction::Eeprom: m_session->download(Destination::Eeprom, m_document->editor()); break;
+    case KeyAction::Run:
+        warnOfUndefinedLabels();
+        m_session->download(Destination::Run, m_document->editor());
+        break;
+    case KeyAction::Eeprom:
+        warnOfUndefinedLabels();
+        m_session->download(Destination::Eeprom, m_document->editor());
+        break;
     case KeyAction::DeleteLine: m_document->deleteLine(); break;
     case KeyAction::InsertLine: m_document->insert(); break;
     case KeyAction::Connect: connectByKey(); break;
@@ -344,9 +356,17 @@ void MainWindow::watchFolder()
 
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
-    for (const auto& [control, widget] : m_placed)
-        widget->setGeometry(geometryOf(*control, size()));
+    placeControls();
     QWidget::resizeEvent(event);
+}
+
+void MainWindow::placeControls()
+{
+    const NoticeRoom room = m_notice != nullptr ? m_notice->room() : NoticeRoom{};
+    for (const auto& [control, widget] : m_placed)
+        widget->setGeometry(geometryOf(*control, size(), room));
+    if (m_notice != nullptr)
+        m_notice->place();
 }
 
 void MainWindow::changeEvent(QEvent* event)
@@ -389,8 +409,19 @@ void MainWindow::showBoxes(const BoxTexts& boxes)
 void MainWindow::clickCommand(const Command& command)
 {
     BoxTexts boxes = boxTexts();
-    m_document->click(command, boxes);
+    const std::string read = boxes[command.box];
+    const std::optional<std::string> refusal = m_document->click(command, boxes);
     showBoxes(boxes);
+    if (refusal)
+        m_notice->showNotice(NoticeBar::Level::Warning, fromBytes(*refusal));
+    else if (const std::optional<std::string> note = boxReadingNote(command, read))
+        m_notice->showNotice(NoticeBar::Level::Information, fromBytes(*note));
+}
+
+void MainWindow::warnOfUndefinedLabels()
+{
+    if (const std::optional<std::string> warning = undefinedLabelWarning(programListing(m_document->editor())))
+        m_notice->showNotice(NoticeBar::Level::Warning, fromBytes(*warning));
 }
 
 void MainWindow::newProgram()
