@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -275,10 +276,12 @@ void MainWindow::perform(KeyAction action)
     case KeyAction::Open: openProgram(); break;
     case KeyAction::New: newProgram(); break;
     case KeyAction::Run:
+        followSettings();
         warnOfUndefinedLabels();
         m_session->download(Destination::Run, m_document->editor());
         break;
     case KeyAction::Eeprom:
+        followSettings();
         warnOfUndefinedLabels();
         m_session->download(Destination::Eeprom, m_document->editor());
         break;
@@ -290,9 +293,18 @@ void MainWindow::perform(KeyAction action)
 
 void MainWindow::showCaption(const std::string& portItem)
 {
+    m_captionPort = portItem;
     m_caption = QString::fromLocal8Bit(windowCaption(portItem).c_str());
     // Qt shows the mark as "*" only while the program is modified.
     setWindowTitle(m_caption + kModifiedMark);
+}
+
+void MainWindow::followSettings()
+{
+    const PortResult<std::string> portItem = readPortSetting(m_session->settingsFile());
+    const std::string item = portItem ? portItem.value() : "";
+    if (item != m_captionPort)
+        showCaption(item);
 }
 
 void MainWindow::addKeys()
@@ -350,8 +362,22 @@ void MainWindow::watchFolder()
     // "." rather than the folder's path, which Qt would read as UTF-8: a
     // folder named in Latin-1 is watched as well.
     m_folderWatch->addPath(QStringLiteral("."));
-    connect(m_folderWatch, &QFileSystemWatcher::directoryChanged, this, &MainWindow::refreshFiles);
+    // The caption follows the settings file: written in place it changes, replaced
+    // whole (as the tool and most editors write it) the folder does, and the
+    // new file is watched from then on.
+    const QString settings = QString::fromStdString(m_session->settingsFile().string());
+    const auto watchSettings = [this, settings] {
+        if (!m_folderWatch->files().contains(settings) && QFileInfo::exists(settings))
+            m_folderWatch->addPath(settings);
+        followSettings();
+    };
+    connect(m_folderWatch, &QFileSystemWatcher::directoryChanged, this, [this, watchSettings] {
+        refreshFiles();
+        watchSettings();
+    });
+    connect(m_folderWatch, &QFileSystemWatcher::fileChanged, this, watchSettings);
     refreshFiles();  // what came or went before the watch began
+    watchSettings();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
@@ -376,6 +402,9 @@ void MainWindow::changeEvent(QEvent* event)
         keepSelectionReadable(*this);
         shareButtonPalette(*this);
     }
+    // Back from another window, which may have chosen another port.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_session != nullptr)
+        followSettings();
     QWidget::changeEvent(event);
 }
 
@@ -529,6 +558,7 @@ void MainWindow::showMessage(QMessageBox::Icon icon, const QString& name, const 
 
 void MainWindow::startTerminal()
 {
+    followSettings();
     m_session->startTerminal();
 }
 

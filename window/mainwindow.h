@@ -114,6 +114,8 @@ private:
     void perform(KeyAction action);
     // The caption for the port item, with the place of the modified mark.
     void showCaption(const std::string& portItem);
+    // The caption names the port the settings file names now: a click uses that one.
+    void followSettings();
     // Places every control, and the notice, for the window's size and the notice's room.
     void placeControls();
     // Before a send: the jumps to labels no line defines, by their lines.
@@ -169,6 +171,7 @@ private:
     // places them anew from their rows.
     std::vector<std::pair<const Control*, QWidget*>> m_placed;
     QString m_caption;
+    std::string m_captionPort;  // the port item the caption names
     NoticeBar* m_notice = nullptr;
     ReturnPressesButton* m_returnPresses = nullptr;
 
