@@ -17,6 +17,7 @@ constexpr int kIconSize = 16;
 constexpr int kMargin = 4;
 constexpr int kBorder = 1;
 constexpr int kStripe = 4;
+constexpr int kButtonSize = kIconSize + 6;
 
 // To screen readers the bar is an alert, not a piece of static text.
 QAccessibleInterface* alertInterface(const QString& className, QObject* object)
@@ -85,7 +86,9 @@ NoticeBar::NoticeBar(QWidget& window) : QFrame(&window), m_window(window)
 
     m_icon = new QLabel(this);
     m_icon->setObjectName(QStringLiteral("NoticeIcon"));
-    m_icon->setFixedSize(kIconSize, kIconSize);
+    // As tall as the close button, so that a notice of one line stands level with both.
+    m_icon->setFixedSize(kIconSize, kButtonSize);
+    m_icon->setAlignment(Qt::AlignCenter);
     m_icon->setAccessibleName(QStringLiteral("Notice level"));
 
     m_label = new QLabel(this);
@@ -94,11 +97,13 @@ NoticeBar::NoticeBar(QWidget& window) : QFrame(&window), m_window(window)
     m_label->setWordWrap(true);
     m_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_label->setMinimumHeight(kButtonSize);
+    m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     m_close = new QToolButton(this);
     m_close->setObjectName(QStringLiteral("NoticeClose"));
     m_close->setAutoRaise(true);
-    m_close->setFixedSize(kIconSize + 6, kIconSize + 6);
+    m_close->setFixedSize(kButtonSize, kButtonSize);
     m_close->setToolTip(QStringLiteral("Close this notice"));
     m_close->setAccessibleName(QStringLiteral("Close notice"));
     m_close->setAccessibleDescription(QStringLiteral("Takes the notice away"));
@@ -190,7 +195,7 @@ void NoticeBar::showNotice(Level level, const QString& text)
     // As tall as the text needs at the narrowest the window may be, so that
     // it fits whatever the window's width.
     const int width = noticeGeometry(defaultWindowSize(), {}, kGap).width();
-    const int height = std::max(heightForWidth(width), sizeHint().height());
+    const int height = layout()->totalHeightForWidth(width);
     setRoom({height + kGap, isShown() ? m_room.windowGrew
                                       : !(m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))});
     show();

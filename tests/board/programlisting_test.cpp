@@ -243,9 +243,13 @@ TEST(ProgramListing, OneProgramGivesTheSameCodeWordsWhateverRouteMadeIt)
         clicked(editor, Op::Goto, "1");
         clicked(editor, Op::Goto, "0");
     }));
-    programs.emplace_back("remark-like labels opened",
-                          Lines{"0x4A00  Nop ", "back to L1:", "0x4A00  Nop ", "x L2:", "REM CALLS",
-                                "0x2000  Goto L1:", "0x2100  Gosub L2:", "0x2000  Goto L0:"});
+    // As Open reads a file: fourteen blanks before every item that does not begin with "0".
+    const Lines opened = programFileLines("0x4A00  Nop \r\nback to L1:\r\n0x4A00  Nop \r\n   x L2:\r\nREM CALLS\r\n"
+                                          "0x2000  Goto L1:\r\n0x2100  Gosub L2:\r\n0x2000  Goto L0:\r\n  L3:\r\n"
+                                          "0x4A00  Nop \r\n0x2000  Goto L3:\r\n");
+    ASSERT_EQ(opened.at(1), kIndent + "back to L1:");
+    ASSERT_EQ(opened.at(8), kIndent + "L3:");
+    programs.emplace_back("remark-like labels opened", opened);
 
     for (const auto& [name, program] : programs) {
         for (const Route& route : kRoutes) {
@@ -273,6 +277,14 @@ TEST(ProgramListing, OneProgramGivesTheSameCodeWordsWhateverRouteMadeIt)
 
 TEST(ProgramListing, AJumpToALabelNoLineDefinesIsFlaggedAndWarnedOfInTheSameWords)
 {
+    // A remark that ends like a label line is a remark, in a file as in the window.
+    const std::vector<ListedLine> fromFile = programListing(
+        editorWith(programFileLines("back to L1:\r\n  L2:\r\n0x2000  Goto L1:\r\n0x2000  Goto L2:\r\n")));
+    EXPECT_EQ(fromFile[0].kind, ListedKind::Remark);
+    EXPECT_EQ(fromFile[1].kind, ListedKind::Label);
+    EXPECT_EQ(flagsOf(fromFile[2]), std::vector{ListingFlag::UndefinedLabel});
+    EXPECT_TRUE(fromFile[3].notes.empty());
+
     Lines lines{kIndent + "L1:", "0x2000  Goto L1:", kIndent + "REM back to L2:", "0x2000  Goto L2:",
                 "0x2100  Gosub L95:"};
     const std::vector<ListedLine> listing = programListing(editorWith(lines));
