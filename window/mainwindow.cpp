@@ -481,6 +481,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     m_document->close();
+    // The height a notice took is not the window's own.
+    m_notice->dismiss();
     keepWindowGeometry(*this);
     event->accept();
 }
