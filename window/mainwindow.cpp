@@ -25,6 +25,7 @@
 #include "plot/plotwindow.h"
 #include "window/boardlogmenu.h"
 #include "window/boardlogwindow.h"
+#include "window/buttonpalette.h"
 #include "window/caption.h"
 #include "window/closequestion.h"
 #include "window/colours.h"
@@ -59,29 +60,6 @@ QString fromBytes(std::string_view text)
 std::string toBytes(const QString& text)
 {
     return text.toLatin1().toStdString();
-}
-
-// A palette with every colour set: a widget given it keeps it as it is instead
-// of resolving a copy of its own against its parent's.
-QPalette fullySet(QPalette palette)
-{
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled, QPalette::Inactive}) {
-        for (int role = 0; role < QPalette::NColorRoles; ++role) {
-            const auto colorRole = static_cast<QPalette::ColorRole>(role);
-            palette.setBrush(group, colorRole, palette.brush(group, colorRole));
-        }
-    }
-    return palette;
-}
-
-// Fusion caches the button faces it draws by palette, and each child resolves
-// a palette copy of its own: the window's colours, shared, let the 65 buttons
-// draw from a few cached faces instead of one each.
-void shareButtonPalette(QWidget& form)
-{
-    const QPalette shared = fullySet(form.palette());
-    for (QPushButton* button : form.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
-        button->setPalette(shared);
 }
 
 // Qt's modified mark: shown as "*" while the window is modified, else nothing.
