@@ -34,6 +34,7 @@
 #include "window/focusring.h"
 #include "window/growinglayout.h"
 #include "window/logo.h"
+#include "window/numberboxes.h"
 #include "window/otherportdialog.h"
 #include "window/plotmenu.h"
 #include "window/programfilelist.h"
@@ -55,11 +56,6 @@ const QString kLogoFile = QStringLiteral("Nubi.bmp");
 QString fromBytes(std::string_view text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string toBytes(const QString& text)
-{
-    return text.toLatin1().toStdString();
 }
 
 // Qt's modified mark: shown as "*" while the window is modified, else nothing.
@@ -147,8 +143,11 @@ QWidget* MainWindow::makeWidget(const Control& control)
     case ControlKind::Button:
     case ControlKind::CommandButton:
         return new QPushButton(captionOf(control), this);
-    case ControlKind::NumberBox:
-        return m_boxes[control.box] = new QLineEdit(captionOf(control), this);
+    case ControlKind::NumberBox: {
+        auto* box = new QLineEdit(captionOf(control), this);
+        m_boxes.add(control.box, *box);
+        return box;
+    }
     case ControlKind::FileNameBox:
         return m_fileName = new QLineEdit(captionOf(control), this);
     case ControlKind::Terminal:
@@ -397,20 +396,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 BoxTexts MainWindow::boxTexts() const
 {
-    BoxTexts boxes;
-    for (const auto& [box, widget] : m_boxes)
-        boxes.set(box, toBytes(widget->text()));
-    return boxes;
+    return m_boxes.texts();
 }
 
 void MainWindow::showBoxes(const BoxTexts& boxes)
 {
-    for (const auto& [box, widget] : m_boxes) {
-        const QString text = fromBytes(boxes[box]);
-        // Untouched boxes keep their cursor and their own undo.
-        if (widget->text() != text)
-            widget->setText(text);
-    }
+    m_boxes.show(boxes);
 }
 
 void MainWindow::clickCommand(const Command& command)

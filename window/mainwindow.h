@@ -27,6 +27,7 @@
 #include "session/boardsession.h"
 #include "window/controltable.h"
 #include "window/noticebar.h"
+#include "window/numberboxes.h"
 #include "window/terminalbox.h"
 
 class QFileSystemWatcher;
@@ -166,7 +167,7 @@ private:
     ProgramListModel* m_programModel = nullptr;
     QPlainTextEdit* m_terminalWidget = nullptr;
     QLineEdit* m_fileName = nullptr;
-    std::map<Box, QLineEdit*> m_boxes;
+    NumberBoxes m_boxes;
     // Each control with its row of the table, in table order: a resize
     // places them anew from their rows.
     std::vector<std::pair<const Control*, QWidget*>> m_placed;
