@@ -2,8 +2,6 @@
 
 #include <QCloseEvent>
 #include <QEvent>
-#include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
@@ -31,6 +29,7 @@
 #include "window/colours.h"
 #include "window/controltable.h"
 #include "window/controltexts.h"
+#include "window/deferredstartup.h"
 #include "window/focusring.h"
 #include "window/growinglayout.h"
 #include "window/logo.h"
@@ -39,7 +38,6 @@
 #include "window/plotmenu.h"
 #include "window/programfilelist.h"
 #include "window/programlistmodel.h"
-#include "window/recoveryprompts.h"
 #include "window/returnpressesbutton.h"
 #include "window/taborder.h"
 #include "window/terminalmenu.h"
@@ -107,7 +105,9 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     const QPixmap logo = loadLogo(kLogoFile, m_logo->contentsRect().size(), devicePixelRatioF());
     m_logo->setPixmap(logo);
     refreshFiles();
-    QTimer::singleShot(kStartUpLaterMilliseconds, this, &MainWindow::startUpLater);
+    m_startUp = std::make_unique<DeferredStartUp>(*this, *m_document, m_boxes, settings, m_caption);
+    connect(m_startUp.get(), &DeferredStartUp::folderChanged, this, &MainWindow::refreshFiles);
+    connect(m_startUp.get(), &DeferredStartUp::settingsChanged, this, &MainWindow::followSettings);
 }
 
 MainWindow::~MainWindow()
@@ -293,68 +293,6 @@ void MainWindow::addKeys()
         shortcut->setAutoRepeat(binding.repeats);
         connect(shortcut, &QShortcut::activated, this, [this, action = binding.action] { perform(action); });
     }
-}
-
-void MainWindow::paintEvent(QPaintEvent* event)
-{
-    QWidget::paintEvent(event);
-    // Queued, so it runs once the frame being painted is out.
-    if (!m_startingUp) {
-        m_startingUp = true;
-        QMetaObject::invokeMethod(this, &MainWindow::startUpLater, Qt::QueuedConnection);
-    }
-}
-
-void MainWindow::startUpLater()
-{
-    // Whichever comes first: the first frame, or the time it may take.
-    if (m_startedUp)
-        return;
-    m_startedUp = m_startingUp = true;
-    // Its icon engine is a plugin, loaded when the icon is set.
-    setWindowIcon(logoIcon());
-    if (const std::filesystem::path folder = RecoveryFolder::defaultFolder(); !folder.empty()) {
-        m_recovery = new ProgramRecovery(*m_document, RecoveryFolder(folder, std::filesystem::current_path()));
-        connect(m_recovery, &ProgramRecovery::writeFailed, this,
-                [this](const std::filesystem::path& where, const FileError& error) {
-                    // Said once a session (ProgramRecovery).
-                    reportRecoveryProblem(*this, m_caption, where, error);
-                });
-        offerRecovery(*this, m_caption, *m_recovery, [this](RecoveryCopy::Found copy) {
-            // An edit like Open, but not saved: Save writes it, Ctrl+Z takes it back.
-            BoxTexts boxes = boxTexts();
-            m_recovery->restoreOffer(std::move(copy), boxes);
-            showBoxes(boxes);
-        });
-    }
-    // Setting up the watch costs more than the rest of start-up after the
-    // window is shown, and nobody copies a program in within the first moment.
-    QTimer::singleShot(kFolderWatchDelayMilliseconds, this, &MainWindow::watchFolder);
-}
-
-void MainWindow::watchFolder()
-{
-    // The file list follows the folder: a program copied in appears.
-    m_folderWatch = new QFileSystemWatcher(this);
-    // "." rather than the folder's path, which Qt would read as UTF-8: a
-    // folder named in Latin-1 is watched as well.
-    m_folderWatch->addPath(QStringLiteral("."));
-    // The caption follows the settings file: written in place it changes, replaced
-    // whole (as the tool and most editors write it) the folder does, and the
-    // new file is watched from then on.
-    const QString settings = QString::fromStdString(m_session->settingsFile().string());
-    const auto watchSettings = [this, settings] {
-        if (!m_folderWatch->files().contains(settings) && QFileInfo::exists(settings))
-            m_folderWatch->addPath(settings);
-        followSettings();
-    };
-    connect(m_folderWatch, &QFileSystemWatcher::directoryChanged, this, [this, watchSettings] {
-        refreshFiles();
-        watchSettings();
-    });
-    connect(m_folderWatch, &QFileSystemWatcher::fileChanged, this, watchSettings);
-    refreshFiles();  // what came or went before the watch began
-    watchSettings();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

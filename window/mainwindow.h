@@ -26,11 +26,11 @@
 #include "link/terminal.h"
 #include "session/boardsession.h"
 #include "window/controltable.h"
+#include "window/deferredstartup.h"
 #include "window/noticebar.h"
 #include "window/numberboxes.h"
 #include "window/terminalbox.h"
 
-class QFileSystemWatcher;
 class QLabel;
 
 namespace nubric {
@@ -90,10 +90,7 @@ public:
     // How far the recovery copy may fall behind the program.
     static constexpr int kRecoveryDelayMilliseconds = RecoveryKeeper::kDelayMilliseconds;
     // How long after start-up the file list begins to follow the folder.
-    static constexpr int kFolderWatchDelayMilliseconds = 500;
-    // What waits for the first frame starts by this time even when none comes
-    // (a window started minimised, or never shown).
-    static constexpr int kStartUpLaterMilliseconds = 250;
+    static constexpr int kFolderWatchDelayMilliseconds = DeferredStartUp::kFolderWatchDelayMilliseconds;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -102,8 +99,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // With unsaved changes, asks Save / Discard / Cancel first.
     void closeEvent(QCloseEvent* event) override;
-    // The first one also starts what can wait until the window is seen.
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Builds the control of a row of the table, names, describes and places it.
@@ -122,9 +117,6 @@ private:
     // Before a send: the jumps to labels no line defines, by their lines.
     void warnOfUndefinedLabels();
     void addKeys();
-    // Once, when the first frame is out or at the latest after kStartUpLaterMilliseconds.
-    void startUpLater();
-    void watchFolder();
 
     void clickCommand(const Command& command);
     void newProgram();
@@ -176,11 +168,8 @@ private:
     NoticeBar* m_notice = nullptr;
     ReturnPressesButton* m_returnPresses = nullptr;
 
-    ProgramRecovery* m_recovery = nullptr;  // the document's; none where the system has no data folder
-    QFileSystemWatcher* m_folderWatch = nullptr;
-    // The deferred start-up: queued at the first frame, then done.
-    bool m_startingUp = false;
-    bool m_startedUp = false;
+    // After the caption it shows in its questions, so gone before it.
+    std::unique_ptr<DeferredStartUp> m_startUp;
 };
 
 }  // namespace nubric
