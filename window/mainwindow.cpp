@@ -4,22 +4,31 @@
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <stdexcept>
 
 #include "board/programlisting.h"
+#include "common/pointhistory.h"
+#include "document/programdocument.h"
 #include "editor/boxreading.h"
+#include "editor/editor.h"
 #include "files/filenametext.h"
 #include "files/fileproblem.h"
 #include "link/lentserialport.h"
 #include "port/portsettings.h"
 #include "port/qtserialport.h"
 #include "port/systemportfacts.h"
+#include "link/terminal.h"
+#include "session/boardsession.h"
 #include "plot/plotwindow.h"
 #include "window/boardlogmenu.h"
 #include "window/boardlogwindow.h"
@@ -33,6 +42,7 @@
 #include "window/focusring.h"
 #include "window/growinglayout.h"
 #include "window/logo.h"
+#include "window/noticebar.h"
 #include "window/numberboxes.h"
 #include "window/otherportdialog.h"
 #include "window/plotmenu.h"
@@ -40,6 +50,7 @@
 #include "window/programlistmodel.h"
 #include "window/returnpressesbutton.h"
 #include "window/taborder.h"
+#include "window/terminalbox.h"
 #include "window/terminalmenu.h"
 #include "window/windowgeometry.h"
 #include "window/windowmessage.h"
@@ -108,6 +119,21 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     m_startUp = std::make_unique<DeferredStartUp>(*this, *m_document, m_boxes, settings, m_caption);
     connect(m_startUp.get(), &DeferredStartUp::folderChanged, this, &MainWindow::refreshFiles);
     connect(m_startUp.get(), &DeferredStartUp::settingsChanged, this, &MainWindow::followSettings);
+}
+
+const Editor& MainWindow::editor() const
+{
+    return m_document->editor();
+}
+
+const Terminal& MainWindow::terminal() const
+{
+    return m_session->terminal();
+}
+
+const PointHistory& MainWindow::points() const
+{
+    return m_session->points().history();
 }
 
 MainWindow::~MainWindow()
@@ -450,19 +476,15 @@ void MainWindow::openProgramNamed(const QString& name)
 
 void MainWindow::askForFileName(const QString& action)
 {
-    showMessage(QMessageBox::Information, QStringLiteral("NoFileName"),
+    showWindowMessage(*this, m_caption, QMessageBox::Information, QStringLiteral("NoFileName"),
                 QStringLiteral("Type the name of the program to %1 into the file name box.").arg(action));
 }
 
 void MainWindow::reportFileProblem(const QString& action, const std::filesystem::path& path,
                                    const FileError& error)
 {
-    showMessage(QMessageBox::Warning, QStringLiteral("FileProblem"), fileProblemText(action, path, error));
-}
-
-void MainWindow::showMessage(QMessageBox::Icon icon, const QString& name, const QString& text)
-{
-    showWindowMessage(*this, m_caption, icon, name, text);
+    showWindowMessage(*this, m_caption, QMessageBox::Warning, QStringLiteral("FileProblem"),
+                      fileProblemText(action, path, error));
 }
 
 void MainWindow::startTerminal()
@@ -539,7 +561,7 @@ void MainWindow::typeOtherPort()
 
 void MainWindow::reportPortProblem(const QString& text)
 {
-    showMessage(QMessageBox::Warning, QStringLiteral("PortProblem"), text);
+    showWindowMessage(*this, m_caption, QMessageBox::Warning, QStringLiteral("PortProblem"), text);
 }
 
 void MainWindow::showSelection()

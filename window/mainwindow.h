@@ -1,43 +1,40 @@
 #pragma once
 
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QListView>
-#include <QListWidget>
-#include <QPlainTextEdit>
-#include <QPushButton>
+#include <QString>
 #include <QWidget>
 #include <filesystem>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "common/pointhistory.h"
-#include "document/programdocument.h"
-#include "document/programrecovery.h"
-#include "editor/editor.h"
 #include "files/fileerror.h"
-#include "files/recoverykeeper.h"
 #include "port/portfacts.h"
 #include "port/serialport.h"
-#include "link/terminal.h"
-#include "session/boardsession.h"
-#include "window/controltable.h"
-#include "window/deferredstartup.h"
-#include "window/noticebar.h"
 #include "window/numberboxes.h"
-#include "window/terminalbox.h"
 
 class QLabel;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QPlainTextEdit;
 
 namespace nubric {
 class BoardLogWindow;
+class BoardSession;
+class DeferredStartUp;
+class Editor;
+class NoticeBar;
 class PlotWindow;
+class PointHistory;
+class ProgramDocument;
 class ProgramListModel;
 class ReturnPressesButton;
+class Terminal;
+class TerminalBox;
+enum class KeyAction;
+struct Command;
+struct Control;
 }
 
 namespace nubric {
@@ -62,13 +59,13 @@ public:
                         QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    const Editor& editor() const { return m_document->editor(); }
+    const Editor& editor() const;
     const ProgramDocument& document() const { return *m_document; }
-    const Terminal& terminal() const { return m_session->terminal(); }
+    const Terminal& terminal() const;
     // The link to the board: port, terminal, sends and points.
     BoardSession& session() { return *m_session; }
     // Every number the board printed since the terminal first started, as far as kept.
-    const PointHistory& points() const { return m_session->points().history(); }
+    const PointHistory& points() const;
     // The plot window once it was opened, else null.
     PlotWindow* plotWindow() const { return m_plot; }
     // The board log window once it was opened, else null.
@@ -86,11 +83,6 @@ public:
     // Puts the name into the file name box and opens it, as typing it and
     // pressing Open does, with the same message when it cannot be opened.
     void openProgramNamed(const QString& name);
-
-    // How far the recovery copy may fall behind the program.
-    static constexpr int kRecoveryDelayMilliseconds = RecoveryKeeper::kDelayMilliseconds;
-    // How long after start-up the file list begins to follow the folder.
-    static constexpr int kFolderWatchDelayMilliseconds = DeferredStartUp::kFolderWatchDelayMilliseconds;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -143,8 +135,6 @@ private:
     void showSelection();
     // Lists the folder's programs anew, keeping the one chosen.
     void refreshFiles();
-    // A message beside the window that leaves it usable.
-    void showMessage(QMessageBox::Icon icon, const QString& name, const QString& text);
     void reportFileProblem(const QString& action, const std::filesystem::path& path, const FileError& error);
 
     ProgramDocument* m_document;  // a child, before every widget that shows it

@@ -20,6 +20,7 @@
 #include "doubles/recordingserialport.h"
 #include "files/wholefile.h"
 #include "port/portfacts.h"
+#include "session/boardsession.h"
 #include "window/boardlogmodel.h"
 #include "window/boardlogwindow.h"
 #include "window/mainwindow.h"

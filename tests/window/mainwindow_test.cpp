@@ -23,14 +23,18 @@
 
 #include <gtest/gtest.h>
 
+#include "common/pointhistory.h"
 #include "common/printabletext.h"
 #include "doubles/fedportfacts.h"
 #include "doubles/recordingserialport.h"
+#include "editor/editor.h"
 #include "files/programfile.h"
 #include "files/wholefile.h"
+#include "link/terminal.h"
 #include "port/portfacts.h"
 #include "port/qtserialport.h"
 #include "plot/plotwindow.h"
+#include "session/boardsession.h"
 #include "support/portinfos.h"
 #include "support/pseudoterminal.h"
 #include "support/tempdir.h"
