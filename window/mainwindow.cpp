@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -12,10 +13,10 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <stdexcept>
 
+#include "actions/actionregistry.h"
 #include "board/programlisting.h"
 #include "common/pointhistory.h"
 #include "document/programdocument.h"
@@ -30,7 +31,6 @@
 #include "link/terminal.h"
 #include "session/boardsession.h"
 #include "plot/plotwindow.h"
-#include "window/boardlogmenu.h"
 #include "window/boardlogwindow.h"
 #include "window/buttonpalette.h"
 #include "window/caption.h"
@@ -45,7 +45,6 @@
 #include "window/noticebar.h"
 #include "window/numberboxes.h"
 #include "window/otherportdialog.h"
-#include "window/plotmenu.h"
 #include "window/programfilelist.h"
 #include "window/programlistmodel.h"
 #include "window/returnpressesbutton.h"
@@ -88,11 +87,14 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     font.setPixelSize(kFontPixels);
     setFont(font);
 
+    // Before the buttons that show them.
+    m_actions = new ActionRegistry(*this, ActionWindow::Main);
     for (const Control& control : controlTable())
         addControl(control);
     shareButtonPalette(*this);
+    m_actions->giveKeysTo(ActionId::DeleteLine, *m_program);
+    m_actions->giveKeysTo(ActionId::InsertLine, *m_program);
 
-    addKeys();
     setReadingTabOrder(*this);
     new FocusRing(*this);
     m_notice = new NoticeBar(*this);
@@ -106,9 +108,7 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     m_session = new BoardSession(port ? std::move(port) : std::make_unique<QtSerialPort>(),
                                  facts ? std::move(facts) : std::make_unique<SystemPortFacts>(), *m_terminalBox,
                                  settings, std::move(sendPorts), steadyClock(), this);
-    auto* plotKey = new QShortcut(plotShortcut(), this);
-    connect(plotKey, &QShortcut::activated, this, &MainWindow::openPlot);
-    connect(new QShortcut(boardLogShortcut(), this), &QShortcut::activated, this, &MainWindow::openBoardLog);
+    connectActions();
 
     // Start-up: caption from the settings file, the logo, the file list.
     const PortResult<std::string> portItem = readPortSetting(settings);
@@ -229,11 +229,8 @@ void MainWindow::connectControl(const Control& control, QWidget* widget)
         break;
     case ControlKind::Button:
         widget->installEventFilter(m_returnPresses);
-        connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this,
-                [this, action = control.action] {
-                    if (action)
-                        perform(*action);
-                });
+        if (control.action)
+            m_actions->bind(*static_cast<QPushButton*>(widget), *control.action);
         break;
     case ControlKind::CommandButton:
         widget->installEventFilter(m_returnPresses);
@@ -250,7 +247,7 @@ void MainWindow::connectControl(const Control& control, QWidget* widget)
         });
         connect(m_fileName, &QLineEdit::returnPressed, this, [this, action = control.action] {
             if (action)
-                perform(*action);
+                m_actions->action(*action).trigger();
         });
         break;
     case ControlKind::Terminal:
@@ -270,27 +267,48 @@ void MainWindow::connectControl(const Control& control, QWidget* widget)
     }
 }
 
-void MainWindow::perform(KeyAction action)
+void MainWindow::connectActions()
 {
-    switch (action) {
-    case KeyAction::Undo: undo(); break;
-    case KeyAction::Redo: redo(); break;
-    case KeyAction::Save: saveProgram(); break;
-    case KeyAction::Open: openProgram(); break;
-    case KeyAction::New: newProgram(); break;
-    case KeyAction::Run:
-        followSettings();
-        warnOfUndefinedLabels();
-        m_session->download(Destination::Run, m_document->editor());
-        break;
-    case KeyAction::Eeprom:
-        followSettings();
-        warnOfUndefinedLabels();
-        m_session->download(Destination::Eeprom, m_document->editor());
-        break;
-    case KeyAction::DeleteLine: m_document->deleteLine(); break;
-    case KeyAction::InsertLine: m_document->insert(); break;
-    case KeyAction::Connect: connectByKey(); break;
+    const auto on = [this](ActionId id, auto does) { connect(&m_actions->action(id), &QAction::triggered, this, does); };
+    on(ActionId::New, [this] { newProgram(); });
+    on(ActionId::DeleteLine, [this] { m_document->deleteLine(); });
+    on(ActionId::InsertLine, [this] { m_document->insert(); });
+    on(ActionId::Open, [this] { openProgram(); });
+    on(ActionId::Run, [this] { send(Destination::Run); });
+    on(ActionId::Save, [this] { saveProgram(); });
+    on(ActionId::Eeprom, [this] { send(Destination::Eeprom); });
+    on(ActionId::Undo, [this] { undo(); });
+    on(ActionId::Redo, [this] { redo(); });
+    on(ActionId::Connect, [this] { connectByKey(); });
+    on(ActionId::OpenPlot, [this] { openPlot(); });
+    on(ActionId::OpenBoardLog, [this] { openBoardLog(); });
+    on(ActionId::OtherPort, [this] { typeOtherPort(); });
+    connect(m_session, &BoardSession::sendStarted, this, &MainWindow::showSending);
+    connect(m_session, &BoardSession::sendEnded, this, &MainWindow::showSending);
+}
+
+void MainWindow::send(Destination destination)
+{
+    followSettings();
+    warnOfUndefinedLabels();
+    m_session->download(destination, m_document->editor());
+}
+
+void MainWindow::showSending()
+{
+    const bool sending = m_session->sending();
+    for (const auto& [control, widget] : m_placed) {
+        const bool sends = control->action == ActionId::Run || control->action == ActionId::Eeprom;
+        // Qt would hand the focus of a button greyed to the next one, Save,
+        // which Enter would then press unseen: the box shows the send instead.
+        if (sending && sends && widget->hasFocus())
+            m_terminalWidget->setFocus(Qt::OtherFocusReason);
+    }
+    for (const ActionId id : {ActionId::Run, ActionId::Eeprom}) {
+        if (sending)
+            m_actions->disable(id, QStringLiteral("Unavailable while a program is being sent to the board"));
+        else
+            m_actions->enable(id);
     }
 }
 
@@ -308,17 +326,6 @@ void MainWindow::followSettings()
     const std::string item = portItem ? portItem.value() : "";
     if (item != m_captionPort)
         showCaption(item);
-}
-
-void MainWindow::addKeys()
-{
-    for (const KeyBinding& binding : keyBindings()) {
-        QWidget* scope = binding.inProgramList ? static_cast<QWidget*>(m_program) : this;
-        auto* shortcut = new QShortcut(binding.keys, scope);
-        shortcut->setContext(binding.inProgramList ? Qt::WidgetShortcut : Qt::WindowShortcut);
-        shortcut->setAutoRepeat(binding.repeats);
-        connect(shortcut, &QShortcut::activated, this, [this, action = binding.action] { perform(action); });
-    }
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
@@ -524,13 +531,8 @@ void MainWindow::showTerminalMenu(const QPoint& at)
     PortChoices choices{likelyBoardsFirst(m_session->facts().ports()), {}};
     if (const PortResult<SerialSettings> settings = boardSettings(m_session->settingsFile()))
         choices.currentDevice = settings.value().device;
-    const TerminalMenuActions actions{
-        [this](const std::string& device) { choosePort(device); },
-        [this] { typeOtherPort(); },
-        [this] { openPlot(); },
-        [this] { openBoardLog(); },
-    };
-    QMenu* menu = makeTerminalMenu(*m_terminalWidget, choices, actions);
+    QMenu* menu = makeTerminalMenu(*m_terminalWidget, choices, *m_actions,
+                                   [this](const std::string& device) { choosePort(device); });
     menu->setParent(this, menu->windowFlags());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(m_terminalWidget->viewport()->mapToGlobal(at));

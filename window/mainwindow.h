@@ -20,6 +20,7 @@ class QListWidget;
 class QPlainTextEdit;
 
 namespace nubric {
+class ActionRegistry;
 class BoardLogWindow;
 class BoardSession;
 class DeferredStartUp;
@@ -32,7 +33,7 @@ class ProgramListModel;
 class ReturnPressesButton;
 class Terminal;
 class TerminalBox;
-enum class KeyAction;
+enum class Destination : char;
 struct Command;
 struct Control;
 }
@@ -98,8 +99,12 @@ private:
     QWidget* makeWidget(const Control& control);
     // Sets up what the control's kind needs and connects it to what it does.
     void connectControl(const Control& control, QWidget* widget);
-    // What a button, a key or Return in the file name box does.
-    void perform(KeyAction action);
+    // What each action does: its buttons, keys and menu entries alike.
+    void connectActions();
+    // Run or EEPROM.
+    void send(Destination destination);
+    // Run and EEPROM wait while a program goes out, and say so.
+    void showSending();
     // The caption for the port item, with the place of the modified mark.
     void showCaption(const std::string& portItem);
     // The caption names the port the settings file names now: a click uses that one.
@@ -108,7 +113,6 @@ private:
     void placeControls();
     // Before a send: the jumps to labels no line defines, by their lines.
     void warnOfUndefinedLabels();
-    void addKeys();
 
     void clickCommand(const Command& command);
     void newProgram();
@@ -138,6 +142,7 @@ private:
     void reportFileProblem(const QString& action, const std::filesystem::path& path, const FileError& error);
 
     ProgramDocument* m_document;  // a child, before every widget that shows it
+    ActionRegistry* m_actions = nullptr;  // a child
     std::unique_ptr<TerminalBox> m_terminalBox;
     BoardSession* m_session = nullptr;  // a child, gone before the box it writes to
     PlotWindow* m_plot = nullptr;  // a window of its own, owned as a child

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
@@ -50,6 +52,19 @@ protected:
         if (widget == nullptr)
             ADD_FAILURE() << "no control " << name;
         return widget;
+    }
+
+    // The entry of that object name among the menu's, or its submenus'; null if none.
+    static QAction* entry(const QMenu* menu, const char* name)
+    {
+        for (QAction* action : menu->actions()) {
+            if (action->objectName() == QLatin1String(name))
+                return action;
+            if (const QMenu* submenu = action->menu(); submenu != nullptr)
+                if (QAction* found = entry(submenu, name))
+                    return found;
+        }
+        return nullptr;
     }
 
     void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
