@@ -115,9 +115,9 @@ void BoardModel::finishDownload()
         start(m_download.codeWords());
         return;
     }
-    // Stored for the next reset; until then the board waits.
+    // Stored for the next reset; until then the board waits, holding nothing of the program that ran.
     m_stored = m_download.codeWords();
-    m_program.clear();
+    start({});
     m_status = BoardStatus::Idle;
 }
 

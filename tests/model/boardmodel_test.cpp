@@ -394,6 +394,10 @@ TEST(BoardModel, ADownloadStopsWhateverRanAndEepromRunsOnTheReset)
     const Words printing{word(Op::SetA, 42), word(Op::Print), word(Op::End)};
     send(model, printing, Destination::Eeprom);
     EXPECT_EQ(model.status(), BoardStatus::Idle);
+    EXPECT_TRUE(model.program().empty());
+    EXPECT_EQ(model.state().a, 0);
+    EXPECT_EQ(model.state().address, 0u);
+    EXPECT_EQ(model.state().steps, 0u);
     EXPECT_EQ(model.run(), Halt::Idle);
     EXPECT_EQ(model.storedProgram(), printing);
     EXPECT_EQ(model.takeSent(), "");
