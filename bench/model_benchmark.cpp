@@ -25,7 +25,9 @@ std::uint16_t word(Op op, std::uint8_t operand = 0)
 void load(BoardModel& model, const std::vector<std::uint16_t>& words)
 {
     DownloadPlan plan;
-    plan.command = "p" + numText(static_cast<long long>(words.size()));
+    // Appended in turn: "p" + a temporary trips a false overlap warning in GCC 12.
+    plan.command = "p";
+    plan.command += numText(static_cast<long long>(words.size()));
     plan.codeWords.assign(words.begin(), words.end());
     model.receive(streamText(plan));
     model.lineQuiet();
