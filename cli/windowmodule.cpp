@@ -1,14 +1,11 @@
 #include "cli/windowmodule.h"
 
-#include <cstdlib>
-#include <span>
 #include <string>
 #include <system_error>
 
 #include <dlfcn.h>
 
 #include "cli/console.h"
-#include "cli/displaypresence.h"
 #include "cli/exitcode.h"
 
 namespace nubric {
@@ -34,10 +31,6 @@ std::vector<std::filesystem::path> windowModulePaths(const std::filesystem::path
 
 int runWindow(int argc, char* argv[])
 {
-    if (!hasDisplay(std::span<const char* const>(argv, static_cast<std::size_t>(argc)), std::getenv)) {
-        writeError(kNoDisplay);
-        return exitStatus(ExitCode::Usage);
-    }
     const std::vector<std::filesystem::path> paths = windowModulePaths(thisProgram());
     for (const std::filesystem::path& path : paths) {
         std::error_code error;
