@@ -17,6 +17,7 @@
 #include "cli/console.h"
 #include "cli/exitcode.h"
 #include "cli/helptexts.h"
+#include "cli/jsontext.h"
 #include "cli/listcommand.h"
 #include "cli/portscommand.h"
 #include "cli/sendcommand.h"
@@ -155,7 +156,21 @@ std::string helpOf(std::string_view name, const Subcommand& subcommand)
     return shown;
 }
 
-ExitCode runSubcommand(const std::string& name, const Subcommand& subcommand, QStringList arguments)
+ExitCode runParsed(const std::string& name, const Subcommand& subcommand, QStringList arguments);
+
+// With --json the output is one JSON value whatever happens: a subcommand
+// that ends before it wrote its own writes its error as JSON, the message
+// still on standard error.
+ExitCode runSubcommand(const std::string& name, const Subcommand& subcommand, const QStringList& arguments)
+{
+    const ExitCode code = runParsed(name, subcommand, arguments);
+    const bool json = subcommand.json && arguments.contains(QStringLiteral("--json"));
+    if (json && code != ExitCode::Success && !outputWritten())
+        writeJson(commandErrorJson(code, lastError()));
+    return code;
+}
+
+ExitCode runParsed(const std::string& name, const Subcommand& subcommand, QStringList arguments)
 {
     QCommandLineParser parser;
     describe(parser, name, subcommand);
