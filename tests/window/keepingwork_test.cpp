@@ -893,7 +893,7 @@ TEST_F(KeepingWorkTest, NewOnAnUnchangedEmptyProgramChangesNothing)
     EXPECT_EQ(rows(), QStringList{QString()});
     EXPECT_EQ(text("Text5"), labels);
     EXPECT_FALSE(m_form->editor().canUndo());
-    EXPECT_TRUE(closeAnswering([](QMessageBox&) {}));
+    EXPECT_TRUE(closeAnswering([](QMessageBox& box) { press(box, QMessageBox::Discard); }));
     EXPECT_FALSE(m_asked);
 
     // An emptied program holds nothing to lose: no question either.
@@ -903,7 +903,7 @@ TEST_F(KeepingWorkTest, NewOnAnUnchangedEmptyProgramChangesNothing)
     click("Command62");
     click("Command61");
     EXPECT_EQ(shownTitle(), kCaption + "*");
-    EXPECT_TRUE(closeAnswering([](QMessageBox&) {}));
+    EXPECT_TRUE(closeAnswering([](QMessageBox& box) { press(box, QMessageBox::Discard); }));
     EXPECT_FALSE(m_asked);
 }
 
