@@ -131,7 +131,7 @@ void describe(QCommandLineParser& parser, std::string_view name, const Subcomman
     if (subcommand.all)
         parser.addOption({QStringLiteral("all"), QStringLiteral("Every USB serial port present.")});
     if (subcommand.json)
-        parser.addOption({QStringLiteral("json"), QStringLiteral("Writes one JSON array.")});
+        parser.addOption({QStringLiteral("json"), QStringLiteral("Writes one JSON array (an object with the error if it ends before any result).")});
     for (const Switch& option : subcommand.switches)
         parser.addOption({QString::fromLatin1(option.name), QString::fromUtf8(option.about)});
     if (subcommand.takesFile)
