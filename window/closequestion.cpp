@@ -29,7 +29,7 @@ UnsavedAnswer askAboutUnsavedChanges(QWidget& window, const QString& title, cons
     switch (occasion) {
     case Replacing::Close:
     case Replacing::New: {
-        const QString before = occasion == Replacing::New ? QStringLiteral(" before the new program") : QString();
+        const QString before = occasion == Replacing::New ? QStringLiteral(" before starting a new program") : QString();
         more = document.namesProgram()
             ? QStringLiteral("Save them as %1%2?").arg(quoted(document.filePath()), before)
             : QStringLiteral("To save them, type a name into the file name box first.");
@@ -37,7 +37,7 @@ UnsavedAnswer askAboutUnsavedChanges(QWidget& window, const QString& title, cons
         break;
     }
     case Replacing::Open:
-        more = savable ? QStringLiteral("Save them in %1 before %2 opens?")
+        more = savable ? QStringLiteral("Save them in %1 before opening %2?")
                              .arg(quoted(*document.ownFile()), quoted(document.filePath()))
                        : QStringLiteral("The program was never saved. To keep it, choose Cancel, type a new name "
                                         "into the file name box and click Save; Discard opens %1 without it.")
@@ -64,8 +64,8 @@ bool askBeforeReplacing(QWidget& window, const QString& title, const std::filesy
                     QStringLiteral("%1 is already there. Replace it with this program?").arg(quoted(file)),
                     QMessageBox::Cancel, &window);
     box.setObjectName(QStringLiteral("ReplaceQuestion"));
-    box.setInformativeText(QStringLiteral("This program was not opened from it nor saved to it; what it holds "
-                                          "now cannot be brought back."));
+    box.setInformativeText(QStringLiteral("This program was neither opened from it nor saved to it, and what "
+                                          "it holds now cannot be brought back."));
     QPushButton* replace = box.addButton(QStringLiteral("Replace"), QMessageBox::DestructiveRole);
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);

@@ -765,7 +765,7 @@ TEST_F(KeepingWorkTest, TheOpenQuestionSaysWhereSaveGoes)
     type("Text9", "other");
     answering([&] { click("Command63"); }, {{"OpenQuestion", look}});
     EXPECT_TRUE(saveOffered);
-    EXPECT_EQ(said, "Save them in \"mine.nubr\" before \"other.nubr\" opens?");
+    EXPECT_EQ(said, "Save them in \"mine.nubr\" before opening \"other.nubr\"?");
 }
 
 TEST_F(KeepingWorkTest, TheCopyHoldsTheProgramInTheWindowAndNoOther)
