@@ -2,6 +2,7 @@
 // command line. Only the core is linked here; the window comes from its
 // module, loaded when it is wanted.
 #include <QCoreApplication>
+#include <csignal>
 
 #include "cli/commandline.h"
 #include "cli/standardstreams.h"
@@ -11,6 +12,10 @@
 int main(int argc, char* argv[])
 {
     nubric::holdClosedStandardStreams();
+    // Under a file-size limit (ulimit -f) a write past it fails with "File
+    // too large" and is said like a full disk, instead of the system ending
+    // the tool and the unsaved program with it.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (nubric::wantsWindow(argc, argv))
         return nubric::runWindow(argc, argv);
     const QCoreApplication application(argc, argv);
