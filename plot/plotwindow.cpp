@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QMessageBox>
 #include <QPainter>
+#include <QAccessible>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSvgGenerator>
@@ -138,9 +139,15 @@ void PlotWindow::buildControls()
     QPushButton* savePicture = button("SavePicture", *m_actions, ActionId::PlotSavePicture, this);
     connect(&m_actions->action(ActionId::PlotSavePicture), &QAction::triggered, this,
             &PlotWindow::askForPictureFile);
-    QPushButton* record = button("Record", *m_actions, ActionId::PlotRecord, this);
+    m_record = button("Record", *m_actions, ActionId::PlotRecord, this);
     // Clicked, not toggled: a recording that cannot start turns it off again.
     connect(&m_actions->action(ActionId::PlotRecord), &QAction::triggered, this, &PlotWindow::switchRecording);
+    // Why a recording stopped by itself, until the next one starts.
+    m_recordProblem = new QLabel(this);
+    m_recordProblem->setObjectName(QStringLiteral("RecordingProblem"));
+    m_recordProblem->setWordWrap(true);
+    m_recordProblem->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_recordProblem->hide();
 
     auto* historyLabel = new QLabel(QStringLiteral("Keep"), this);
     m_historySize = new QSpinBox(this);
@@ -170,8 +177,9 @@ void PlotWindow::buildControls()
         top->addWidget(w, 0, column++);
     top->addWidget(m_rangeProblem, 1, rangeColumn, 1, column - rangeColumn);
     top->setColumnStretch(column++, 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{saveCsv, savePicture, record})
+    for (QWidget* w : std::initializer_list<QWidget*>{saveCsv, savePicture, m_record})
         top->addWidget(w, 0, column++);
+    top->addWidget(m_recordProblem, 2, 0, 1, column);
 
     auto* seriesLabel = new QLabel(QStringLiteral("Values"), this);
     m_seriesCount = new QSpinBox(this);
@@ -308,8 +316,12 @@ void PlotWindow::pointArrived(const Point& point)
         if (!recorded) {
             m_actions->action(ActionId::PlotRecord).setChecked(false);
             m_seriesCount->setEnabled(true);
+            const QString kept = QStringLiteral("The file keeps every whole line written before.");
+            showRecordingProblem(QStringLiteral("The recording stopped: \"%1\" could not be written: %2. %3")
+                                     .arg(shownFileName(m_recorder.path().native()),
+                                          fileErrorReason(recorded.error()), kept));
             reportProblem(fileProblemText(QStringLiteral("record to"), m_recorder.path(), recorded.error())
-                          + QStringLiteral("\nThe recording stopped; the file keeps what was written."));
+                          + QStringLiteral("\nThe recording stopped. ") + kept);
         }
     }
     if (isVisible() && !m_redraw.isActive())
@@ -399,6 +411,7 @@ bool PlotWindow::savePicture(const QString& path)
 
 bool PlotWindow::startRecording(const QString& path)
 {
+    showRecordingProblem({});
     const std::filesystem::path file = toPath(path);
     const FileResult<void> started = m_recorder.start(file, m_points.seriesShown());
     m_actions->action(ActionId::PlotRecord).setChecked(started.ok());
@@ -477,12 +490,18 @@ void PlotWindow::applyValueRange()
     m_view->update();
 }
 
+QString PlotWindow::problemColour() const
+{
+    // Reads on the window's ground in a light theme and a dark one alike.
+    const bool dark = palette().color(QPalette::Window).lightness() < 128;
+    return dark ? QStringLiteral("#ff8a80") : QStringLiteral("#b00020");
+}
+
 void PlotWindow::showRangeProblem(bool problem)
 {
     // Said at the fields, where the user is looking: a red frame, a word
     // beside them, and for a screen reader on the fields themselves.
-    const bool dark = palette().color(QPalette::Window).lightness() < 128;
-    const QString red = dark ? QStringLiteral("#ff8a80") : QStringLiteral("#b00020");
+    const QString red = problemColour();
     for (QDoubleSpinBox* box : {m_low, m_high}) {
         box->setStyleSheet(problem ? QStringLiteral("QDoubleSpinBox { border: 2px solid %1; border-radius: 3px; }").arg(red)
                                    : QString());
@@ -490,6 +509,21 @@ void PlotWindow::showRangeProblem(bool problem)
     }
     m_rangeProblem->setStyleSheet(QStringLiteral("color: %1;").arg(red));
     m_rangeProblem->setVisible(problem);
+}
+
+void PlotWindow::showRecordingProblem(const QString& text)
+{
+    // Under the Record button, and on it for a screen reader, which is also
+    // told at once: the points go on, only the file no longer follows them.
+    m_recordProblem->setText(text);
+    m_recordProblem->setStyleSheet(QStringLiteral("color: %1;").arg(problemColour()));
+    m_recordProblem->setVisible(!text.isEmpty());
+    m_record->setAccessibleDescription(text.isEmpty() ? accessibleDescriptionOf(actionRow(ActionId::PlotRecord))
+                                                      : text);
+    if (!text.isEmpty()) {
+        QAccessibleEvent alert(m_recordProblem, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
 }
 
 void PlotWindow::applyHistorySize()

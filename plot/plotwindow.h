@@ -14,6 +14,7 @@ class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 
 namespace nubric {
@@ -73,6 +74,9 @@ private:
     void showViewport();
     void applyValueRange();
     void showRangeProblem(bool problem);
+    // Why the recording stopped by itself; nothing hides it.
+    void showRecordingProblem(const QString& text);
+    QString problemColour() const;
     void applyHistorySize();
     void askForPointsFile();
     void askForPictureFile();
@@ -96,6 +100,8 @@ private:
     QDoubleSpinBox* m_high = nullptr;
     QLabel* m_rangeProblem = nullptr;
     QSpinBox* m_historySize = nullptr;
+    QPushButton* m_record = nullptr;  // says why a recording stopped, to a screen reader
+    QLabel* m_recordProblem = nullptr;
     QLabel* m_status = nullptr;
     QSpinBox* m_seriesCount = nullptr;
     QWidget* m_seriesPanel = nullptr;

@@ -34,6 +34,7 @@ class ReturnPressesButton;
 class Terminal;
 class TerminalBox;
 enum class Destination : char;
+enum class Replacing;
 struct Command;
 struct Control;
 }
@@ -47,7 +48,7 @@ namespace nubric {
 // program list and the modified mark follow the document's signals. Settings, programs and the logo
 // are found in the working directory. While the program has unsaved changes
 // the caption carries the modified mark, a recovery copy keeps it, and
-// closing asks whether to save.
+// closing, New and Open ask whether to save it first.
 class MainWindow final : public QWidget {
     Q_OBJECT
 
@@ -90,7 +91,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Lays the controls out anew: a larger window gives the lists and the terminal more room.
     void resizeEvent(QResizeEvent* event) override;
-    // With unsaved changes, asks Save / Discard / Cancel first.
+    // With unsaved changes, asks Save / Discard / Cancel first (as New and Open do).
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -120,8 +121,11 @@ private:
     void redo();
     // False, having said why, when the program was not saved.
     bool saveProgram();
+    bool saveToOwnFile();
     void openProgram();
-    bool askToSaveBeforeClosing();
+    // With unsaved changes, before the program goes: asks Save, Discard or
+    // Cancel, and does it; false when the program must stay.
+    bool keepUnsavedChanges(Replacing occasion);
     void askForFileName(const QString& action);
 
     void startTerminal();
