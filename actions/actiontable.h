@@ -21,6 +21,8 @@ enum class ActionId {
     Eeprom,
     Undo,
     Redo,
+    OpenChosenFile,
+    Help,
     Connect,
     OpenPlot,
     OpenBoardLog,
@@ -54,6 +56,7 @@ enum class KeyReach {
 enum class ActionMenu : unsigned {
     Terminal = 1U << 0,  // the terminal box's right-click menu, before the box's own entries
     Port = 1U << 1,      // its "Port" submenu, after the ports
+    Program = 1U << 2,   // the program list's right-click menu
 };
 Q_DECLARE_FLAGS(ActionMenus, ActionMenu)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ActionMenus)

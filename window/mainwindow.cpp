@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,16 +42,20 @@
 #include "window/deferredstartup.h"
 #include "window/focusring.h"
 #include "window/growinglayout.h"
+#include "window/helpwindow.h"
 #include "window/logo.h"
 #include "window/noticebar.h"
 #include "window/numberboxes.h"
 #include "window/otherportdialog.h"
 #include "window/programfilelist.h"
+#include "window/programlinedelegate.h"
 #include "window/programlistmodel.h"
+#include "window/programmenu.h"
 #include "window/returnpressesbutton.h"
 #include "window/taborder.h"
 #include "window/terminalbox.h"
 #include "window/terminalmenu.h"
+#include "window/tooltiptext.h"
 #include "window/windowgeometry.h"
 #include "window/windowmessage.h"
 
@@ -94,6 +99,9 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     shareButtonPalette(*this);
     m_actions->giveKeysTo(ActionId::DeleteLine, *m_program);
     m_actions->giveKeysTo(ActionId::InsertLine, *m_program);
+    // Enter reaches the file list as a key, not as a shortcut: a shortcut of
+    // a list that keeps the focus behind a question would answer it.
+    m_files->installEventFilter(this);
 
     setReadingTabOrder(*this);
     new FocusRing(*this);
@@ -148,7 +156,7 @@ QWidget* MainWindow::addControl(const Control& control)
 {
     QWidget* widget = makeWidget(control);
     widget->setObjectName(fromBytes(control.name));
-    widget->setToolTip(toolTipOf(control));
+    widget->setToolTip(toolTipText(toolTipOf(control)));
     widget->setAccessibleName(accessibleNameOf(control));
     widget->setAccessibleDescription(accessibleDescriptionOf(control));
     widget->setGeometry(geometryOf(control, size()));
@@ -204,6 +212,9 @@ void MainWindow::connectControl(const Control& control, QWidget* widget)
         });
         connect(m_files, &QListWidget::itemClicked, this,
                 [takeName](const QListWidgetItem* item) { takeName(item->text()); });
+        // A double-click opens the name, as Enter does (OpenChosenFile).
+        connect(m_files, &QListWidget::itemDoubleClicked, this,
+                [this](const QListWidgetItem* item) { openProgramNamed(item->text()); });
         break;
     }
     case ControlKind::ProgramList:
@@ -226,13 +237,21 @@ void MainWindow::connectControl(const Control& control, QWidget* widget)
         // mark follow each change.
         connect(m_document, &ProgramDocument::changed, this, &MainWindow::showSelection);
         connect(m_document, &ProgramDocument::modifiedChanged, this, &QWidget::setWindowModified);
+        // A line longer than the list is wide is scrolled to, never cut.
+        m_program->setItemDelegate(new ProgramLineDelegate(*m_program));
+        m_program->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_program, &QListView::customContextMenuRequested, this, &MainWindow::showProgramMenu);
         break;
     case ControlKind::Button:
+        // A button pressed with the mouse keeps no focus that Enter would
+        // press again unseen; Tab still reaches it, framed.
+        widget->setFocusPolicy(Qt::TabFocus);
         widget->installEventFilter(m_returnPresses);
         if (control.action)
             m_actions->bind(*static_cast<QPushButton*>(widget), *control.action);
         break;
     case ControlKind::CommandButton:
+        widget->setFocusPolicy(Qt::TabFocus);
         widget->installEventFilter(m_returnPresses);
         connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this,
                 [this, &command = command(control.op)] { clickCommand(command); });
@@ -283,6 +302,11 @@ void MainWindow::connectActions()
     on(ActionId::OpenPlot, [this] { openPlot(); });
     on(ActionId::OpenBoardLog, [this] { openBoardLog(); });
     on(ActionId::OtherPort, [this] { typeOtherPort(); });
+    on(ActionId::OpenChosenFile, [this] { openChosenFile(); });
+    on(ActionId::Help, [this] { openHelp(); });
+    // Undo and Redo are offered while there is something to take back or make again.
+    connect(m_document, &ProgramDocument::changed, this, &MainWindow::showHistory);
+    showHistory();
     connect(m_session, &BoardSession::sendStarted, this, &MainWindow::showSending);
     connect(m_session, &BoardSession::sendEnded, this, &MainWindow::showSending);
 }
@@ -358,6 +382,15 @@ void MainWindow::changeEvent(QEvent* event)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_files && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!key->isAutoRepeat())
+                m_actions->action(ActionId::OpenChosenFile).trigger();
+            return true;
+        }
+    }
     // A right-click opens the box's menu and leaves the terminal as it is.
     if (watched == m_terminalWidget->viewport() && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
@@ -464,6 +497,7 @@ bool MainWindow::saveProgram()
         reportFileProblem(QStringLiteral("save"), m_document->filePath(), saved.error());
         return false;
     }
+    showOwnFile();
     return true;
 }
 
@@ -476,6 +510,7 @@ bool MainWindow::saveToOwnFile()
                           saved.error());
         return false;
     }
+    showOwnFile();
     return true;
 }
 
@@ -493,14 +528,72 @@ void MainWindow::openProgram()
         reportFileProblem(QStringLiteral("open"), m_document->filePath(), opened.error());
         return;
     }
-    if (opened.value())
+    if (opened.value()) {
         showBoxes(boxes);
+        showOwnFile();
+    }
 }
 
 void MainWindow::openProgramNamed(const QString& name)
 {
     m_fileName->setText(name);
     openProgram();
+}
+
+void MainWindow::openChosenFile()
+{
+    if (const QListWidgetItem* chosen = m_files->currentItem())
+        openProgramNamed(chosen->text());
+}
+
+void MainWindow::showOwnFile()
+{
+    const std::optional<std::filesystem::path>& own = m_document->ownFile();
+    if (!own)
+        return;
+    // The list holds the working folder's programs only.
+    std::error_code error;
+    const std::filesystem::path folder = own->has_parent_path() ? own->parent_path() : ".";
+    if (!std::filesystem::equivalent(folder, ".", error))
+        return;
+    const QList<QListWidgetItem*> found = m_files->findItems(shownFileName(own->filename().native()), Qt::MatchExactly);
+    if (found.isEmpty())
+        return;
+    // Highlighted only: the file name box keeps the name as it was typed.
+    const QSignalBlocker blocker(m_files);
+    m_files->setCurrentItem(found.front());
+    m_files->scrollToItem(found.front());
+    m_files->viewport()->update();
+}
+
+void MainWindow::showHistory()
+{
+    const Editor& editor = m_document->editor();
+    if (editor.canUndo())
+        m_actions->enable(ActionId::Undo);
+    else
+        m_actions->disable(ActionId::Undo, QStringLiteral("Nothing to undo"));
+    if (editor.canRedo())
+        m_actions->enable(ActionId::Redo);
+    else
+        m_actions->disable(ActionId::Redo, QStringLiteral("Nothing to redo"));
+}
+
+void MainWindow::showProgramMenu(const QPoint& at)
+{
+    QMenu* menu = makeProgramMenu(*m_program, *m_actions);
+    menu->setParent(this, menu->windowFlags());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(m_program->viewport()->mapToGlobal(at));
+}
+
+void MainWindow::openHelp()
+{
+    if (m_help == nullptr)
+        m_help = new HelpWindow(this);
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
 }
 
 void MainWindow::askForFileName(const QString& action)

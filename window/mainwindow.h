@@ -24,6 +24,7 @@ class ActionRegistry;
 class BoardLogWindow;
 class BoardSession;
 class DeferredStartUp;
+class HelpWindow;
 class Editor;
 class NoticeBar;
 class PlotWindow;
@@ -72,6 +73,8 @@ public:
     PlotWindow* plotWindow() const { return m_plot; }
     // The board log window once it was opened, else null.
     BoardLogWindow* boardLogWindow() const { return m_boardLog; }
+    // The help window once it was opened (F1), else null.
+    HelpWindow* helpWindow() const { return m_help; }
 
     // The bar at the window's foot for what the user should know now: a
     // number read otherwise than it looks, a label not made, jumps to labels
@@ -123,6 +126,14 @@ private:
     bool saveProgram();
     bool saveToOwnFile();
     void openProgram();
+    // The name current in the file list, opened as Open opens it.
+    void openChosenFile();
+    // The file list highlights the program's own file, when it lists it.
+    void showOwnFile();
+    // Undo and Redo greyed while there is nothing to undo or redo.
+    void showHistory();
+    void showProgramMenu(const QPoint& at);
+    void openHelp();
     // With unsaved changes, before the program goes: asks Save, Discard or
     // Cancel, and does it; false when the program must stay.
     bool keepUnsavedChanges(Replacing occasion);
@@ -151,6 +162,7 @@ private:
     BoardSession* m_session = nullptr;  // a child, gone before the box it writes to
     PlotWindow* m_plot = nullptr;  // a window of its own, owned as a child
     BoardLogWindow* m_boardLog = nullptr;  // the same
+    HelpWindow* m_help = nullptr;  // the same
 
     QLabel* m_logo = nullptr;
     QListWidget* m_files = nullptr;

@@ -1,0 +1,20 @@
+#include "window/programmenu.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "actions/actionregistry.h"
+
+namespace nubric {
+
+QMenu* makeProgramMenu(QWidget& list, ActionRegistry& actions)
+{
+    auto* menu = new QMenu(&list);
+    menu->setObjectName(QStringLiteral("List1Menu"));
+    actions.addEntries(*menu, ActionMenu::Program);
+    // The history apart from the edits of the selected line.
+    menu->insertSeparator(&actions.action(ActionId::InsertLine));
+    return menu;
+}
+
+}  // namespace nubric
