@@ -69,8 +69,8 @@ QString HelpWindow::helpHtml() const
                          "on a line to read it whole, with its code word in hexadecimal and in decimal."));
     html += heading(tr("Labels and jumps"));
     html += paragraph(tr("Label L stores a label line, such as L1:, and puts its number into both label boxes. "
-                         "Goto, Gosub and the If and C*, D* jumps go to the label whose number is in the box at "
-                         "the end of their row: make the label first, or type its number. Gosub comes back at "
+                         "Goto, Gosub, the If jumps, C*Goto and D*Goto go to the label whose number is in the box "
+                         "at the end of their row: make the label first, or type its number. Gosub comes back at "
                          "Return. A jump to a label that no line defines goes to address 0; its line is marked "
                          "red."));
     html += heading(tr("Saving and opening"));

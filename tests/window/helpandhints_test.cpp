@@ -134,7 +134,7 @@ TEST_F(HelpAndHintsTest, EachButtonSaysWhatItDoesOnTheBoardAndEachBoxWhatItHolds
         const char* says;
     };
     const Case cases[] = {
-        {"Command58", "The program waits for an answer on the serial line"},  // Input A
+        {"Command58", "The program waits for a number typed in the terminal; A takes it."},  // Input A
         {"Command1", "The number comes from the box at the end of the row."},
         {"Command17", "The label number comes from the box at the end of the row."},
         {"Command18", "Stores a label line for the jumps to go to"},
