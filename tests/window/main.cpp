@@ -5,16 +5,17 @@
 
 #include "support/tempdir.h"
 #include "killedwindow.h"
+#include "window/windowapplication.h"
 
 // The window tests need a widget application, created as the real program does.
 int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setApplicationName(QStringLiteral("nubric"));
+    nubric::nameApplication();
     if (argc == 3 && std::strcmp(argv[1], nubric::test::kEditUntilKept) == 0) {
         QApplication application(argc, argv);
-        QApplication::setStyle(QStringLiteral("Fusion"));
+        nubric::setUpApplication();
         return nubric::test::editUntilKept(argv[2]);
     }
     // Recovery copies go to a data folder of this run's own, never the user's.
@@ -24,7 +25,7 @@ int main(int argc, char* argv[])
     const nubric::test::TempDir config;
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path().string()));
     QApplication application(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    nubric::setUpApplication();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
