@@ -77,7 +77,8 @@ constexpr std::string_view kSimExitCodes = R"(Exit codes:
 constexpr std::string_view kPortHelp = R"(The port comes from --port (-p): a port number n, "COMn" or a device path,
 which starts with /dev/, such as /dev/ttyUSB0; else from the environment
 variable NUBRIC_PORT, read the same way; else from the first item of
-Nubric.ini in the current folder.)";
+Nubric.ini in the current folder; else, where the folder has none, it is
+the port you chose last in the window's Port menu.)";
 
 constexpr std::array kSubcommands{
     SubcommandHelp{"run",

@@ -130,8 +130,11 @@ void BoardSession::download(Destination destination, const Editor& editor)
 
 FileResult<void> BoardSession::choosePort(const std::string& item)
 {
-    FileResult<void> written = writePortSetting(m_settingsFile, item);
-    if (!written)
+    FileResult<void> written = choosePortSetting(m_settingsFile, item);
+    // A folder whose settings file could not be made goes to the port chosen
+    // all the same, as this user's last one; a file that stays names its own.
+    const PortResult<PortSetting> inUse = portSettingInUse(m_settingsFile);
+    if (!written && !(inUse && inUse.value().origin == PortOrigin::LastChosen))
         return written;
     stopWatching();
     m_chosenLine.reset();

@@ -128,8 +128,7 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     connect(new QShortcut(boardLogShortcut(), this), &QShortcut::activated, this, &MainWindow::openBoardLog);
 
     // Start-up: caption from the settings file, the logo, the file list.
-    const PortResult<std::string> portItem = readPortSetting(settings);
-    showCaption(portItem ? portItem.value() : "");
+    showCaption(portSettingInUse(settings));
     const QPixmap logo = loadLogo(kLogoFile, m_logo->contentsRect().size(), devicePixelRatioF());
     m_logo->setPixmap(logo);
     refreshFiles();
@@ -291,20 +290,20 @@ void MainWindow::perform(KeyAction action)
     }
 }
 
-void MainWindow::showCaption(const std::string& portItem)
+void MainWindow::showCaption(const PortResult<PortSetting>& inUse)
 {
-    m_captionPort = portItem;
-    m_caption = QString::fromLocal8Bit(windowCaption(portItem).c_str());
+    std::string caption = windowCaption(inUse);
+    if (!m_caption.isEmpty() && caption == m_captionPort)
+        return;
+    m_captionPort = std::move(caption);
+    m_caption = QString::fromLocal8Bit(m_captionPort.c_str());
     // Qt shows the mark as "*" only while the program is modified.
     setWindowTitle(m_caption + kModifiedMark);
 }
 
 void MainWindow::followSettings()
 {
-    const PortResult<std::string> portItem = readPortSetting(m_session->settingsFile());
-    const std::string item = portItem ? portItem.value() : "";
-    if (item != m_captionPort)
-        showCaption(item);
+    showCaption(portSettingInUse(m_session->settingsFile()));
 }
 
 void MainWindow::addKeys()
@@ -610,17 +609,21 @@ void MainWindow::showTerminalMenu(const QPoint& at)
 void MainWindow::choosePort(const std::string& item)
 {
     const FileResult<void> written = m_session->choosePort(item);
+    // The port held so far is let go where the choice is the port in use
+    // now: the next click into the box, or the next download, opens it.
+    const PortResult<PortSetting> inUse = portSettingInUse(m_session->settingsFile());
+    showCaption(inUse);
     if (!written) {
         const std::filesystem::path shown = std::filesystem::absolute(m_session->settingsFile());
-        reportPortProblem(QStringLiteral("Could not save the port in \"%1\":\n%2\nThe file is unchanged, "
-                                         "and the tool keeps using the port it names.")
-                              .arg(shownFileName(shown.native()),
-                                   fileErrorReason(written.error())));
-        return;
+        const bool usedAllTheSame = inUse && inUse.value().origin == PortOrigin::LastChosen;
+        reportPortProblem(QStringLiteral("Could not save the port in \"%1\":\n%2\n%3")
+                              .arg(shownFileName(shown.native()), fileErrorReason(written.error()),
+                                   usedAllTheSame ? QStringLiteral("The tool uses it here all the same, as the port "
+                                                                   "you chose last, until a Nubric.ini here names "
+                                                                   "another.")
+                                                  : QStringLiteral("The file is unchanged, and the tool keeps "
+                                                                   "using the port it names.")));
     }
-    // The port held so far is let go: the next click into the box, or the
-    // next download, opens the new one.
-    showCaption(item);
 }
 
 void MainWindow::typeOtherPort()

@@ -22,6 +22,7 @@
 #include "files/fileerror.h"
 #include "files/recoverykeeper.h"
 #include "port/portfacts.h"
+#include "port/portsettings.h"
 #include "port/serialport.h"
 #include "link/terminal.h"
 #include "session/boardsession.h"
@@ -113,7 +114,8 @@ private:
     // What a button, a key or Return in the file name box does.
     void perform(KeyAction action);
     // The caption for the port item, with the place of the modified mark.
-    void showCaption(const std::string& portItem);
+    // The caption naming the port in use; the same again changes nothing.
+    void showCaption(const PortResult<PortSetting>& inUse);
     // The caption names the port the settings file names now: a click uses that one.
     void followSettings();
     // Places every control, and the notice, for the window's size and the notice's room.
@@ -171,7 +173,7 @@ private:
     // places them anew from their rows.
     std::vector<std::pair<const Control*, QWidget*>> m_placed;
     QString m_caption;
-    std::string m_captionPort;  // the port item the caption names
+    std::string m_captionPort;  // the caption's text for the port in use
     NoticeBar* m_notice = nullptr;
     ReturnPressesButton* m_returnPresses = nullptr;
 

@@ -212,9 +212,18 @@ protected:
         return finished;
     }
 
+    // The user's own settings of every program the tests start: a folder of
+    // the test run's, never the user's.
+    static const std::filesystem::path& userSettings()
+    {
+        static const test::TempDir folder;
+        return folder.path();
+    }
+
     static QProcessEnvironment headless()
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(userSettings().string()));
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -1242,7 +1251,7 @@ TEST_F(CommandTest, AProgramFromStandardInput)
     EXPECT_TRUE(far.err.starts_with("nubric: standard input: line 257: address beyond 255")) << far.err;
 }
 
-TEST_F(CommandTest, ThePortFromTheShortOptionTheEnvironmentOrTheSettingsFile)
+TEST_F(CommandTest, ThePortFromTheShortOptionTheEnvironmentTheSettingsFileOrTheOneChosenLast)
 {
     const std::string expected = windowStream(Destination::Run, program);
     PseudoTerminal fromSettings;
@@ -1270,6 +1279,22 @@ TEST_F(CommandTest, ThePortFromTheShortOptionTheEnvironmentOrTheSettingsFile)
     EXPECT_EQ(wrong.err, "nubric: NUBRIC_PORT=ttyUSB0 names no port: a device path starts with /dev/, as "
                          "/dev/ttyUSB0 does\n");
     EXPECT_EQ(fromSettings.readAll(), "");
+
+    // A folder without a settings file: the port this user chose last in the
+    // window's port menu, as the window uses it; a settings file still wins.
+    PseudoTerminal chosenLast;
+    const std::filesystem::path kept = userSettings() / "nubric" / "nubric.conf";
+    std::filesystem::create_directories(kept.parent_path());
+    std::ofstream(kept) << "[port]\nlastChosen=" << chosenLast.slavePath() << "\n";
+    EXPECT_EQ(run({QStringLiteral("run"), QStringLiteral("lesson3")}).exitCode, 0);
+    EXPECT_EQ(fromSettings.readAll(), expected);
+    EXPECT_EQ(chosenLast.readAll(), "");
+    std::filesystem::remove(folder.path() / "Nubric.ini");
+    const Finished last = run({QStringLiteral("run"), QStringLiteral("lesson3")});
+    EXPECT_EQ(last.exitCode, 0) << last.err;
+    EXPECT_EQ(chosenLast.readAll(), expected);
+    std::filesystem::remove(kept);
+    EXPECT_EQ(run({QStringLiteral("run"), QStringLiteral("lesson3")}).exitCode, 2);
 }
 
 TEST_F(CommandTest, RunWritesOneJsonArrayInTheOrderGivenOnceAllAreDone)

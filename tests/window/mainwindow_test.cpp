@@ -832,6 +832,41 @@ TEST_F(MainWindowTest, OtherTakesATypedNumberOrPath)
     EXPECT_EQ(shownTitle(), "Nubric 1.1  COM5*");
 }
 
+// A program opened from a folder without Nubric.ini (a file manager, a USB
+// stick) goes to the port this user chose last; the caption says so, and a
+// Nubric.ini in the folder still wins.
+TEST_F(MainWindowTest, AFolderWithoutSettingsUsesThePortChosenLastAndTheCaptionSaysSo)
+{
+    open();
+    ASSERT_EQ(shownTitle(), "Nubric 1.1");
+    m_facts->present = {portInfo("/dev/ttyUSB0", 0x10c4, 0xea60)};
+    QMenu* menu = openTerminalMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QMenu*>(QStringLiteral("PortMenu"))->actions().at(0)->trigger();
+    closeMenu(menu);
+    EXPECT_EQ(shownTitle(), "Nubric 1.1  /dev/ttyUSB0");
+
+    // Another folder, without a settings file.
+    m_form.reset();
+    std::filesystem::remove("Nubric.ini");
+    open();
+    EXPECT_EQ(shownTitle(), "Nubric 1.1  /dev/ttyUSB0 (your last port)");
+    QTest::mouseClick(child<QPlainTextEdit>("Text8")->viewport(), Qt::LeftButton);
+    const std::vector<std::string> actions = m_port->actions();
+    EXPECT_NE(std::find(actions.begin(), actions.end(), "open /dev/ttyUSB0 9600 N 8 2"), actions.end());
+    m_facts->present = {portInfo("/dev/ttyUSB0", 0x10c4, 0xea60)};
+    menu = openTerminalMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(entries(menu->findChild<QMenu*>(QStringLiteral("PortMenu"))).front(),
+              "/dev/ttyUSB0 (10c4:ea60) [x]");
+    closeMenu(menu);
+
+    // The folder's own settings file wins, as it is written.
+    m_folder.write("Nubric.ini", "3\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTitle() == "Nubric 1.1  COM3"; }, 5000))
+        << shownTitle().toStdString();
+}
+
 TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenIsReportedAndKept)
 {
     std::filesystem::create_directory("Nubric.ini");
