@@ -83,8 +83,6 @@ public:
     // the new one. The result is the file's writing.
     FileResult<void> choosePort(const std::string& item);
 
-    // The line the box's reason gets while the session waits for the board.
-    static std::string waitingNote();
     // What the box's reason says once the board is back: "/dev/ttyUSB0: the
     // board is back", with " as /dev/ttyUSB1" when it came under another path.
     static std::string backNote(const std::string& chosen, const std::string& path);

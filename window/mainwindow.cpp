@@ -259,7 +259,8 @@ void MainWindow::connectControl(const Control& control, QWidget* widget)
                 &MainWindow::showTerminalMenu);
         // Tab leaves the box: the board never asks for a tab character.
         m_terminalWidget->setTabChangesFocus(true);
-        m_terminalBox = std::make_unique<TerminalBox>(*m_terminalWidget);
+        m_terminalBox = std::make_unique<TerminalBox>(
+            *m_terminalWidget, [this](const QString& reason, bool failure) { showPortReason(reason, failure); });
         m_terminalBox->setRestingTip(m_terminalWidget->toolTip());
         m_terminalBox->setText(" \r\n");
         break;
@@ -444,6 +445,19 @@ void MainWindow::clickCommand(const Command& command)
         m_notice->showNotice(NoticeBar::Level::Warning, fromBytes(*refusal));
     else if (const std::optional<std::string> note = boxReadingNote(command, read))
         m_notice->showNotice(NoticeBar::Level::Information, fromBytes(*note));
+}
+
+void MainWindow::showPortReason(const QString& reason, bool failure)
+{
+    // Gone once the port opens, unless another notice took its place meanwhile.
+    if (reason.isEmpty()) {
+        if (m_notice->isShown() && m_notice->text() == m_portNotice)
+            m_notice->dismiss();
+        m_portNotice.clear();
+        return;
+    }
+    m_portNotice = reason;
+    m_notice->showNotice(failure ? NoticeBar::Level::Error : NoticeBar::Level::Information, reason);
 }
 
 void MainWindow::warnOfUndefinedLabels()

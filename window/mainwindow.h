@@ -122,6 +122,9 @@ private:
     // Places every control, and the notice, for the window's size and the notice's room.
     void placeControls();
     // Before a send: the jumps to labels no line defines, by their lines.
+    // What went wrong with the port, or that the board is back, in the notice
+    // bar until it is closed or the port opens; an empty reason takes it away.
+    void showPortReason(const QString& reason, bool failure);
     void warnOfUndefinedLabels();
     void addKeys();
     // Once, when the first frame is out or at the latest after kStartUpLaterMilliseconds.
@@ -177,6 +180,7 @@ private:
     // places them anew from their rows.
     std::vector<std::pair<const Control*, QWidget*>> m_placed;
     QString m_caption;
+    QString m_portNotice;  // the text of the notice the port's reason shows, if any
     std::string m_captionPort;  // the caption's text for the port in use
     NoticeBar* m_notice = nullptr;
     ReturnPressesButton* m_returnPresses = nullptr;

@@ -19,6 +19,20 @@ constexpr int kBorder = 1;
 constexpr int kStripe = 4;
 constexpr int kButtonSize = kIconSize + 6;
 
+// Lines of a long path may break after a slash or an underscore, never
+// inside a name: a device path of the serial folder is wider than the bar.
+QString breakable(const QString& text)
+{
+    QString result;
+    result.reserve(text.size() + 16);
+    for (const QChar c : text) {
+        result += c;
+        if (c == QLatin1Char('/') || c == QLatin1Char('_'))
+            result += QChar(0x200B);
+    }
+    return result;
+}
+
 // To screen readers the bar is an alert, not a piece of static text.
 QAccessibleInterface* alertInterface(const QString& className, QObject* object)
 {
@@ -189,7 +203,7 @@ void NoticeBar::showNotice(Level level, const QString& text)
     m_level = level;
     m_text = text;
     applyColours();
-    m_label->setText(text);
+    m_label->setText(breakable(text));
     setAccessibleName(levelName(level) + QStringLiteral(": ") + text);
     setAccessibleDescription(QStringLiteral("Notice; close it with the button at its right"));
     // As tall as the text needs at the narrowest the window may be, so that

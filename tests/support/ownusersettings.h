@@ -14,6 +14,9 @@ public:
     OwnUserSettings(const OwnUserSettings&) = delete;
     OwnUserSettings& operator=(const OwnUserSettings&) = delete;
 
+    // The folder the settings are kept in, as the user's settings folder (~/.config).
+    const std::filesystem::path& path() const { return m_folder.path(); }
+
 private:
     TempDir m_folder;
 };

@@ -142,9 +142,9 @@ TEST_P(ContrastTest, EveryTextOfTheWindowReads)
     expectRowsReadable(shown, child<QAbstractItemView>("List1"), m_form.get());
     expectRowsReadable(shown, child<QAbstractItemView>("File1"), m_form.get());
     expectReadable(shown, inside(child<QPlainTextEdit>("Text8")->viewport(), m_form.get(), 0), "COM ERROR");
-    const QLabel* balloon = child<QLabel>("Text8Diagnosis");
-    ASSERT_TRUE(balloon->isVisible());
-    expectReadable(shown, inside(balloon, m_form.get(), 2), "the reason beside COM ERROR");
+    const QLabel* reason = child<QLabel>("NoticeText");
+    ASSERT_TRUE(reason->isVisible());
+    expectReadable(shown, inside(reason, m_form.get(), 2), "the reason beside COM ERROR");
 
     if (std::string(GetParam().name) == "light") {
         // The colours the window always had.

@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QWidget>
 #include <algorithm>
 #include <filesystem>
@@ -199,8 +198,7 @@ TEST_F(GrowingWindowTest, SizeAndPlaceAreKeptForTheUserNotInTheWorkingFolder)
     const QRect kept = first.geometry();
     ASSERT_TRUE(first.close());
 
-    const QString settings =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/nubric/nubric.conf";
+    const QString settings = QString::fromStdString((m_userSettings.path() / "nubric" / "nubric.conf").string());
     EXPECT_TRUE(QFileInfo::exists(settings)) << settings.toStdString();
     EXPECT_TRUE(std::filesystem::is_empty(m_folder.path())) << "something was written in the working folder";
 

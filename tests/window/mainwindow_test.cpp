@@ -543,18 +543,22 @@ TEST_F(MainWindowTest, TheTerminalConnectsAgainByItselfWhenTheBoardComesBackAndS
     std::filesystem::remove(link);
     first->closeMaster();
     ASSERT_TRUE(QTest::qWaitFor([&] { return text8() == "COM ERROR"; }, 10000)) << text8().toStdString();
-    const QLabel* balloon = child<QLabel>("Text8Diagnosis");
-    EXPECT_TRUE(balloon->isVisible());
-    EXPECT_TRUE(balloon->text().endsWith(QString::fromStdString(BoardSession::waitingNote())))
-        << balloon->text().toStdString();
+    // One text in the notice bar: the terminal comes back by itself, so it asks for no click.
+    const NoticeBar& notice = form.notice();
+    EXPECT_TRUE(notice.isVisible());
+    EXPECT_EQ(notice.level(), NoticeBar::Level::Error);
+    EXPECT_EQ(notice.text().toStdString(), "device disconnected: " + link.string()
+                                               + "; plug it in again: the terminal connects again by itself once "
+                                                 "it is back.");
     EXPECT_TRUE(form.session().waitingForBoard());
 
     // Plugged in again: the same path leads to a new device, opened without a click.
     PseudoTerminal second;
     std::filesystem::create_symlink(second.slavePath(), link);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.terminal().connected(); }, 10000));
-    EXPECT_TRUE(balloon->isVisible());
-    EXPECT_EQ(balloon->text().remove(QChar(0x200B)).toStdString(), link.string() + ": the board is back");
+    EXPECT_TRUE(notice.isVisible());
+    EXPECT_EQ(notice.level(), NoticeBar::Level::Information);
+    EXPECT_EQ(notice.text().toStdString(), link.string() + ": the board is back");
     EXPECT_EQ(text8(), "");
     EXPECT_TRUE(child<QTimer>("Timer1")->isActive());
 
