@@ -515,7 +515,11 @@ TEST_F(CommandTest, BadUsageAndUnreadableFilesEndWith2)
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const Finished finished = run(c.arguments);
         EXPECT_EQ(finished.exitCode, 2);
-        EXPECT_EQ(finished.out, "");
+        // Asked for JSON, a script reads the error as JSON as well.
+        if (c.arguments.contains(QStringLiteral("--json")))
+            EXPECT_NE(finished.out.find("\"error\": \"usage\""), std::string::npos) << finished.out;
+        else
+            EXPECT_EQ(finished.out, "");
         EXPECT_TRUE(finished.err.starts_with("nubric: ")) << finished.err;
         EXPECT_NE(finished.err.find(c.said), std::string::npos) << finished.err;
     }

@@ -15,6 +15,7 @@
 #include "support/portinfos.h"
 #include "window/controltable.h"
 #include "window/mainwindow.h"
+#include "window/noticebar.h"
 #include "windowfixture.h"
 
 using namespace nubric;
