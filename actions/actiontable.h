@@ -25,6 +25,9 @@ enum class ActionId {
     OpenPlot,
     OpenBoardLog,
     OtherPort,
+    ZoomIn,
+    ZoomOut,
+    NormalSize,
     // The plot.
     PlotPause,
     PlotClear,
@@ -32,6 +35,7 @@ enum class ActionId {
     PlotSaveCsv,
     PlotSavePicture,
     PlotRecord,
+    PlotClose,
     // The board log.
     LogFind,
     LogNext,
@@ -39,6 +43,7 @@ enum class ActionId {
     LogCopy,
     LogSave,
     LogClear,
+    LogClose,
 };
 
 // The window an action acts in: its keys work there, its buttons sit there.

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTextDocument>
@@ -41,6 +42,7 @@
 #include "support/tempdir.h"
 #include "window/controlnames.h"
 #include "window/mainwindow.h"
+#include "window/noticebar.h"
 #include "windowfixture.h"
 
 using namespace nubric;
@@ -212,26 +214,32 @@ TEST_F(MainWindowTest, EveryCaptionFitsItsButton)
     }
 }
 
-TEST_F(MainWindowTest, ButtonsTakeTheWindowColoursAndFollowTheApplicationPalette)
+// The window keeps its colours whatever the desktop's scheme; only the
+// selection colour is the scheme's (made readable).
+TEST_F(MainWindowTest, ButtonsKeepTheToolsColoursWhateverTheApplicationPalette)
 {
     MainWindow& form = open();
     QPushButton* button = child<QPushButton>("Command1");
     ASSERT_NE(button, nullptr);
+    const QColor light = QApplication::style()->standardPalette().color(QPalette::Button);
     EXPECT_EQ(button->palette().color(QPalette::Window), QColor(192, 255, 255));
-    EXPECT_EQ(button->palette().color(QPalette::Button), form.palette().color(QPalette::Button));
+    EXPECT_EQ(button->palette().color(QPalette::Button), light);
 
     const QPalette before = QApplication::palette();
     QPalette changed = before;
     changed.setColor(QPalette::Button, QColor(10, 20, 30));
+    changed.setColor(QPalette::Highlight, QColor(0, 0, 160));
+    changed.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
     QApplication::setPalette(changed);
     QCoreApplication::processEvents();
-    EXPECT_EQ(form.palette().color(QPalette::Button), QColor(10, 20, 30));
-    EXPECT_EQ(child<QLineEdit>("Text1")->palette().color(QPalette::Button), QColor(10, 20, 30));
-    EXPECT_EQ(button->palette().color(QPalette::Button), QColor(10, 20, 30));
+    for (const QWidget* widget : {static_cast<const QWidget*>(&form), static_cast<const QWidget*>(button),
+                                  static_cast<const QWidget*>(child<QLineEdit>("Text1"))})
+        EXPECT_EQ(widget->palette().color(QPalette::Button), light) << widget->objectName().toStdString();
     EXPECT_EQ(button->palette().color(QPalette::Window), QColor(192, 255, 255));
+    EXPECT_EQ(child<QAbstractItemView>("List1")->palette().color(QPalette::Highlight), QColor(0, 0, 160));
     QApplication::setPalette(before);
     QCoreApplication::processEvents();
-    EXPECT_EQ(button->palette().color(QPalette::Button), before.color(QPalette::Button));
+    EXPECT_EQ(button->palette().color(QPalette::Button), light);
 }
 
 TEST_F(MainWindowTest, StartUpTakesTheCaptionFromTheSettingsFile)
