@@ -644,6 +644,10 @@ void MainWindow::showTerminalMenu(const QPoint& at)
     QMenu* menu = makeTerminalMenu(*m_terminalWidget, choices, *m_actions,
                                    [this](const std::string& device) { choosePort(device); });
     menu->setParent(this, menu->windowFlags());
+    // A popup takes no palette from its window: it is given the window's light one, as the plot is.
+    keepToolColours(*menu);
+    for (QMenu* submenu : menu->findChildren<QMenu*>())
+        keepToolColours(*submenu);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(m_terminalWidget->viewport()->mapToGlobal(at));
 }

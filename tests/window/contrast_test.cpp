@@ -206,6 +206,19 @@ TEST_P(ContrastTest, EveryWindowKeepsTheToolsLightColoursInEveryScheme)
                     light.color(QPalette::Button).lightness(), 8)
             << name;
 
+    // The terminal box's menu and its Port submenu, over the window, are as light as it.
+    QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
+    emit box->customContextMenuRequested(box->rect().center());
+    QWidget* menu = form.findChild<QWidget*>(QStringLiteral("Text8Menu"));
+    ASSERT_NE(menu, nullptr);
+    for (const QWidget* popup : {menu, menu->findChild<QWidget*>(QStringLiteral("PortMenu"))}) {
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->palette().color(QPalette::Window), light.color(QPalette::Window)) << popup->objectName().toStdString();
+        EXPECT_GE(test::contrastRatio(popup->palette().color(QPalette::WindowText), popup->palette().color(QPalette::Window)),
+                  kReadable);
+    }
+    menu->close();
+
     form.openPlot();
     form.openBoardLog();
     for (QWidget* window : {static_cast<QWidget*>(form.plotWindow()), static_cast<QWidget*>(form.boardLogWindow())}) {
