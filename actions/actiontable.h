@@ -84,6 +84,8 @@ struct ActionRow {
     // Empty: the tooltip describes it.
     std::string_view accessibleDescription = {};
     ActionMenus menus = {};
+    // In a menu, a line sets it and the entries after it apart from those before.
+    bool startsGroup = false;
 };
 
 // Every action of the tool, one row each.
