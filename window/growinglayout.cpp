@@ -10,6 +10,8 @@ namespace nubric {
 namespace {
 
 constexpr int kFontPixels = 11;
+constexpr int kFrameAllowance = 8;
+constexpr int kTitleAllowance = 40;
 
 // The edges scale, not the lengths: what meets at one zoom meets at every zoom.
 QRect pixels(const Place& place, int zoom)
@@ -26,6 +28,17 @@ QRect pixels(const Place& place, int zoom)
 QSize defaultWindowSize(int zoom)
 {
     return pixels(kClientArea, zoom).size();
+}
+
+int largestZoomFitting(QSize screenRoom)
+{
+    // The desktop's title bar and frame are not the window's own: room for them.
+    const QSize room = screenRoom - QSize(kFrameAllowance, kTitleAllowance);
+    int largest = Zoom::kNormal;
+    for (const int step : Zoom::kSteps)
+        if (defaultWindowSize(step).width() <= room.width() && defaultWindowSize(step).height() <= room.height())
+            largest = step;
+    return largest;
 }
 
 int windowFontPixels(int zoom)

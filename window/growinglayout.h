@@ -42,6 +42,10 @@ QRect geometryOf(const Control& control, QSize windowSize, NoticeRoom notice, in
 // the left edge of the file list to the right edge of the terminal box.
 QRect noticeGeometry(QSize windowSize, NoticeRoom notice, int gap, int zoom = kDesignZoom);
 
+// The largest zoom (a step of Zoom) whose smallest window, with room for a
+// title bar, fits in the room the screen gives; 100 % at the least.
+int largestZoomFitting(QSize screenRoom);
+
 // The font size of the window's text at the zoom, in pixels: 11 at 100 %.
 int windowFontPixels(int zoom = kDesignZoom);
 

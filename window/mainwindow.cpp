@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <stdexcept>
 
@@ -81,6 +82,9 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     setObjectName(QStringLiteral("Form1"));
     announceWindowsAsWindows();
     m_zoom = new Zoom(this);
+    // Never larger than the screen: a window wider than it could not be made smaller again.
+    if (const QScreen* shown = screen())
+        m_zoom->setLargest(largestZoomFitting(shown->availableSize()));
     m_returnPresses = new ReturnPressesButton(this);
     keepToolColours(*this, windowColours());
     setAutoFillBackground(true);

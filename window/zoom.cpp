@@ -22,7 +22,25 @@ Zoom::Zoom(QObject* parent) : QObject(parent)
     bool read = false;
     const int kept = userSettings().value(kKey).toInt(&read);
     if (read)
-        m_percent = nearestStep(kept);
+        m_percent = m_kept = nearestStep(kept);
+}
+
+void Zoom::setLargest(int percent)
+{
+    // The largest step not above it; 100 % always.
+    int largest = kNormal;
+    for (const int step : kSteps)
+        if (step <= percent)
+            largest = step;
+    if (largest == m_largest)
+        return;
+    m_largest = largest;
+    const int used = std::min(m_kept, m_largest);
+    if (used != m_percent) {
+        m_percent = used;
+        emit changed(m_percent);
+    }
+    emit largestChanged();
 }
 
 int Zoom::nearestStep(int percent)
@@ -41,7 +59,7 @@ int Zoom::scaled(int pixels, int percent)
 void Zoom::zoomIn()
 {
     const auto next = std::upper_bound(kSteps.begin(), kSteps.end(), m_percent);
-    if (next != kSteps.end())
+    if (next != kSteps.end() && *next <= m_largest)
         setPercent(*next);
 }
 
@@ -59,10 +77,10 @@ void Zoom::normal()
 
 void Zoom::setPercent(int percent)
 {
-    const int step = nearestStep(percent);
+    const int step = std::min(nearestStep(percent), m_largest);
     if (step == m_percent)
         return;
-    m_percent = step;
+    m_percent = m_kept = step;
     userSettings().setValue(kKey, m_percent);
     emit changed(m_percent);
 }

@@ -7,7 +7,8 @@ namespace nubric {
 
 // How large the main window is drawn, in percent of the design: every cell,
 // the window's size, the fonts and the logo grow together, and at 100 % the
-// window is exactly the design. It goes in steps from 100 % to 300 %, and is
+// window is exactly the design. It goes in steps from 100 % to 300 %, or
+// to the largest step whose window fits the screen (setLargest), and is
 // the user's own, kept between starts in the user's settings beside the
 // window's size and place; the plot and the board log follow it too.
 class Zoom final : public QObject {
@@ -22,7 +23,11 @@ public:
 
     int percent() const { return m_percent; }
     qreal factor() const { return m_percent / qreal(kNormal); }
-    bool canZoomIn() const { return m_percent < kSteps.back(); }
+    bool canZoomIn() const { return m_percent < m_largest; }
+    // The largest step the window may take now: one whose window fits the
+    // screen. A zoom kept above it is used at it, and kept for a larger screen.
+    int largest() const { return m_largest; }
+    void setLargest(int percent);
     bool canZoomOut() const { return m_percent > kSteps.front(); }
 
     // The next step up or down, none past the ends; normal is 100 %. Each
@@ -30,7 +35,7 @@ public:
     void zoomIn();
     void zoomOut();
     void normal();
-    // The step nearest to percent.
+    // The step nearest to percent, at most the largest.
     void setPercent(int percent);
 
     // The step nearest to a percentage, within 100 % to 300 %.
@@ -40,9 +45,13 @@ public:
 
 signals:
     void changed(int percent);
+    // Whether it can zoom in may have changed.
+    void largestChanged();
 
 private:
     int m_percent = kNormal;
+    int m_kept = kNormal;  // the user's, which a small screen may hold below
+    int m_largest = kSteps.back();
 };
 
 }  // namespace nubric

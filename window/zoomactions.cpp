@@ -17,7 +17,9 @@ void follow(ActionRegistry& actions, const Zoom& zoom)
         else
             actions.disable(id, why);
     };
-    allow(ActionId::ZoomIn, zoom.canZoomIn(), QStringLiteral("The window is at its largest, %1 %").arg(zoom.percent()));
+    allow(ActionId::ZoomIn, zoom.canZoomIn(),
+          zoom.percent() == Zoom::kSteps.back() ? QStringLiteral("The window is at its largest, %1 %").arg(zoom.percent())
+                                                : QStringLiteral("A larger window would not fit the screen"));
     allow(ActionId::ZoomOut, zoom.canZoomOut(), QStringLiteral("The window is at its normal size"));
     allow(ActionId::NormalSize, zoom.percent() != Zoom::kNormal, QStringLiteral("The window is at its normal size"));
 }
@@ -31,6 +33,7 @@ void connectZoomActions(ActionRegistry& actions, Zoom& zoom)
     QObject::connect(&actions.action(ActionId::NormalSize), &QAction::triggered, &zoom, &Zoom::normal);
     follow(actions, zoom);
     QObject::connect(&zoom, &Zoom::changed, &actions, [&actions, &zoom] { follow(actions, zoom); });
+    QObject::connect(&zoom, &Zoom::largestChanged, &actions, [&actions, &zoom] { follow(actions, zoom); });
 }
 
 }  // namespace nubric

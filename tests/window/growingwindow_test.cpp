@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -372,4 +373,45 @@ TEST_F(GrowingWindowTest, ANoticeShownFollowsTheZoom)
         EXPECT_FALSE(child<QWidget>(name.c_str())->geometry().intersects(form.notice().geometry())) << name;
     form.notice().dismiss();
     EXPECT_EQ(form.size(), QSize(1548, 892));
+}
+
+// A window zoomed wider or taller than the screen could not be made smaller
+// again: the zoom goes as far as the screen has room for, its title bar
+// included, and never below 100 %.
+TEST(ZoomFitting, TheLargestZoomIsTheLargestStepWhoseWindowFitsTheScreen)
+{
+    const std::pair<QSize, int> cases[] = {
+        {QSize(640, 480), 100},    // smaller than the design: the design all the same
+        {QSize(800, 600), 100},    // 125 % is 968 wide
+        {QSize(1366, 768), 150},   // 175 % is 781 tall, and the title bar too
+        {QSize(1920, 1080), 200},  // 250 % is 1935 wide
+        {QSize(2560, 1600), 300},
+    };
+    for (const auto& [screen, largest] : cases)
+        EXPECT_EQ(largestZoomFitting(screen), largest) << screen.width() << "x" << screen.height();
+}
+
+TEST_F(GrowingWindowTest, TheZoomStopsWhereTheWindowWouldNoLongerFitTheScreen)
+{
+    MainWindow& form = open();
+    auto* zoomIn = form.findChild<QAction*>(QStringLiteral("ZoomInAction"));
+    ASSERT_NE(zoomIn, nullptr);
+    form.zoom().setPercent(300);
+    // The same user on a smaller screen: the window opens as large as fits,
+    // and the zoom kept waits for the larger screen.
+    form.zoom().setLargest(150);
+    EXPECT_EQ(form.zoom().percent(), 150);
+    EXPECT_EQ(form.size(), QSize(1161, 669));
+    EXPECT_FALSE(zoomIn->isEnabled());
+    pressZoomKey(form, Qt::Key_Plus);
+    EXPECT_EQ(form.zoom().percent(), 150);
+    pressZoomKey(form, Qt::Key_Minus);
+    EXPECT_EQ(form.zoom().percent(), 125);
+    EXPECT_TRUE(zoomIn->isEnabled());
+    pressZoomKey(form, Qt::Key_Plus);
+    pressZoomKey(form, Qt::Key_Plus);
+    EXPECT_EQ(form.zoom().percent(), 150);
+    form.zoom().setLargest(300);
+    EXPECT_EQ(form.zoom().percent(), 150) << "the user's last choice on this screen";
+    EXPECT_TRUE(zoomIn->isEnabled());
 }

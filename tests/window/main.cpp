@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFile>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,14 @@ int main(int argc, char* argv[])
     // The same for the user's settings, where the window keeps its size.
     const nubric::test::TempDir config;
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path().string()));
+    // A screen as large as a desktop's, not the offscreen platform's 800 x 600,
+    // so that the window may be zoomed as far as it goes.
+    QFile screens(QString::fromStdString((config.path() / "screens.json").string()));
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.open(QIODevice::WriteOnly)) {
+        screens.write(R"({"screens": [{"name": "Desk", "x": 0, "y": 0, "width": 2560, "height": 1600}]})");
+        screens.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    }
     QApplication application(argc, argv);
     nubric::setUpApplication();
     ::testing::InitGoogleTest(&argc, argv);
