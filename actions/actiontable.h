@@ -27,6 +27,9 @@ enum class ActionId {
     OpenPlot,
     OpenBoardLog,
     OtherPort,
+    ZoomIn,
+    ZoomOut,
+    NormalSize,
     // The plot.
     PlotPause,
     PlotClear,
@@ -34,6 +37,7 @@ enum class ActionId {
     PlotSaveCsv,
     PlotSavePicture,
     PlotRecord,
+    PlotClose,
     // The board log.
     LogFind,
     LogNext,
@@ -41,10 +45,13 @@ enum class ActionId {
     LogCopy,
     LogSave,
     LogClear,
+    LogClose,
+    // The help.
+    HelpClose,
 };
 
 // The window an action acts in: its keys work there, its buttons sit there.
-enum class ActionWindow { Main, Plot, BoardLog };
+enum class ActionWindow { Main, Plot, BoardLog, Help };
 
 // Where an action's keys act.
 enum class KeyReach {
@@ -82,6 +89,8 @@ struct ActionRow {
     // Empty: the tooltip describes it.
     std::string_view accessibleDescription = {};
     ActionMenus menus = {};
+    // In a menu, a line sets it and the entries after it apart from those before.
+    bool startsGroup = false;
 };
 
 // Every action of the tool, one row each.

@@ -1,12 +1,15 @@
 #include "window/helpwindow.h"
 
-#include <QKeyEvent>
+#include <QAction>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "actions/actionregistry.h"
 #include "actions/actiontable.h"
 #include "common/numberreading.h"
 #include "common/version.h"
+#include "plot/zoomedfont.h"
+#include "window/colours.h"
 
 namespace nubric {
 
@@ -27,6 +30,8 @@ QString paragraph(const QString& text)
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("HelpWindow"));
+    // The tool's light colours in every scheme, as its other windows.
+    keepToolColours(*this);
     setWindowTitle(tr("Nubric %1  Help").arg(QString::fromLatin1(kVersion.data(), static_cast<qsizetype>(kVersion.size()))));
     m_text = new QTextBrowser(this);
     m_text->setObjectName(QStringLiteral("HelpText"));
@@ -38,6 +43,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_text);
     setFocusProxy(m_text);
+    auto* actions = new ActionRegistry(*this, ActionWindow::Help);
+    connect(&actions->action(ActionId::HelpClose), &QAction::triggered, this, &QWidget::close);
     resize(560, 600);
 }
 
@@ -46,13 +53,9 @@ QString HelpWindow::plainText() const
     return m_text->toPlainText();
 }
 
-void HelpWindow::keyPressEvent(QKeyEvent* event)
+void HelpWindow::setZoom(int percent)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    setZoomedFont(*this, percent);
 }
 
 QString HelpWindow::helpHtml() const

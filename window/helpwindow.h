@@ -12,7 +12,7 @@ namespace nubric {
 // and EEPROM, answering the board, the number rule and its surprises, and the
 // keys, from the action table. Its texts go through tr(), so a translation
 // finds them; it is plain text in headed paragraphs that a screen reader
-// reads in order. Escape closes it.
+// reads in order. Escape or Ctrl+W closes it.
 class HelpWindow final : public QWidget {
     Q_OBJECT
 
@@ -21,9 +21,8 @@ public:
 
     // The help as a person reads it, without its markup.
     QString plainText() const;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    // Draws the text at the main window's zoom, in percent.
+    void setZoom(int percent);
 
 private:
     QString helpHtml() const;

@@ -1,5 +1,6 @@
 #include "window/programlinedelegate.h"
 
+#include <QEvent>
 #include <QListView>
 #include <algorithm>
 
@@ -23,7 +24,21 @@ ProgramLineDelegate::ProgramLineDelegate(QListView& list) : QStyledItemDelegate(
             [this](const QModelIndex&, int first, int last) { measure(first, last); });
     connect(model, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& top, const QModelIndex& bottom) { measure(top.row(), bottom.row()); });
+    list.installEventFilter(this);
     measureAll();
+}
+
+bool ProgramLineDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    // The base class would take the list for an editor of its own, and its keys for the editor's.
+    if (watched == &m_list) {
+        if (event->type() == QEvent::FontChange) {
+            m_widths.clear();
+            measureAll();
+        }
+        return false;
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
 }
 
 QSize ProgramLineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

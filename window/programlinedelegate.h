@@ -22,6 +22,10 @@ public:
     // The width of the widest line's text, in the list's font.
     int widest() const { return m_widest; }
 
+protected:
+    // A zoom changes the list's font, and with it every width.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void measureAll();
     // Takes in the rows from first to last; lays the list out anew when one is wider.

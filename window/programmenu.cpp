@@ -12,8 +12,6 @@ QMenu* makeProgramMenu(QWidget& list, ActionRegistry& actions)
     auto* menu = new QMenu(&list);
     menu->setObjectName(QStringLiteral("List1Menu"));
     actions.addEntries(*menu, ActionMenu::Program);
-    // The history apart from the edits of the selected line.
-    menu->insertSeparator(&actions.action(ActionId::InsertLine));
     return menu;
 }
 

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontInfo>
 #include <QHelpEvent>
 #include <QListView>
 #include <QListWidget>
@@ -259,7 +260,7 @@ TEST_F(HelpAndHintsTest, ADoubleClickOrEnterInTheFileListOpensAskingFirstAndTheH
     EXPECT_EQ(readProgram("third.nubr").value(), (std::vector<std::string>{"0x0101  A = 1", "0x4900  End "}));
 }
 
-TEST_F(HelpAndHintsTest, F1OpensAShortHelpOfItsOwnThatEscapeCloses)
+TEST_F(HelpAndHintsTest, F1OpensAShortHelpOfItsOwnThatClosesAsTheOtherWindowsDo)
 {
     MainWindow& form = open();
     EXPECT_EQ(form.helpWindow(), nullptr);
@@ -282,9 +283,18 @@ TEST_F(HelpAndHintsTest, F1OpensAShortHelpOfItsOwnThatEscapeCloses)
         }
     }
 
-    QTest::keyClick(help->focusProxy(), Qt::Key_Escape);
-    EXPECT_FALSE(help->isVisible());
-    QTest::keyClick(child<QWidget>("Text1"), Qt::Key_F1);
-    EXPECT_EQ(form.helpWindow(), help);
-    EXPECT_TRUE(help->isVisible());
+    // It closes as the tool's other windows do, and follows the zoom.
+    for (const QKeyCombination keys : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W)}) {
+        // Made active as the desktop makes a window clicked.
+        QApplication::setActiveWindow(help);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+        QTest::keyClick(help->focusProxy(), keys.key(), keys.keyboardModifiers());
+        EXPECT_FALSE(help->isVisible());
+        QTest::keyClick(child<QWidget>("Text1"), Qt::Key_F1);
+        EXPECT_EQ(form.helpWindow(), help);
+        EXPECT_TRUE(help->isVisible());
+    }
+    form.zoom().setPercent(150);
+    EXPECT_NEAR(QFontInfo(help->focusProxy()->font()).pixelSize(), 1.5 * QFontInfo(QApplication::font()).pixelSize(), 1);
+    form.zoom().normal();
 }
