@@ -24,6 +24,8 @@ enum class ActionId {
     Connect,
     OpenPlot,
     OpenBoardLog,
+    OpenBoardModel,
+    ToggleBreakpoint,
     OtherPort,
     // The plot.
     PlotPause,
@@ -39,10 +41,16 @@ enum class ActionId {
     LogCopy,
     LogSave,
     LogClear,
+    // The board model.
+    ModelRun,
+    ModelPause,
+    ModelStep,
+    ModelReset,
+    ModelChoices,
 };
 
 // The window an action acts in: its keys work there, its buttons sit there.
-enum class ActionWindow { Main, Plot, BoardLog };
+enum class ActionWindow { Main, Plot, BoardLog, BoardModel };
 
 // Where an action's keys act.
 enum class KeyReach {
@@ -54,6 +62,7 @@ enum class KeyReach {
 enum class ActionMenu : unsigned {
     Terminal = 1U << 0,  // the terminal box's right-click menu, before the box's own entries
     Port = 1U << 1,      // its "Port" submenu, after the ports
+    ProgramList = 1U << 2,  // the program list's right-click menu
 };
 Q_DECLARE_FLAGS(ActionMenus, ActionMenu)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ActionMenus)

@@ -132,7 +132,7 @@ TEST_F(ActionRegistryTest, AMenuTakesTheEntriesOfItsRowsInTableOrder)
     QStringList entries;
     for (const QAction* entry : menu.actions())
         entries << entry->objectName();
-    EXPECT_EQ(entries, (QStringList{"PlotAction", "BoardLogAction", QString()}));
+    EXPECT_EQ(entries, (QStringList{"PlotAction", "BoardLogAction", "BoardModelAction", QString()}));
     EXPECT_EQ(menu.actions().front(), &m_actions->action(ActionId::OpenPlot));
     EXPECT_EQ(menu.actions().front()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
 }
