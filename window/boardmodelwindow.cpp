@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -323,6 +324,12 @@ void BoardModelWindow::buildControls()
     setTabOrder(m_speed, m_instructionTime);
 }
 
+void BoardModelWindow::closeEvent(QCloseEvent* event)
+{
+    m_runner.pause();
+    QWidget::closeEvent(event);
+}
+
 void BoardModelWindow::showChoices()
 {
     auto* dialog = findChild<QDialog*>(QStringLiteral("ModelChoices"));
@@ -431,18 +438,21 @@ void BoardModelWindow::redraw()
         stack << fromBytes(m_program.place(state.returnStack[i]));
     m_stack->setText(stack.isEmpty() ? QStringLiteral("empty") : QStringLiteral("returns to ") + stack.join(", "));
 
-    // Half a row before B and the rest after, so that B's byte and what [B+] reads next show.
-    const int first = (static_cast<int>(state.b) - kMemoryShown / 4 + 256) % 256;
-    QStringList addresses;
-    QStringList bytes;
-    for (int i = 0; i < kMemoryShown; ++i) {
-        const int at = (first + i) % 256;
-        const QString value = QStringLiteral("%1").arg(state.memory[static_cast<std::size_t>(at)], 2, 16,
-                                                         QLatin1Char('0')).toUpper();
-        bytes << (at == state.b ? QLatin1Char('[') + value + QLatin1Char(']') : QLatin1Char(' ') + value + ' ');
+    // Four bytes before B and the rest after, so that B's byte and what [B+] reads next show;
+    // two rows of eight, each led by its first address.
+    const int first = (static_cast<int>(state.b) - 4 + 256) % 256;
+    QStringList rows;
+    for (int row = 0; row < kMemoryShown / 8; ++row) {
+        QString text = QStringLiteral("%1:").arg((first + row * 8) % 256, 3);
+        for (int i = 0; i < 8; ++i) {
+            const int at = (first + row * 8 + i) % 256;
+            const QString value = QStringLiteral("%1").arg(state.memory[static_cast<std::size_t>(at)], 2, 16,
+                                                             QLatin1Char('0')).toUpper();
+            text += at == state.b ? QLatin1Char('[') + value + QLatin1Char(']') : QLatin1Char(' ') + value + ' ';
+        }
+        rows << text;
     }
-    addresses << QStringLiteral("from %1:").arg(first);
-    m_memory->setText(addresses.join(QString()) + QLatin1Char('\n') + bytes.join(QString()));
+    m_memory->setText(rows.join(QLatin1Char('\n')));
     m_memory->setAccessibleDescription(QStringLiteral("B is %1, its byte %2").arg(state.b).arg(
         state.memory[state.b]));
 

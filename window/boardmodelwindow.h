@@ -49,6 +49,10 @@ public:
     // Run and Step's words when the program cannot be sent, as shown.
     QString problemText() const;
 
+protected:
+    // Closed, the model pauses: nobody watches what it does.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void buildControls();
     void showChoices();
