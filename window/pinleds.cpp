@@ -25,6 +25,11 @@ QColor PinLeds::litColour()
     return {255, 64, 32};
 }
 
+QColor PinLeds::darkColour()
+{
+    return {40, 40, 40};
+}
+
 QString PinLeds::describe(std::uint8_t pout, std::uint8_t pdir)
 {
     QStringList pins;
@@ -67,7 +72,7 @@ void PinLeds::paintEvent(QPaintEvent*)
         // The rim in the text's colour reads on a light ground and a dark one alike.
         painter.setPen(QPen(colours.color(QPalette::WindowText), 1.5, output ? Qt::SolidLine : Qt::DotLine));
         if (output)
-            painter.setBrush(on ? litColour() : colours.color(QPalette::Mid));
+            painter.setBrush(on ? litColour() : darkColour());
         else
             painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(led);

@@ -19,7 +19,9 @@ public:
     void show(std::uint8_t pout, std::uint8_t pdir);
     // "pin 7 output on, pin 6 input, ...".
     static QString describe(std::uint8_t pout, std::uint8_t pdir);
+    // A lit LED and a dark one: apart in any scheme, the rim in the text's colour giving the shape.
     static QColor litColour();
+    static QColor darkColour();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
