@@ -5,6 +5,7 @@
 // model; its controls named for screen readers and reached by keys.
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -234,4 +235,31 @@ TEST_F(BoardModelWindowTest, EveryControlIsNamedAndTheInputsReachTheModel)
     EXPECT_EQ(PinLeds::describe(0b1000'0001, 0b1100'0001),
               "pin 7 output on, pin 6 output off, pin 5 input, pin 4 input, pin 3 input, pin 2 input, "
               "pin 1 input, pin 0 output on");
+}
+
+TEST_F(BoardModelWindowTest, TabReachesEveryControlInReadingOrder)
+{
+    BoardModelWindow& window = openModel();
+    press(window, Qt::Key_Tab);
+    // Round once; the banner holds the focus for a second Tab, on its link.
+    QStringList reached{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 60; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const QString name = QApplication::focusWidget()->objectName();
+        if (name == reached.front())
+            break;
+        if (name != reached.back())
+            reached << name;
+    }
+    // Pause takes no focus while nothing runs; the rest in the order they read.
+    const QStringList expected = {"ModelStep", "ModelReset", "ModelSpeed", "ModelInstructionTime",
+                                  "ModelPin7", "ModelPin6", "ModelPin5", "ModelPin4", "ModelPin3", "ModelPin2",
+                                  "ModelPin1", "ModelPin0", "ModelAd0", "ModelAd1", "ModelAd2", "ModelPrinted",
+                                  "ModelAnswer", "ModelBanner", "ModelRun"};
+    for (const QString& name : expected)
+        EXPECT_TRUE(reached.contains(name)) << name.toStdString() << " not reached: "
+                                            << reached.join(", ").toStdString();
+    EXPECT_LT(reached.indexOf("ModelReset"), reached.indexOf("ModelPin7"));
+    EXPECT_LT(reached.indexOf("ModelAd2"), reached.indexOf("ModelAnswer"));
+    EXPECT_EQ(reached.size(), expected.size()) << reached.join(", ").toStdString();
 }
