@@ -24,6 +24,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "actions/actionregistry.h"
 #include "common/version.h"
@@ -38,6 +39,8 @@ namespace nubric {
 namespace {
 
 constexpr int kPins = 8;
+// The lines the serial line keeps.
+constexpr int kPrintedLines = 1000;
 // Bytes of data memory shown, B's among them.
 constexpr int kMemoryShown = 16;
 
@@ -95,7 +98,7 @@ BoardModelWindow::BoardModelWindow(ModelRunner& runner, ModelProgram& program, Q
     connect(&runner, &ModelRunner::sent, this, [this](const QByteArray& bytes) {
         for (const char byte : bytes) {
             if (byte == static_cast<char>(BoardModel::kEndOfNumber)) {
-                m_printed->appendPlainText(m_partLine);
+                addPrinted(m_partLine);
                 m_partLine.clear();
             } else {
                 m_partLine += QLatin1Char(byte);
@@ -290,7 +293,7 @@ void BoardModelWindow::buildControls()
     m_printed->setObjectName(QStringLiteral("ModelPrinted"));
     m_printed->setAccessibleName(QStringLiteral("Printed by the model"));
     m_printed->setReadOnly(true);
-    m_printed->setMaximumBlockCount(1000);
+    m_printed->setMaximumBlockCount(kPrintedLines);
     m_printed->setTabChangesFocus(true);
     m_answer = new QLineEdit(line);
     m_answer->setObjectName(QStringLiteral("ModelAnswer"));
@@ -366,7 +369,8 @@ void BoardModelWindow::answer()
     }
     showProblem({});
     m_runner.receive(*answer + static_cast<char>(BoardModel::kEndOfNumber));
-    m_printed->appendPlainText(QStringLiteral("> ") + fromBytes(*answer).trimmed());
+    addPrinted(QStringLiteral("> ") + fromBytes(*answer).trimmed());
+    showPrinted();
     m_answer->clear();
 }
 
@@ -391,6 +395,25 @@ QString BoardModelWindow::editedText() const
     return m_edited->text();
 }
 
+void BoardModelWindow::addPrinted(const QString& line)
+{
+    m_unshown << line;
+    // A program printing in a tight loop makes thousands a frame: only the last that the box keeps matter.
+    if (m_unshown.size() >= 2 * kPrintedLines)
+        m_unshown.remove(0, m_unshown.size() - kPrintedLines);
+}
+
+void BoardModelWindow::showPrinted()
+{
+    if (m_unshown.isEmpty())
+        return;
+    if (m_unshown.size() > kPrintedLines)
+        m_unshown.remove(0, m_unshown.size() - kPrintedLines);
+    // One append for the frame's lines: each one alone lays the box out anew.
+    m_printed->appendPlainText(m_unshown.join(QLatin1Char('\n')));
+    m_unshown.clear();
+}
+
 QString BoardModelWindow::printedText() const
 {
     return m_printed->toPlainText();
@@ -399,23 +422,18 @@ QString BoardModelWindow::printedText() const
 void BoardModelWindow::redraw()
 {
     ++m_redraws;
+    showPrinted();
     const BoardModel& model = m_runner.model();
     const BoardState& state = model.state();
 
     const bool running = m_runner.running();
     const BoardStatus status = model.status();
-    if (running)
-        m_actions->disable(ActionId::ModelRun, QStringLiteral("The model runs"));
-    else
-        m_actions->enable(ActionId::ModelRun);
-    if (running)
-        m_actions->enable(ActionId::ModelPause);
-    else
-        m_actions->disable(ActionId::ModelPause, QStringLiteral("The model is not running"));
-    if (status == BoardStatus::Waiting)
-        m_actions->disable(ActionId::ModelStep, QStringLiteral("Input A waits for an answer"));
-    else
-        m_actions->enable(ActionId::ModelStep);
+    // Only as they turn: each change is said to a screen reader.
+    const std::pair shown(running, status == BoardStatus::Waiting);
+    if (shown != m_actionsShown) {
+        m_actionsShown = shown;
+        showActions(running, status);
+    }
 
     m_status->setText(fromBytes(m_program.statusText()));
     const QString edited = m_program.edited()
@@ -453,11 +471,28 @@ void BoardModelWindow::redraw()
         rows << text;
     }
     m_memory->setText(rows.join(QLatin1Char('\n')));
-    m_memory->setAccessibleDescription(QStringLiteral("B is %1, its byte %2").arg(state.b).arg(
-        state.memory[state.b]));
+    const QString memorySaid = QStringLiteral("B is %1, its byte %2").arg(state.b).arg(state.memory[state.b]);
+    if (m_memory->accessibleDescription() != memorySaid)
+        m_memory->setAccessibleDescription(memorySaid);
 
     const double seconds = std::chrono::duration<double>(state.time).count();
     m_time->setText(QStringLiteral("%1 s   %2 instructions").arg(seconds, 0, 'f', 6).arg(state.steps));
+}
+
+void BoardModelWindow::showActions(bool running, BoardStatus status)
+{
+    if (running)
+        m_actions->disable(ActionId::ModelRun, QStringLiteral("The model runs"));
+    else
+        m_actions->enable(ActionId::ModelRun);
+    if (running)
+        m_actions->enable(ActionId::ModelPause);
+    else
+        m_actions->disable(ActionId::ModelPause, QStringLiteral("The model is not running"));
+    if (status == BoardStatus::Waiting)
+        m_actions->disable(ActionId::ModelStep, QStringLiteral("Input A waits for an answer"));
+    else
+        m_actions->enable(ActionId::ModelStep);
 }
 
 }  // namespace nubric

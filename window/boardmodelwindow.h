@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "model/boardmodel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -57,7 +62,12 @@ private:
     void buildControls();
     void showChoices();
     void answer();
+    // Lines printed wait for the next redraw, and go into the box together.
+    void addPrinted(const QString& line);
+    void showPrinted();
     void redraw();
+    // Run, Pause and Step usable or not, and why.
+    void showActions(bool running, BoardStatus status);
     void showProblem(const QString& text);
 
     ModelRunner& m_runner;
@@ -83,7 +93,10 @@ private:
     QPlainTextEdit* m_printed = nullptr;
     QLineEdit* m_answer = nullptr;
     QString m_partLine;  // digits printed whose end has not come
+    QStringList m_unshown;  // lines printed since the last redraw
     int m_redraws = 0;
+    // Whether it ran and waited for an answer when the actions were last shown.
+    std::optional<std::pair<bool, bool>> m_actionsShown;
 };
 
 }  // namespace nubric

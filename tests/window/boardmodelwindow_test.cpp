@@ -263,3 +263,39 @@ TEST_F(BoardModelWindowTest, TabReachesEveryControlInReadingOrder)
     EXPECT_LT(reached.indexOf("ModelAd2"), reached.indexOf("ModelAnswer"));
     EXPECT_EQ(reached.size(), expected.size()) << reached.join(", ").toStdString();
 }
+
+// Each redraw setting the buttons' texts anew would have a screen reader
+// hear them up to sixty times a second: they change only as the model
+// starts, stops or waits.
+TEST_F(BoardModelWindowTest, TheButtonsChangeOnlyAsTheModelStartsAndStops)
+{
+    BoardModelWindow& window = openModel();
+    window.findChild<QComboBox*>(QStringLiteral("ModelSpeed"))->setCurrentIndex(3);
+    const ModelRunner& runner = *m_form->modelRunner();
+    press(window, Qt::Key_F5);
+    ASSERT_TRUE(waitFor([&] { return runner.model().status() == BoardStatus::Waiting; }));
+    auto* answer = in<QLineEdit>(window, "ModelAnswer");
+    QTest::keyClicks(answer, "1");
+    QTest::keyClick(answer, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return runner.model().state().steps > 1000 && window.statusText() == "Running."; }))
+        << "the endless loop runs";
+
+    struct Counter : QObject {
+        int told = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::ToolTipChange)
+                ++told;
+            return false;
+        }
+    } counter;
+    for (const char* name : {"ModelRun", "ModelPause", "ModelStep"})
+        in<QPushButton>(window, name)->installEventFilter(&counter);
+    const int redraws = window.redraws();
+    QTest::qWait(200);
+    EXPECT_GT(window.redraws(), redraws + 2) << "the panel follows the running model";
+    EXPECT_EQ(counter.told, 0);
+    press(window, Qt::Key_F6);
+    EXPECT_FALSE(runner.running());
+    EXPECT_GE(counter.told, 2) << "Run and Pause turned";
+}
