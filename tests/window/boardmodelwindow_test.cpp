@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFont>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -132,6 +134,12 @@ TEST_F(BoardModelWindowTest, RunPausesAtABreakpointStepsAndTakesInputAsAnswer)
     ASSERT_TRUE(waitFor([&] { return !runner.running(); }));
     EXPECT_EQ(runner.halt(), Halt::Breakpoint);
     EXPECT_EQ(rowSaid(6), "0x4500  Pout = A  (breakpoint, runs next)");
+    // Seen as well as said: an icon on the marked rows, the next line in bold.
+    const QAbstractItemModel* list = child<QAbstractItemView>("List1")->model();
+    EXPECT_FALSE(list->index(6, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_TRUE(list->index(6, 0).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(list->index(5, 0).data(Qt::DecorationRole).isValid());
+    EXPECT_FALSE(list->index(5, 0).data(Qt::FontRole).isValid());
     EXPECT_EQ(window.statusText(), "Paused at the breakpoint on line 7.");
     EXPECT_EQ(window.printedText(), "> 31\n31") << "the answer, then Print A's number";
     EXPECT_EQ(runner.model().state().a, 32);
