@@ -300,10 +300,13 @@ TEST_F(BoardModelWindowTest, TheButtonsChangeOnlyAsTheModelStartsAndStops)
     for (const char* name : {"ModelRun", "ModelPause", "ModelStep"})
         in<QPushButton>(window, name)->installEventFilter(&counter);
     const int redraws = window.redraws();
-    QTest::qWait(200);
-    EXPECT_GT(window.redraws(), redraws + 2) << "the panel follows the running model";
+    EXPECT_TRUE(waitFor([&] { return window.redraws() > redraws + 3; })) << "the panel follows the running model";
     EXPECT_EQ(counter.told, 0);
     press(window, Qt::Key_F6);
     EXPECT_FALSE(runner.running());
     EXPECT_GE(counter.told, 2) << "Run and Pause turned";
+
+    // The serial line holds the last thousand of the many numbers printed.
+    ASSERT_GT(runner.model().state().steps, 6000U);
+    EXPECT_EQ(in<QPlainTextEdit>(window, "ModelPrinted")->blockCount(), 1000);
 }
