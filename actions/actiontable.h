@@ -27,6 +27,9 @@ enum class ActionId {
     OpenBoardModel,
     ToggleBreakpoint,
     OtherPort,
+    ZoomIn,
+    ZoomOut,
+    NormalSize,
     // The plot.
     PlotPause,
     PlotClear,
@@ -34,6 +37,7 @@ enum class ActionId {
     PlotSaveCsv,
     PlotSavePicture,
     PlotRecord,
+    PlotClose,
     // The board log.
     LogFind,
     LogNext,
@@ -41,12 +45,14 @@ enum class ActionId {
     LogCopy,
     LogSave,
     LogClear,
+    LogClose,
     // The board model.
     ModelRun,
     ModelPause,
     ModelStep,
     ModelReset,
     ModelChoices,
+    ModelClose,
 };
 
 // The window an action acts in: its keys work there, its buttons sit there.
@@ -88,6 +94,8 @@ struct ActionRow {
     // Empty: the tooltip describes it.
     std::string_view accessibleDescription = {};
     ActionMenus menus = {};
+    // In a menu, a line sets it and the entries after it apart from those before.
+    bool startsGroup = false;
 };
 
 // Every action of the tool, one row each.

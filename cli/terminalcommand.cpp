@@ -97,7 +97,7 @@ ExitCode terminalCommand(const PortRequest& request, const TerminalOptions& opti
     }
     const std::string& device = devices.value().front();
 
-    const StopSignals stop;
+    StopSignals stop;
     QtSerialPort port;
     port.initTiming();
     SerialSettings line;
@@ -108,7 +108,10 @@ ExitCode terminalCommand(const PortRequest& request, const TerminalOptions& opti
     }
     switchModemLinesOn(port);
     const Monotonic::time_point started = Monotonic::now();
-    if (::isatty(STDIN_FILENO) == 1)
+    // At the end of input typed by a person the terminal ends; input from a
+    // file or a pipe (< /dev/null, for logging) ends and the board is still shown.
+    const bool typedByPerson = ::isatty(STDIN_FILENO) == 1;
+    if (typedByPerson)
         writeError(shownText(device) + " connected: type a number and Enter to answer the board; Ctrl+D or Ctrl+C ends");
 
     const SystemPortPresence presence;
@@ -136,13 +139,20 @@ ExitCode terminalCommand(const PortRequest& request, const TerminalOptions& opti
 
     BoardNumbers numbers;
     std::string pending;
+    bool reading = true;
     for (;;) {
-        std::array<pollfd, 2> events{pollfd{stop.fd(), POLLIN, 0}, pollfd{STDIN_FILENO, POLLIN, 0}};
+        // poll passes over a negative descriptor: input that ended is no longer looked at.
+        std::array<pollfd, 2> events{pollfd{stop.fd(), POLLIN, 0}, pollfd{reading ? STDIN_FILENO : -1, POLLIN, 0}};
         if (::poll(events.data(), events.size(), kTickMilliseconds) > 0) {
-            if (events[0].revents != 0)
-                break;
-            if (events[1].revents != 0 && readTyped(pending, answer) == Input::Ended)
-                break;
+            if (events[0].revents != 0) {
+                port.close();
+                return stoppedBy(stop.caught());
+            }
+            if (events[1].revents != 0 && readTyped(pending, answer) == Input::Ended) {
+                if (typedByPerson)
+                    break;
+                reading = false;
+            }
         }
         if (watch.watching()) {
             if (Monotonic::now() < nextLook)

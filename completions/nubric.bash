@@ -1,11 +1,10 @@
 # bash completion for nubric: the subcommands, their options, program files
 # (*.nubr) for FILE and for the window, and the serial ports present for --port.
 
-# The devices `nubric ports --json` lists, one a line.
+# The serial ports present, one a line, as the program lists them for completions.
 _nubric_ports()
 {
-    command nubric ports --json 2>/dev/null \
-        | sed -n 's/^[[:space:]]*"device":[[:space:]]*"\(.*\)",\{0,1\}$/\1/p'
+    command nubric ports --names 2>/dev/null
 }
 
 _nubric()
@@ -45,7 +44,7 @@ _nubric()
             ;;
         run|eeprom) options="--help -h --port -p --all --json" ;;
         list) options="--help -h --json" ;;
-        ports) options="--help -h --json" ;;
+        ports) options="--help -h --json --names" ;;
         terminal) options="--help -h --port -p --no-reconnect --timestamps" ;;
         sim) options="--help -h --input --steps --time --pin --ad0 --ad1 --ad2 --instruction-time --trace --json" ;;
         help)

@@ -26,6 +26,7 @@ void BoardReturn::lost()
 {
     m_waiting = true;
     m_seenGone = false;
+    m_linkRemoved = false;
     m_listedStamp.reset();
     m_listedPath.reset();
     // Without an event dispatcher no timer runs: the caller looks by itself.
@@ -50,9 +51,13 @@ bool BoardReturn::cameAnew(const PortIdentity& there) const
 {
     if (there.device != m_openDevice)
         return true;
+    if (!m_seenGone)
+        return false;
     // A pseudo-terminal's number goes to whichever program asks next: the
-    // same number again is someone else's, never the board's.
-    return m_seenGone && !isPseudoTerminal(there.device);
+    // same number again is someone else's, unless the link the user named
+    // was made anew, as the board's stand-in makes it when it starts.
+    const bool namedLink = m_chosen.path != m_chosen.device;
+    return !isPseudoTerminal(there.device) || (namedLink && m_linkRemoved);
 }
 
 std::optional<std::string> BoardReturn::look()
@@ -61,8 +66,11 @@ std::optional<std::string> BoardReturn::look()
         return std::nullopt;
     const std::optional<PortIdentity> there =
         m_presence.exists(m_chosen.path) ? m_presence.identify(m_chosen.path) : std::nullopt;
-    if (!there)
+    if (!there) {
         m_seenGone = true;
+        if (!m_presence.named(m_chosen.path))
+            m_linkRemoved = true;
+    }
     else if (m_chosen.isUsb() ? !otherAdapter(m_chosen, *there) : cameAnew(*there))
         return m_chosen.path;
     if (!m_chosen.isUsb())

@@ -18,10 +18,12 @@ namespace nubric {
 // vanished: at the same path, or, for a USB adapter, the same adapter under
 // another path (the same serial number, or the same ids in the same USB
 // port). Never proposes a port the user did not choose: a port without USB
-// facts counts as back only once its path leads to another device than the
-// one lost, or, unless a pseudo-terminal, went away and came again; so what
-// the board left behind (a link to a pseudo-terminal whose number another
-// program has now) is never taken.
+// facts counts as back once its path leads to another device than the one
+// lost, or went away and came again. A pseudo-terminal's number goes to
+// whichever program asks next, so a pseudo-terminal counts as back that way
+// only under a link the user named that was removed and made again (a board
+// stand-in started anew, whatever number the kernel gave it); a bare
+// /dev/pts/N, or a link left leading nowhere meanwhile, is never taken.
 // Costs nothing while the port is open; while waiting it looks every
 // kLookInterval at the chosen path, and lists the serial devices only after
 // a device came or went.
@@ -80,6 +82,8 @@ private:
     bool m_waiting = false;
     // Whether the chosen path was seen without a device since the loss.
     bool m_seenGone = false;
+    // Whether the chosen path, a link, was seen removed since the loss.
+    bool m_linkRemoved = false;
     // The device stamp of the last listing; nothing before the first of a wait.
     std::optional<std::uint64_t> m_listedStamp;
     // The chosen adapter's path in the last listing.

@@ -66,8 +66,19 @@ constexpr NextStep kWindowStep{
     "Then right-click the terminal box to choose its port.",
     "click into the terminal box again",
     "click into the terminal box to try again",
-    "once it is back, the next click into the terminal box connects again.",
+    "plug it in again, then click into the terminal box, or Run or EEPROM.",
     "click Run or EEPROM, or into the terminal box, again",
+};
+
+// The window opens the port again by itself while it waits: no click asked for.
+constexpr NextStep kWindowWaitingStep{
+    kWindowStep.chooseIt,
+    kWindowStep.chooseOne,
+    kWindowStep.findIt,
+    "the terminal opens it by itself",
+    "the terminal tries again by itself",
+    "plug it in again: the terminal connects again by itself once it is back.",
+    kWindowStep.sendAgain,
 };
 
 constexpr NextStep kCommandLineStep{
@@ -82,7 +93,15 @@ constexpr NextStep kCommandLineStep{
 
 const NextStep& nextStep(DiagnosisFor reader)
 {
-    return reader == DiagnosisFor::CommandLine ? kCommandLineStep : kWindowStep;
+    switch (reader) {
+    case DiagnosisFor::Window:
+        break;
+    case DiagnosisFor::WindowWaiting:
+        return kWindowWaitingStep;
+    case DiagnosisFor::CommandLine:
+        return kCommandLineStep;
+    }
+    return kWindowStep;
 }
 
 // Where to find a port, after the short reason: the brltty trap, or the ports

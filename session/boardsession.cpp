@@ -131,8 +131,11 @@ void BoardSession::download(Destination destination, const Editor& editor)
 
 FileResult<void> BoardSession::choosePort(const std::string& item)
 {
-    FileResult<void> written = writePortSetting(m_settingsFile, item);
-    if (!written)
+    FileResult<void> written = choosePortSetting(m_settingsFile, item);
+    // A folder whose settings file could not be made goes to the port chosen
+    // all the same, as this user's last one; a file that stays names its own.
+    const PortResult<PortSetting> inUse = portSettingInUse(m_settingsFile);
+    if (!written && !(inUse && inUse.value().origin == PortOrigin::LastChosen))
         return written;
     stopWatching();
     m_chosenLine.reset();
@@ -168,11 +171,6 @@ void BoardSession::followPolling()
         m_timer->stop();
 }
 
-std::string BoardSession::waitingNote()
-{
-    return "Waiting for it to come back: the terminal connects again by itself.";
-}
-
 std::string BoardSession::backNote(const std::string& chosen, const std::string& path)
 {
     return printableText(chosen) + ": the board is back" + (path == chosen ? std::string() : " as " + printableText(path));
@@ -188,7 +186,7 @@ void BoardSession::portLost(const PortError& error)
         return;
     }
     m_box.setText(std::string(kComError));
-    m_box.showReason(portDiagnosis(error, *m_facts) + "\n" + waitingNote());
+    m_box.showReason(portDiagnosis(error, *m_facts, DiagnosisFor::WindowWaiting));
     m_said.clear();
     m_return->lost();
     logEvent(printableText(m_chosenLine->device) + ": the board is gone; waiting for it to come back");
@@ -208,7 +206,7 @@ void BoardSession::reopen()
     line.device = m_backPath;
     if (const PortResult<void> opened = m_port->open(line); !opened) {
         if (BoardReturn::worthSaying(opened.error().kind) && m_said.insert(opened.error().kind).second)
-            m_box.showReason(portDiagnosis(opened.error(), *m_facts) + "\n" + waitingNote());
+            m_box.showReason(portDiagnosis(opened.error(), *m_facts, DiagnosisFor::WindowWaiting));
         return;
     }
     // A device that hangs up as soon as it is opened (a board half plugged

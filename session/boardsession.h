@@ -77,12 +77,12 @@ public:
     // another send runs: no second send and no queue. The terminal lets the
     // port go and must be started again, as after every send.
     void download(Destination destination, const Editor& editor);
-    // Writes the port item into the settings file; once written, the port
-    // held so far is let go, and the next start or send opens the new one.
+    // The user's choice of port (choosePortSetting): kept as this user's
+    // last port and written into the settings file. Once it is the port in
+    // use, the port held so far is let go, and the next start or send opens
+    // the new one. The result is the file's writing.
     FileResult<void> choosePort(const std::string& item);
 
-    // The line the box's reason gets while the session waits for the board.
-    static std::string waitingNote();
     // What the box's reason says once the board is back: "/dev/ttyUSB0: the
     // board is back", with " as /dev/ttyUSB1" when it came under another path.
     static std::string backNote(const std::string& chosen, const std::string& path);

@@ -30,6 +30,7 @@
 #include "common/version.h"
 #include "link/terminal.h"
 #include "model/boardchoices.h"
+#include "plot/zoomedfont.h"
 #include "session/modelprogram.h"
 #include "session/modelrunner.h"
 #include "window/pinleds.h"
@@ -132,6 +133,7 @@ void BoardModelWindow::buildControls()
     m_banner->setMargin(6);
     connect(m_banner, &QLabel::linkActivated, this, [this] { showChoices(); });
     does(ActionId::ModelChoices, [this] { showChoices(); });
+    does(ActionId::ModelClose, [this] { close(); });
 
     QPushButton* run = button("ModelRun", *m_actions, ActionId::ModelRun, this);
     does(ActionId::ModelRun, [this] {
@@ -325,6 +327,11 @@ void BoardModelWindow::buildControls()
     setTabOrder(step, reset);
     setTabOrder(reset, m_speed);
     setTabOrder(m_speed, m_instructionTime);
+}
+
+void BoardModelWindow::setZoom(int percent)
+{
+    setZoomedFont(*this, percent);
 }
 
 void BoardModelWindow::closeEvent(QCloseEvent* event)

@@ -42,6 +42,8 @@ public:
     ~BoardModelWindow() override;
 
     ActionRegistry& actions() { return *m_actions; }
+    // Its font at the main window's zoom, in percent.
+    void setZoom(int percent);
     // The line under the buttons: what the model does now.
     QString statusText() const;
     // The note that the program was edited since it was sent; empty while it is the model's.

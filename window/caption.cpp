@@ -2,11 +2,10 @@
 
 #include "common/printabletext.h"
 #include "common/version.h"
-#include "port/portsettings.h"
 
 namespace nubric {
 
-std::string windowCaption(std::string_view portItem)
+std::string windowCaption(std::string_view portItem, PortOrigin origin)
 {
     std::string caption = "Nubric " + std::string(kVersion);
     if (portItem.empty())
@@ -18,7 +17,14 @@ std::string windowCaption(std::string_view portItem)
         caption += printableText(portItem);
     else
         caption += "COM" + printableText(withoutComPrefix(portItem));
+    if (origin == PortOrigin::LastChosen)
+        caption += " (your last port)";
     return caption;
+}
+
+std::string windowCaption(const PortResult<PortSetting>& inUse)
+{
+    return inUse ? windowCaption(inUse.value().item, inUse.value().origin) : windowCaption("");
 }
 
 }  // namespace nubric

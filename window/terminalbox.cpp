@@ -1,8 +1,11 @@
 #include "window/terminalbox.h"
 
+#include "link/connection.h"
+
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <utility>
 #include <iostream>
 
 namespace nubric {
@@ -49,7 +52,7 @@ QString wrapped(const QString& text)
 
 }  // namespace
 
-TerminalBox::TerminalBox(QPlainTextEdit& widget) : m_widget(widget), m_balloon(new DiagnosisBalloon(widget)) {}
+TerminalBox::TerminalBox(QPlainTextEdit& widget, ReasonShown shown) : m_widget(widget), m_shown(std::move(shown)) {}
 
 std::string TerminalBox::text() const
 {
@@ -82,7 +85,9 @@ void TerminalBox::showReason(std::string_view reason)
 {
     const QString tip = QString::fromLocal8Bit(reason.data(), static_cast<qsizetype>(reason.size()));
     m_widget.setToolTip(reason.empty() ? m_restingTip : wrapped(tip));
-    m_balloon->say(tip);
+    if (m_shown)
+        m_shown(tip, m_widget.toPlainText().startsWith(QLatin1String(kComError.data(),
+                                                                       static_cast<qsizetype>(kComError.size()))));
     if (!reason.empty())
         std::cerr << "nubric: " << reason << std::endl;
 }

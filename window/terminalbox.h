@@ -1,19 +1,23 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <functional>
 
 #include "link/textbox.h"
-#include "window/diagnosisballoon.h"
 
 namespace nubric {
 
 // The terminal box Text8 as the link sees it: single-byte text with CR LF
 // line ends, whatever the widget keeps inside. The reason beside "COM ERROR"
-// is shown in a balloon above the box until the next click, becomes the box's
-// tooltip, its lines broken at blanks, and goes to standard error as it is.
+// becomes the box's tooltip, its lines broken at blanks, goes to standard
+// error as it is, and to whoever shows it where the user looks.
 class TerminalBox final : public TextBox {
 public:
-    explicit TerminalBox(QPlainTextEdit& widget);
+    // How a reason is shown: its text (empty once there is none any more),
+    // and whether it tells of a failure ("COM ERROR" in the box) or of good news.
+    using ReasonShown = std::function<void(const QString& reason, bool failure)>;
+
+    explicit TerminalBox(QPlainTextEdit& widget, ReasonShown shown = {});
 
     std::string text() const override;
     void setText(std::string text) override;
@@ -27,7 +31,7 @@ private:
 
     QPlainTextEdit& m_widget;
     QString m_restingTip;
-    DiagnosisBalloon* m_balloon;  // owned by the box's parent
+    ReasonShown m_shown;
 };
 
 }  // namespace nubric

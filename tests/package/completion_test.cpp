@@ -151,15 +151,15 @@ TEST_P(Completion, OffersProgramFilesAndFoldersForFile)
 
 TEST_P(Completion, OffersThePortsPresentForPort)
 {
-    // A stand-in for the program that lists two ports in the program's own JSON.
+    // A stand-in for the program that lists two ports in the form the program
+    // keeps for completions, and nothing in any other.
     const std::vector<PortInfo> ports{
         {"/dev/ttyUSB0", "CP2102 USB to UART Bridge Controller", "Silicon Labs", "0001", 0x10c4, 0xea60},
         {"/dev/serial/by-id/usb-1a86_USB_Serial-if00-port0", "", "", "", std::nullopt, std::nullopt}};
-    const QByteArray json = portsJson(ports);
     const test::TempDir bin;
-    bin.write("ports.json", std::string_view(json.constData(), static_cast<std::size_t>(json.size())));
+    bin.write("ports.txt", portNamesText(ports));
     const std::filesystem::path standIn =
-        bin.write("nubric", "#!/bin/sh\n[ \"$1 $2\" = 'ports --json' ] && exec cat \"$(dirname \"$0\")/ports.json\"\n");
+        bin.write("nubric", "#!/bin/sh\n[ \"$1 $2\" = 'ports --names' ] && exec cat \"$(dirname \"$0\")/ports.txt\"\n");
     std::filesystem::permissions(standIn, std::filesystem::perms::owner_all);
 
     const Candidates expected{ports[0].device, ports[1].device};

@@ -20,6 +20,7 @@
 #include "session/boardsession.h"
 #include "support/editing.h"
 #include "support/pseudoterminal.h"
+#include "support/ownusersettings.h"
 #include "support/tempdir.h"
 
 using namespace nubric;
@@ -74,6 +75,8 @@ class BoardSessionTest : public ::testing::Test {
 protected:
     void SetUp() override { test::ensureCoreApplication(); }
 
+    // A port chosen is kept for the user: for the test's own user only.
+    test::OwnUserSettings user;
     test::TempDir dir;
     WatchedBox box;
 };
@@ -259,8 +262,10 @@ TEST_F(ReturningBoardTest, TheSameAdapterUnderANewPathIsOpenedAgainWithoutAClick
     port->queueFromBoard("12\r");
     unplug();
     EXPECT_EQ(box.text(), "COM ERROR");
-    EXPECT_TRUE(box.reason().starts_with("device disconnected: /dev/ttyUSB0")) << box.reason();
-    EXPECT_TRUE(box.reason().ends_with("\n" + BoardSession::waitingNote())) << box.reason();
+    // One text: the terminal connects by itself, so nothing asks for a click.
+    EXPECT_EQ(box.reason(),
+              "device disconnected: /dev/ttyUSB0; plug it in again: the terminal connects again by itself once it "
+              "is back.");
 
     // Back under another number, beside an adapter the user never chose.
     presence->present = {adapter("/dev/ttyUSB0", "B2"), adapter("/dev/ttyUSB1", "A1")};

@@ -160,10 +160,11 @@ TEST_F(BoardModelWindowTest, RunPausesAtABreakpointStepsAndTakesInputAsAnswer)
     EXPECT_EQ(runner.model().state().a, 33);
     EXPECT_TRUE(window.printedText().endsWith("31\n32"));
 
-    // Closed while it runs, it pauses; opened again, it is where it was.
+    // Closed (Esc) while it runs, it pauses; opened again, it is where it was.
     press(window, Qt::Key_F5);
     EXPECT_TRUE(runner.running());
-    window.close();
+    press(window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(runner.running());
     press(*m_form, child<QWidget>("List1"), Qt::Key_M, Qt::ControlModifier);
     EXPECT_EQ(m_form->boardModelWindow(), &window);

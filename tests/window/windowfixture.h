@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "doubles/recordingserialport.h"
+#include "support/ownusersettings.h"
 #include "support/tempdir.h"
 #include "window/mainwindow.h"
 
@@ -120,6 +121,7 @@ protected:
         return texts;
     }
 
+    OwnUserSettings m_userSettings;
     TempDir m_folder;
     std::filesystem::path m_oldFolder;
     std::unique_ptr<MainWindow> m_form;
