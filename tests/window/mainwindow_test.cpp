@@ -857,7 +857,7 @@ TEST_F(MainWindowTest, MarkupInTheReasonIsShownAsWritten)
     QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
     QTest::mouseClick(box->viewport(), Qt::LeftButton);
     EXPECT_EQ(text8(), "COM ERROR");
-    EXPECT_EQ(shownTip(box), "no port named <b>COM</b>: Nubric.ini gives a port number or a device path such as "
-                             "/dev/ttyUSB0; no serial ports found: is the board plugged in? Then right-click the "
+    EXPECT_EQ(shownTip(box), "no port named <b>COM</b>: Nubric.ini gives a port number, a device path such as "
+                             "/dev/ttyUSB0, or a network port such as rfc2217://lab1:2001; no serial ports found: is the board plugged in? Then right-click the "
                              "terminal box to choose its port.");
 }

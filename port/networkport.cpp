@@ -1,0 +1,274 @@
+#include "port/networkport.h"
+
+#include <array>
+#include <cerrno>
+#include <system_error>
+#include <utility>
+
+#include <QAbstractEventDispatcher>
+#include <QSocketNotifier>
+#include <QThread>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "port/networkerror.h"
+#include "port/networkopening.h"
+#include "port/precisesleep.h"
+
+namespace nubric {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kReadChunk = 4096;
+
+}  // namespace
+
+NetworkPort::NetworkPort() = default;
+
+NetworkPort::~NetworkPort()
+{
+    closeSocket();
+}
+
+void NetworkPort::initTiming()
+{
+    tightenTimerSlack();
+}
+
+PortResult<void> NetworkPort::open(const SerialSettings& settings)
+{
+    close();
+    m_lost.reset();
+    const std::optional<NetworkName> name = networkName(settings.device);
+    if (!name)
+        return PortError{PortErrorKind::BadSetting, settings.device};
+    if (!isValidLine(settings))
+        return PortError{PortErrorKind::System, "not a serial line setting: " + settingsText(settings)};
+
+    NetworkOpening opening(*name, settings, Clock::now() + kOpenDeadline);
+    opening.finishWaiting();
+    if (opening.failure())
+        return *opening.failure();
+    NetworkOpening::Connection connection = opening.take();
+    m_socket = connection.socket;
+    m_telnet = std::move(connection.telnet);
+    m_received = std::move(connection.received);
+    m_readAt = 0;
+    m_shown = networkNameText(*name);
+    const int bits = 1 + settings.dataBits + (settings.parity == Parity::None ? 0 : 1) + settings.stopBits;
+    m_characterTime = std::chrono::nanoseconds(1'000'000'000LL * bits / settings.baudRate);
+    watchArrivals();
+    return {};
+}
+
+void NetworkPort::close()
+{
+    closeSocket();
+}
+
+void NetworkPort::setDtr(bool on)
+{
+    if (isOpen() && m_telnet)
+        write(TelnetComPort::dtrRequest(on));
+}
+
+void NetworkPort::setRts(bool on)
+{
+    if (isOpen() && m_telnet)
+        write(TelnetComPort::rtsRequest(on));
+}
+
+void NetworkPort::sendText(std::string_view text)
+{
+    if (!isOpen() || text.empty())
+        return;
+    const auto handed = Clock::now();
+    write(m_telnet ? m_telnet->escaped(text) : std::string(text));
+    // A server that went away shows at the next read: seen now, the send
+    // stops at this code word rather than some later one.
+    if (!isOpen() || !receive())
+        return;
+    const auto onTheLine = handed + m_characterTime * static_cast<long>(text.size());
+    preciseSleep(std::chrono::duration<double, std::milli>(onTheLine - Clock::now()).count());
+}
+
+void NetworkPort::sendByte(std::uint8_t byte)
+{
+    const char c = static_cast<char>(byte);
+    sendText(std::string_view(&c, 1));
+}
+
+std::size_t NetworkPort::bytesWaiting()
+{
+    if (isOpen())
+        receive();
+    return m_received.size() - m_readAt;
+}
+
+std::uint8_t NetworkPort::readByte()
+{
+    if (bytesWaiting() == 0)
+        return 0;
+    const auto byte = static_cast<std::uint8_t>(m_received[m_readAt++]);
+    if (m_readAt == m_received.size()) {
+        m_received.clear();
+        m_readAt = 0;
+    }
+    return byte;
+}
+
+void NetworkPort::delay(double milliseconds)
+{
+    preciseSleep(milliseconds);
+}
+
+std::optional<PortError> NetworkPort::takeLost()
+{
+    std::optional<PortError> lost = std::move(m_lost);
+    m_lost.reset();
+    return lost;
+}
+
+void NetworkPort::setArrivalListener(ArrivalListener listener)
+{
+    m_arrival = std::move(listener);
+    watchArrivals();
+}
+
+bool NetworkPort::receive()
+{
+    std::array<char, kReadChunk> chunk{};
+    for (;;) {
+        const ssize_t got = ::recv(m_socket, chunk.data(), chunk.size(), MSG_DONTWAIT);
+        if (got > 0) {
+            const std::string_view bytes(chunk.data(), static_cast<std::size_t>(got));
+            if (m_telnet)
+                m_telnet->take(bytes, m_received);
+            else
+                m_received.append(bytes);
+            if (const std::size_t waiting = m_received.size() - m_readAt; waiting > kMaxWaiting) {
+                m_received.erase(0, m_readAt + waiting - kMaxWaiting);
+                m_readAt = 0;
+            }
+            if (m_telnet) {
+                if (const std::string replies = m_telnet->takeReplies(); !replies.empty()) {
+                    write(replies);
+                    if (!isOpen())
+                        return false;
+                }
+            }
+            continue;
+        }
+        if (got == 0) {
+            lose(PortErrorKind::Disconnected, "the server closed the connection");
+            return false;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return true;
+        const int error = errno;
+        lose(PortErrorKind::Disconnected, std::generic_category().message(error));
+        return false;
+    }
+}
+
+void NetworkPort::write(std::string_view bytes)
+{
+    // The deadline counts from the last byte the connection took, as a
+    // local port's does from the last byte the device took.
+    auto lastTaken = Clock::now();
+    while (isOpen() && (!bytes.empty() || (m_telnet && m_telnet->suspended()))) {
+        const bool held = m_telnet && m_telnet->suspended();
+        if (!held) {
+            const ssize_t sent = ::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (sent > 0) {
+                bytes.remove_prefix(static_cast<std::size_t>(sent));
+                lastTaken = Clock::now();
+                continue;
+            }
+            if (sent < 0 && errno == EINTR)
+                continue;
+            if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+                const int error = errno;
+                lose(PortErrorKind::Disconnected, std::generic_category().message(error));
+                return;
+            }
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(lastTaken + kStallTimeout - Clock::now());
+        if (left.count() <= 0) {
+            lose(PortErrorKind::Stalled);
+            return;
+        }
+        // Held back by the server, only its word to go on lets the bytes out.
+        pollfd watch{m_socket, static_cast<short>(held ? POLLIN : POLLIN | POLLOUT), 0};
+        if (::poll(&watch, 1, static_cast<int>(left.count())) > 0 && (watch.revents & (POLLIN | POLLHUP | POLLERR)) != 0
+            && !receive())
+            return;
+    }
+}
+
+void NetworkPort::lose(PortErrorKind kind, std::string_view words)
+{
+    m_lost = networkError(kind, m_shown, words);
+    closeSocket();
+}
+
+void NetworkPort::closeSocket()
+{
+    if (m_notifier) {
+        m_notifier->setEnabled(false);
+        if (!m_notifying)
+            m_notifier.reset();
+    }
+    if (m_socket >= 0)
+        ::close(std::exchange(m_socket, -1));
+    m_telnet.reset();
+    m_received.clear();
+    m_readAt = 0;
+}
+
+void NetworkPort::watchArrivals()
+{
+    const bool wanted = isOpen() && m_arrival && QThread::currentThread()->eventDispatcher() != nullptr;
+    if (!wanted) {
+        if (m_notifier && !m_notifying)
+            m_notifier.reset();
+        else if (m_notifier)
+            m_notifier->setEnabled(false);
+        return;
+    }
+    if (m_notifier && m_notifier->socket() == m_socket) {
+        m_notifier->setEnabled(true);
+        return;
+    }
+    if (m_notifying && m_notifier) {
+        m_notifier->setEnabled(false);
+        return;
+    }
+    m_notifier = std::make_unique<QSocketNotifier>(m_socket, QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { notified(); });
+}
+
+void NetworkPort::notified()
+{
+    // The notifier is the sender: whatever happens to the connection while
+    // it is told, it goes only once the telling is over.
+    m_notifying = true;
+    const std::size_t before = m_received.size() - m_readAt;
+    const bool open = receive();
+    const bool news = !open || m_received.size() - m_readAt > before;
+    if (news && m_arrival)
+        m_arrival();
+    m_notifying = false;
+    if (m_notifier && (!isOpen() || m_notifier->socket() != m_socket)) {
+        m_notifier.release()->deleteLater();
+        watchArrivals();
+    }
+}
+
+}  // namespace nubric

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "port/networkname.h"
+#include "port/serialport.h"
+#include "port/telnetcomport.h"
+
+class QSocketNotifier;
+
+namespace nubric {
+
+// A board on another computer's serial port, through a port server such as
+// ser2net: "rfc2217://HOST:PORT" sets the line and the modem lines as a local
+// port does, "socket://HOST:PORT" carries the bytes alone. The opening (the
+// host looked up, the connection, the line set and answered) ends within
+// kOpenDeadline. Nothing listens here: the tool only connects.
+//
+// A send returns once its bytes would be on the board's line at the line's
+// speed, as a local port's does once its device has sent them: the server
+// takes them at once, and without this the pauses between code words would
+// close up in its queue to the board.
+//
+// Works with a running Qt event loop (then told of arrivals by the socket's
+// notifier) and without one (then it reads when asked). A connection the
+// server closes or resets, or one that takes nothing for kStallTimeout, is
+// closed at once and reported once by takeLost().
+class NetworkPort final : public SerialPort {
+public:
+    static constexpr std::chrono::seconds kOpenDeadline = kStallTimeout;
+    // Received bytes kept for the reader; the oldest go past this, as a
+    // serial driver's do when nobody reads.
+    static constexpr std::size_t kMaxWaiting = 1 << 20;
+
+    NetworkPort();
+    ~NetworkPort() override;
+    NetworkPort(const NetworkPort&) = delete;
+    NetworkPort& operator=(const NetworkPort&) = delete;
+
+    void initTiming() override;
+    // Waits for the opening on this thread, up to kOpenDeadline.
+    PortResult<void> open(const SerialSettings& settings) override;
+    void close() override;
+    // Over RFC 2217 asks the server to switch the line; no answer is awaited,
+    // since servers on a pseudo-terminal (which has none) give none.
+    void setDtr(bool on) override;
+    void setRts(bool on) override;
+    void sendText(std::string_view text) override;
+    void sendByte(std::uint8_t byte) override;
+    std::size_t bytesWaiting() override;
+    std::uint8_t readByte() override;
+    void delay(double milliseconds) override;
+    std::optional<PortError> takeLost() override;
+    void setArrivalListener(ArrivalListener listener) override;
+
+    bool isOpen() const { return m_socket >= 0; }
+
+private:
+    // Reads what the server has sent, without waiting; false once the
+    // connection is lost.
+    bool receive();
+    // Hands the bytes to the connection, waiting while it takes them.
+    void write(std::string_view bytes);
+    void lose(PortErrorKind kind, std::string_view words = {});
+    void closeSocket();
+    void watchArrivals();
+    void notified();
+
+    int m_socket = -1;
+    std::string m_shown;
+    // How long one character takes on the board's line.
+    std::chrono::nanoseconds m_characterTime{};
+    std::optional<TelnetComPort> m_telnet;
+    std::string m_received;
+    std::size_t m_readAt = 0;
+    std::optional<PortError> m_lost;
+    ArrivalListener m_arrival;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    // Telling the listener: a close meanwhile leaves the notifier to the end of it.
+    bool m_notifying = false;
+};
+
+}  // namespace nubric
