@@ -37,6 +37,12 @@ std::string failedLine(const std::string& device, const std::string& diagnosis)
     return shownText(device) + ": " + std::string(kComError) + ": " + shownText(diagnosis);
 }
 
+std::string lostLine(const std::string& device, std::size_t sent, std::size_t total, const std::string& diagnosis)
+{
+    return shownText(device) + ": " + std::string(kComError) + " after " + std::to_string(sent) + " of "
+        + std::to_string(total) + " code words: " + shownText(diagnosis);
+}
+
 std::string stoppedText(std::size_t sent, std::size_t total)
 {
     return std::string(kStoppedKind) + " after " + std::to_string(sent) + " of " + std::to_string(total)
