@@ -84,7 +84,11 @@ std::uint8_t NamedPort::readByte()
 
 void NamedPort::delay(double milliseconds)
 {
-    preciseSleep(milliseconds);
+    // A network port's pause waits for its line too.
+    if (m_current != nullptr)
+        m_current->delay(milliseconds);
+    else
+        preciseSleep(milliseconds);
 }
 
 std::optional<PortError> NamedPort::takeLost()

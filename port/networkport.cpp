@@ -1,5 +1,6 @@
 #include "port/networkport.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <system_error>
@@ -67,6 +68,10 @@ PortResult<void> NetworkPort::open(const SerialSettings& settings)
 
 void NetworkPort::close()
 {
+    // The server ends its side once the connection does: what it still has
+    // for the board's line goes out first.
+    if (isOpen())
+        delay(0);
     closeSocket();
 }
 
@@ -92,8 +97,7 @@ void NetworkPort::sendText(std::string_view text)
     // stops at this code word rather than some later one.
     if (!isOpen() || !receive())
         return;
-    const auto onTheLine = handed + m_characterTime * static_cast<long>(text.size());
-    preciseSleep(std::chrono::duration<double, std::milli>(onTheLine - Clock::now()).count());
+    m_lineIdleAt = std::max(m_lineIdleAt, handed) + m_characterTime * static_cast<long>(text.size());
 }
 
 void NetworkPort::sendByte(std::uint8_t byte)
@@ -123,7 +127,9 @@ std::uint8_t NetworkPort::readByte()
 
 void NetworkPort::delay(double milliseconds)
 {
-    preciseSleep(milliseconds);
+    // A pause on the board's line begins once what was sent is on it.
+    const double busy = std::chrono::duration<double, std::milli>(m_lineIdleAt - Clock::now()).count();
+    preciseSleep(std::max(busy, 0.0) + (milliseconds > 0 ? milliseconds : 0.0));
 }
 
 std::optional<PortError> NetworkPort::takeLost()
@@ -230,6 +236,7 @@ void NetworkPort::closeSocket()
     m_telnet.reset();
     m_received.clear();
     m_readAt = 0;
+    m_lineIdleAt = {};
 }
 
 void NetworkPort::watchArrivals()

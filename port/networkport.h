@@ -21,10 +21,11 @@ namespace nubric {
 // host looked up, the connection, the line set and answered) ends within
 // kOpenDeadline. Nothing listens here: the tool only connects.
 //
-// A send returns once its bytes would be on the board's line at the line's
-// speed, as a local port's does once its device has sent them: the server
-// takes them at once, and without this the pauses between code words would
-// close up in its queue to the board.
+// The server takes the bytes at once and queues them for the board's line:
+// a pause (delay) begins once the bytes sent would be on that line at its
+// speed, as a local port's send returns once its device has sent them, and a
+// close waits for them too. Without this the pauses between code words would
+// close up in the server's queue to the board.
 //
 // Works with a running Qt event loop (then told of arrivals by the socket's
 // notifier) and without one (then it reads when asked). A connection the
@@ -54,6 +55,7 @@ public:
     void sendByte(std::uint8_t byte) override;
     std::size_t bytesWaiting() override;
     std::uint8_t readByte() override;
+    // Waits until the bytes sent would be on the board's line, then that long.
     void delay(double milliseconds) override;
     std::optional<PortError> takeLost() override;
     void setArrivalListener(ArrivalListener listener) override;
@@ -73,8 +75,10 @@ private:
 
     int m_socket = -1;
     std::string m_shown;
-    // How long one character takes on the board's line.
+    // How long one character takes on the board's line, and when the bytes
+    // sent so far would all be on it.
     std::chrono::nanoseconds m_characterTime{};
+    std::chrono::steady_clock::time_point m_lineIdleAt{};
     std::optional<TelnetComPort> m_telnet;
     std::string m_received;
     std::size_t m_readAt = 0;

@@ -794,7 +794,7 @@ TEST_F(MainWindowTest, ThePortMenuShowsWhereTheSettingsPointWhenNothingIsThere)
               (QStringList{"No serial ports found (grey)", "--", QString::fromUtf8("&Other\u2026")}));
 }
 
-TEST_F(MainWindowTest, OtherTakesATypedNumberOrPath)
+TEST_F(MainWindowTest, OtherTakesATypedNumberPathOrNetworkPort)
 {
     m_folder.write("Nubric.ini", "3\r\n");
     open();
@@ -825,6 +825,18 @@ TEST_F(MainWindowTest, OtherTakesATypedNumberOrPath)
     EXPECT_TRUE(problem->text().contains("no port named ttyUSB0")) << problem->text().toStdString();
     EXPECT_EQ(settingsText(), "/dev/serial/by-id/usb-board-if00\r\n");
     EXPECT_EQ(shownTitle(), "Nubric 1.1  /dev/serial/by-id/usb-board-if00");
+
+    delete problem;
+
+    // A board on another computer, its name as the user wrote it.
+    typeOther(QStringLiteral("rfc2217://lab1:2001"));
+    EXPECT_EQ(settingsText(), "rfc2217://lab1:2001\r\n");
+    EXPECT_EQ(shownTitle(), "Nubric 1.1  rfc2217://lab1:2001");
+    typeOther(QStringLiteral("rfc2217://lab1"));
+    problem = m_form->findChild<QMessageBox*>(QStringLiteral("PortProblem"));
+    ASSERT_NE(problem, nullptr);
+    EXPECT_TRUE(problem->text().contains("it has no port number after the host")) << problem->text().toStdString();
+    EXPECT_EQ(settingsText(), "rfc2217://lab1:2001\r\n");
 
     // With unsaved changes the new caption keeps the modified mark.
     click("Command54");
