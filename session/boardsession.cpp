@@ -8,6 +8,7 @@
 #include "common/boardnumbertext.h"
 #include "common/printabletext.h"
 #include "link/connection.h"
+#include "link/programsender.h"
 #include "port/portdiagnosis.h"
 #include "port/portsettings.h"
 #include "port/systemportpresence.h"
@@ -236,10 +237,16 @@ void BoardSession::endSend()
         return;
     // Told by the send as its last act: its port is closed by now.
     const std::optional<PortError> failure = m_send->failure();
+    const std::size_t sent = m_send->progress().sent;
+    const std::size_t total = m_send->plan().codeWords.size();
     m_send.reset();
     m_log.reset();
-    if (failure)
+    if (failure) {
         showPortError(m_box, *failure, *m_facts);
+        // Lost on the way: how far the program came is the user's to know.
+        if (sent > 0)
+            m_box.showReason(sentSoFarText(sent, total) + ": " + portDiagnosis(*failure, *m_facts));
+    }
     // The terminal's port was let go when the send began; the next start opens it.
     m_terminal->release();
     emit sendEnded();

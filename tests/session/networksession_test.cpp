@@ -1,0 +1,139 @@
+// The window's link to a board on another computer: ser2net, started by the
+// test on 127.0.0.1, bridges a network port to a pseudo-terminal stand-in.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include "common/clock.h"
+#include "doubles/fedportfacts.h"
+#include "doubles/stringtextbox.h"
+#include "port/namedport.h"
+#include "session/boardsession.h"
+#include "support/editing.h"
+#include "support/pseudoterminal.h"
+#include "support/ser2netserver.h"
+#include "support/tempdir.h"
+
+using namespace nubric;
+using namespace std::chrono_literals;
+using test::Ser2netServer;
+
+namespace {
+
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+class NetworkSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::ensureCoreApplication();
+        if (!Ser2netServer::installed())
+            GTEST_SKIP() << "ser2net is not installed (scripts/test installs it)";
+    }
+
+    std::unique_ptr<BoardSession> sessionOn(const std::string& port)
+    {
+        return std::make_unique<BoardSession>(std::make_unique<NamedPort>(), std::make_unique<FedPortFacts>(), box,
+                                              dir.write("Nubric.ini", port + "\r\n"), ProgramSend::systemPort,
+                                              steadyClock());
+    }
+
+    std::vector<std::string> logged(const BoardSession& session) const
+    {
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < session.log().size(); ++i) {
+            const LogEntry& entry = session.log()[i];
+            lines.push_back((entry.kind == LogKind::Typed ? "> " : entry.kind == LogKind::Event ? "-- " : "")
+                            + entry.text);
+        }
+        return lines;
+    }
+
+    test::TempDir dir;
+    StringTextBox box;
+};
+
+}  // namespace
+
+TEST_F(NetworkSessionTest, TheTerminalPrintsAnswersAndConnectsAgainWhenTheServerIsBack)
+{
+    test::PseudoTerminal board;
+    Ser2netServer server({{board.slavePath()}});
+    const std::string name = server.name(0);
+    const auto session = sessionOn(name);
+    session->startTerminal();
+    ASSERT_TRUE(session->terminal().connected()) << box.reason();
+
+    // Telnet's own byte 255 among the board's digits is one of its bytes.
+    board.write("1\xff" "2\r");
+    ASSERT_TRUE(waitFor([&] { return session->points().history().size() == 1; }));
+    EXPECT_EQ(session->points().history().newest().value, 12);
+    EXPECT_TRUE(waitFor([&] { return box.text() == "12  "; })) << box.text();
+    box.append("0x1F\r\n");
+    std::string answer;
+    waitFor([&] {
+        answer += board.read(4 - answer.size(), 10ms);
+        return answer.size() >= 4;
+    });
+    EXPECT_EQ(answer, " 31\r");
+
+    server.stop();
+    ASSERT_TRUE(waitFor([&] { return session->waitingForBoard(); }));
+    EXPECT_EQ(box.text(), "COM ERROR");
+    EXPECT_TRUE(box.reason().starts_with("connection lost: " + name)) << box.reason();
+    EXPECT_TRUE(box.reason().ends_with("\n" + BoardSession::waitingNote())) << box.reason();
+
+    // Back once the server takes the connection and sets the line again.
+    server.start();
+    ASSERT_TRUE(waitFor([&] { return session->terminal().connected(); })) << box.reason();
+    EXPECT_FALSE(session->waitingForBoard());
+    EXPECT_EQ(box.reason(), name + ": the board is back");
+    board.write("34\r");
+    ASSERT_TRUE(waitFor([&] { return session->points().history().size() == 2; }));
+    EXPECT_EQ(session->points().history().newest().value, 34);
+    EXPECT_EQ(session->points().history().newest().session, 1u);
+
+    EXPECT_EQ(logged(*session), (std::vector<std::string>{
+                                    "-- " + name + ": connected",
+                                    "12",
+                                    "> 31",
+                                    "-- " + name + ": the board is gone; waiting for it to come back",
+                                    "-- " + name + ": the board is back",
+                                    "34",
+                                }));
+}
+
+TEST_F(NetworkSessionTest, WhatKeepsTheBoardAwayIsSaidBesideTheBox)
+{
+    // Nothing listens there: the click says so, and what to do.
+    const auto session = sessionOn("rfc2217://127.0.0.1:" + std::to_string(Ser2netServer::freePort()));
+    session->startTerminal();
+    EXPECT_EQ(box.text(), "COM ERROR");
+    EXPECT_TRUE(box.reason().starts_with("nothing listens at 127.0.0.1:")) << box.reason();
+    EXPECT_NE(box.reason().find("Then click into the terminal box again."), std::string::npos) << box.reason();
+
+    // A send whose server goes away on the way says how far it came.
+    test::PseudoTerminal board;
+    Ser2netServer server({{board.slavePath()}});
+    const auto sending = sessionOn(server.name(0));
+    sending->download(Destination::Run, test::editorWith(std::vector<std::string>(255, "0x0101  A = 1")));
+    ASSERT_EQ(board.read(40, 10s).size(), 40u);
+    server.stop();
+    ASSERT_TRUE(waitFor([&] { return !sending->sending(); }));
+    EXPECT_EQ(box.text(), "COM ERROR");
+    EXPECT_TRUE(box.reason().starts_with("after ")) << box.reason();
+    EXPECT_NE(box.reason().find(" of 255 code words: connection lost: " + server.name(0)), std::string::npos)
+        << box.reason();
+}
