@@ -75,6 +75,9 @@ TEST_F(DownloadTest, StreamAndLogForEveryKindOfList)
         port.clearRecord();
         download.run(c.destination, editorWith(c.lines));
         EXPECT_EQ(port.sent(), c.sent);
+        // The board model takes the stream as this one text.
+        const DownloadPlan plan = planDownload(c.destination, editorWith(c.lines));
+        EXPECT_EQ(port.sent(), plan.sends ? streamText(plan) : std::string());
         EXPECT_EQ(box.text(), c.log);
         EXPECT_EQ(port.actions().back(), "close");
     }
