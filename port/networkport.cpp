@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,14 +26,20 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kReadChunk = 4096;
+// Longer pauses are no board's; an hour caps nonsense.
+constexpr double kMaxPause = 3'600'000;
+// The end of a pause is slept precisely; before it, an interrupt is listened for.
+constexpr auto kPreciseTail = std::chrono::milliseconds(10);
 
 }  // namespace
 
-NetworkPort::NetworkPort() = default;
+NetworkPort::NetworkPort() : m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 NetworkPort::~NetworkPort()
 {
     closeSocket();
+    if (m_wake >= 0)
+        ::close(m_wake);
 }
 
 void NetworkPort::initTiming()
@@ -44,6 +51,8 @@ PortResult<void> NetworkPort::open(const SerialSettings& settings)
 {
     close();
     m_lost.reset();
+    if (m_interrupted.load())
+        return PortError{PortErrorKind::System, "not opened: " + settings.device + " was given up"};
     const std::optional<NetworkName> name = networkName(settings.device);
     if (!name)
         return PortError{PortErrorKind::BadSetting, settings.device};
@@ -51,7 +60,7 @@ PortResult<void> NetworkPort::open(const SerialSettings& settings)
         return PortError{PortErrorKind::System, "not a serial line setting: " + settingsText(settings)};
 
     NetworkOpening opening(*name, settings, Clock::now() + kOpenDeadline);
-    opening.finishWaiting();
+    opening.finishWaiting(m_wake);
     if (opening.failure())
         return *opening.failure();
     NetworkOpening::Connection connection = opening.take();
@@ -69,8 +78,8 @@ PortResult<void> NetworkPort::open(const SerialSettings& settings)
 void NetworkPort::close()
 {
     // The server ends its side once the connection does: what it still has
-    // for the board's line goes out first.
-    if (isOpen())
+    // for the board's line goes out first, unless the port was given up.
+    if (isOpen() && !m_interrupted.load())
         delay(0);
     closeSocket();
 }
@@ -89,7 +98,7 @@ void NetworkPort::setRts(bool on)
 
 void NetworkPort::sendText(std::string_view text)
 {
-    if (!isOpen() || text.empty())
+    if (!isOpen() || text.empty() || m_interrupted.load())
         return;
     const auto handed = Clock::now();
     write(m_telnet ? m_telnet->escaped(text) : std::string(text));
@@ -128,8 +137,18 @@ std::uint8_t NetworkPort::readByte()
 void NetworkPort::delay(double milliseconds)
 {
     // A pause on the board's line begins once what was sent is on it.
-    const double busy = std::chrono::duration<double, std::milli>(m_lineIdleAt - Clock::now()).count();
-    preciseSleep(std::max(busy, 0.0) + (milliseconds > 0 ? milliseconds : 0.0));
+    const auto now = Clock::now();
+    const auto pause = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double, std::milli>(milliseconds > 0 ? std::min(milliseconds, kMaxPause) : 0.0));
+    const auto until = std::max(m_lineIdleAt, now) + pause;
+    // A long pause listens for an interrupt; its last moments are slept precisely.
+    for (auto left = until - Clock::now(); left > 2 * kPreciseTail && !m_interrupted.load();
+         left = until - Clock::now()) {
+        pollfd wake{m_wake, POLLIN, 0};
+        ::poll(&wake, 1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left - kPreciseTail).count()));
+    }
+    if (!m_interrupted.load())
+        preciseSleep(std::chrono::duration<double, std::milli>(until - Clock::now()).count());
 }
 
 std::optional<PortError> NetworkPort::takeLost()
@@ -137,6 +156,13 @@ std::optional<PortError> NetworkPort::takeLost()
     std::optional<PortError> lost = std::move(m_lost);
     m_lost.reset();
     return lost;
+}
+
+void NetworkPort::interrupt()
+{
+    m_interrupted.store(true);
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(m_wake, &one, sizeof one);
 }
 
 void NetworkPort::setArrivalListener(ArrivalListener listener)
@@ -188,7 +214,7 @@ void NetworkPort::write(std::string_view bytes)
     // The deadline counts from the last byte the connection took, as a
     // local port's does from the last byte the device took.
     auto lastTaken = Clock::now();
-    while (isOpen() && (!bytes.empty() || (m_telnet && m_telnet->suspended()))) {
+    while (isOpen() && !m_interrupted.load() && (!bytes.empty() || (m_telnet && m_telnet->suspended()))) {
         const bool held = m_telnet && m_telnet->suspended();
         if (!held) {
             const ssize_t sent = ::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -211,9 +237,10 @@ void NetworkPort::write(std::string_view bytes)
             return;
         }
         // Held back by the server, only its word to go on lets the bytes out.
-        pollfd watch{m_socket, static_cast<short>(held ? POLLIN : POLLIN | POLLOUT), 0};
-        if (::poll(&watch, 1, static_cast<int>(left.count())) > 0 && (watch.revents & (POLLIN | POLLHUP | POLLERR)) != 0
-            && !receive())
+        std::array<pollfd, 2> watch{pollfd{m_socket, static_cast<short>(held ? POLLIN : POLLIN | POLLOUT), 0},
+                                    pollfd{m_wake, POLLIN, 0}};
+        if (::poll(watch.data(), watch.size(), static_cast<int>(left.count())) > 0
+            && (watch[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !receive())
             return;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -59,6 +60,9 @@ public:
     void delay(double milliseconds) override;
     std::optional<PortError> takeLost() override;
     void setArrivalListener(ArrivalListener listener) override;
+    // From any thread: an opening, send or pause under way ends at once, and
+    // so does every later one; the port opens no more.
+    void interrupt();
 
     bool isOpen() const { return m_socket >= 0; }
 
@@ -87,6 +91,9 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
     // Telling the listener: a close meanwhile leaves the notifier to the end of it.
     bool m_notifying = false;
+    std::atomic<bool> m_interrupted{false};
+    // Readable once interrupted: wakes whatever waits in poll.
+    int m_wake = -1;
 };
 
 }  // namespace nubric

@@ -1,6 +1,7 @@
 #include <array>
 #include <chrono>
 #include <future>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -207,4 +208,35 @@ TEST_F(NetworkPortTest, AStoppedServerIsALostBoardAndOneStartedAgainTakesItBack)
     ASSERT_TRUE(opens(port, server.name(0)));
     board.write("7\r");
     EXPECT_EQ(receive(port, 2), "7\r");
+}
+
+TEST_F(NetworkPortTest, AnInterruptEndsAnOpeningOrAPauseAtOnce)
+{
+    // A server that takes the connection and never answers holds the
+    // opening for its whole deadline, unless the port is given up.
+    const SilentServer silent(8);
+    const std::string name = "rfc2217://127.0.0.1:" + std::to_string(silent.port());
+    for (const bool opening : {true, false}) {
+        SCOPED_TRACE(opening ? "opening" : "pausing");
+        test::PseudoTerminal board;
+        test::Ser2netServer server({{board.slavePath()}});
+        NetworkPort port;
+        if (!opening) {
+            ASSERT_TRUE(opens(port, server.name(0)));
+        }
+        auto waited = std::async(std::launch::async, [&] {
+            const auto start = std::chrono::steady_clock::now();
+            if (opening)
+                EXPECT_FALSE(port.open(SerialSettings{name}));
+            else
+                port.delay(60'000);
+            return std::chrono::steady_clock::now() - start;
+        });
+        std::this_thread::sleep_for(100ms);
+        port.interrupt();
+        ASSERT_EQ(waited.wait_for(NetworkPort::kOpenDeadline / 2), std::future_status::ready);
+        EXPECT_LT(waited.get(), NetworkPort::kOpenDeadline / 2);
+        // Given up for good: it opens no more.
+        EXPECT_FALSE(port.open(SerialSettings{server.name(0)}));
+    }
 }
