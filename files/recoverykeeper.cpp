@@ -1,6 +1,7 @@
 #include "files/recoverykeeper.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace nubric {
 
@@ -42,9 +43,14 @@ void RecoveryKeeper::restoreOffer()
     if (m_left.empty())
         return;
     m_writer.waitForDone();
+    // Changes made before the offer was answered belong to another program
+    // than the copy restored: they get a copy of their own.
+    const bool unsaved = std::exchange(m_changedBeforeSettled, std::nullopt).value_or(false);
+    m_settled = true;
+    if (unsaved && !programIsEmpty())
+        setAside();
     m_own = std::move(m_left.front());
     m_left.clear();
-    settle();
 }
 
 void RecoveryKeeper::discardOffer()
@@ -61,40 +67,42 @@ void RecoveryKeeper::changed(bool modified)
         m_changedBeforeSettled = modified;
         return;
     }
+    m_givenUp = false;
     if (modified) {
-        // Nothing is no work: it sets nothing aside, and is never kept over work.
+        // Nothing is no work, and is never kept.
         if (programIsEmpty())
             return;
-        m_setAside = false;
         // Not restarted by each change: steady editing must not hold the copy back.
         if (!m_timer.isActive())
             m_timer.start();
     } else {
         m_timer.stop();
-        if (!m_setAside)
-            dropOwn();
+        dropOwn();
     }
 }
 
 void RecoveryKeeper::replacing(bool modified)
 {
-    if (!m_settled || !modified)
+    if (!m_settled)
         return;
     m_timer.stop();
-    keepNow();
-    m_setAside = true;
+    if (modified && !std::exchange(m_givenUp, false) && !programIsEmpty())
+        setAside();
+    else
+        dropOwn();
 }
 
 void RecoveryKeeper::saved()
 {
     m_timer.stop();
-    if (!m_setAside)
-        dropOwn();
+    dropOwn();
 }
 
 void RecoveryKeeper::discarded()
 {
-    saved();
+    m_timer.stop();
+    dropOwn();
+    m_givenUp = true;
 }
 
 void RecoveryKeeper::closing()
@@ -105,6 +113,7 @@ void RecoveryKeeper::closing()
     }
     m_writer.waitForDone();
     m_own.reset();
+    m_aside.clear();
     m_left.clear();
 }
 
@@ -149,6 +158,16 @@ void RecoveryKeeper::report(const FileError& error)
 {
     QMetaObject::invokeMethod(
         this, [this, error] { emit writeFailed(m_folder.folder(), error); }, Qt::QueuedConnection);
+}
+
+void RecoveryKeeper::setAside()
+{
+    keepNow();
+    // Written whole before it is let go, so that the next write starts a new copy.
+    m_writer.waitForDone();
+    if (m_own)
+        m_aside.push_back(std::move(*m_own));
+    m_own.reset();
 }
 
 void RecoveryKeeper::dropOwn()
