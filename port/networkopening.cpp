@@ -141,6 +141,19 @@ void NetworkOpening::connectNext()
         // between them, and a packet held back for more would close them up.
         const int on = 1;
         ::setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        // A server that went away without a word (switched off, its cable
+        // pulled) is a lost connection within seconds, not the system's
+        // quarter of an hour: what it does not take for the stall deadline
+        // ends the connection, and so do a few unanswered probes of a quiet one.
+        const int deadline = static_cast<int>(std::chrono::milliseconds(SerialPort::kStallTimeout).count());
+        const int probeAfter = static_cast<int>(SerialPort::kStallTimeout.count());
+        const int probeEvery = 1;
+        const int probes = 3;
+        ::setsockopt(m_socket, IPPROTO_TCP, TCP_USER_TIMEOUT, &deadline, sizeof deadline);
+        ::setsockopt(m_socket, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+        ::setsockopt(m_socket, IPPROTO_TCP, TCP_KEEPIDLE, &probeAfter, sizeof probeAfter);
+        ::setsockopt(m_socket, IPPROTO_TCP, TCP_KEEPINTVL, &probeEvery, sizeof probeEvery);
+        ::setsockopt(m_socket, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
         if (::connect(m_socket, reinterpret_cast<const sockaddr*>(&address.address), address.length) == 0) {
             connected();
             return;

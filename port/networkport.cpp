@@ -28,6 +28,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kReadChunk = 4096;
 // Longer pauses are no board's; an hour caps nonsense.
 constexpr double kMaxPause = 3'600'000;
+// How long a server may take to close its side once the tool has ended its own.
+constexpr auto kHangUpDeadline = std::chrono::seconds(2);
 // The end of a pause is slept precisely; before it, an interrupt is listened for.
 constexpr auto kPreciseTail = std::chrono::milliseconds(10);
 
@@ -37,7 +39,7 @@ NetworkPort::NetworkPort() : m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 NetworkPort::~NetworkPort()
 {
-    closeSocket();
+    close();
     if (m_wake >= 0)
         ::close(m_wake);
 }
@@ -79,8 +81,10 @@ void NetworkPort::close()
 {
     // The server ends its side once the connection does: what it still has
     // for the board's line goes out first, unless the port was given up.
-    if (isOpen() && !m_interrupted.load())
+    if (isOpen() && !m_interrupted.load()) {
         delay(0);
+        hangUp();
+    }
     closeSocket();
 }
 
@@ -241,6 +245,27 @@ void NetworkPort::write(std::string_view bytes)
                                     pollfd{m_wake, POLLIN, 0}};
         if (::poll(watch.data(), watch.size(), static_cast<int>(left.count())) > 0
             && (watch[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !receive())
+            return;
+    }
+}
+
+void NetworkPort::hangUp()
+{
+    // Closed with bytes from the server unread, the connection would be
+    // reset, and the server would drop what it had not read of ours yet: the
+    // end of a program. Said to end instead, the server reads up to the end
+    // and then closes its side, what it says meanwhile going unheard.
+    ::shutdown(m_socket, SHUT_WR);
+    const auto deadline = Clock::now() + kHangUpDeadline;
+    std::array<char, kReadChunk> chunk{};
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        std::array<pollfd, 2> watch{pollfd{m_socket, POLLIN, 0}, pollfd{m_wake, POLLIN, 0}};
+        if (left.count() <= 0 || ::poll(watch.data(), watch.size(), static_cast<int>(left.count())) <= 0
+            || watch[1].revents != 0)
+            return;
+        const ssize_t got = ::recv(m_socket, chunk.data(), chunk.size(), MSG_DONTWAIT);
+        if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
             return;
     }
 }

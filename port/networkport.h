@@ -47,6 +47,9 @@ public:
     void initTiming() override;
     // Waits for the opening on this thread, up to kOpenDeadline.
     PortResult<void> open(const SerialSettings& settings) override;
+    // Waits until what was sent would be on the board's line, then until the
+    // server has read it all and closed its side (a round trip, at most a
+    // few seconds); given up, at once.
     void close() override;
     // Over RFC 2217 asks the server to switch the line; no answer is awaited,
     // since servers on a pseudo-terminal (which has none) give none.
@@ -72,6 +75,8 @@ private:
     bool receive();
     // Hands the bytes to the connection, waiting while it takes them.
     void write(std::string_view bytes);
+    // Ends the connection so that the server reads everything sent first.
+    void hangUp();
     void lose(PortErrorKind kind, std::string_view words = {});
     void closeSocket();
     void watchArrivals();

@@ -240,3 +240,31 @@ TEST_F(NetworkPortTest, AnInterruptEndsAnOpeningOrAPauseAtOnce)
         EXPECT_FALSE(port.open(SerialSettings{server.name(0)}));
     }
 }
+
+TEST_F(NetworkPortTest, AClosingWhileTheBoardTalksLetsTheServerPassOnEverySentByte)
+{
+    // The server still holds bytes for a board that is slow to take them,
+    // and the board's words are still unread when the port closes: a
+    // connection simply closed then would be reset, and the server would
+    // drop what it still had for the board.
+    test::PseudoTerminal board;
+    test::Ser2netServer server({{board.slavePath(), Kind::Raw}});
+    NetworkPort port;
+    SerialSettings fast{server.name(0)};
+    fast.baudRate = 100'000'000;  // no pause before the close: the server alone holds the bytes
+    ASSERT_TRUE(port.open(fast));
+    std::string sent;
+    for (int i = 0; sent.size() < 256 * 1024; ++i)
+        sent += std::to_string(i) + "\r";
+    port.sendText(sent);
+    board.write(std::string(1000, '7'));
+    std::this_thread::sleep_for(100ms);
+    auto taken = std::async(std::launch::async, [&] {
+        std::this_thread::sleep_for(300ms);
+        return board.read(sent.size(), test::kDeviceDeadline);
+    });
+    port.close();
+    const std::string arrived = taken.get();
+    EXPECT_EQ(arrived.size(), sent.size());
+    EXPECT_TRUE(arrived == sent);
+}
