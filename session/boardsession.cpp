@@ -127,6 +127,7 @@ void BoardSession::download(Destination destination, const Editor& editor)
                                            m_sendPorts);
     m_log = std::make_unique<DownloadLog>(m_box, m_send->plan());
     m_send->start();
+    emit sendStarted();
 }
 
 FileResult<void> BoardSession::choosePort(const std::string& item)

@@ -120,7 +120,9 @@ TEST_F(BoardSessionTest, ASendRunsAsideAndRunOrEepromMeanwhileDoNothing)
     BoardSession session(std::make_unique<RecordingSerialPort>(), std::make_unique<FedPortFacts>(), box, settings,
                          ProgramSend::systemPort, steadyClock());
     box.watch(session);
+    int started = 0;
     int ended = 0;
+    QObject::connect(&session, &BoardSession::sendStarted, [&] { ++started; });
     QObject::connect(&session, &BoardSession::sendEnded, [&] { ++ended; });
 
     std::vector<std::string> program(255, "0x0101  A = 1");
@@ -140,6 +142,7 @@ TEST_F(BoardSessionTest, ASendRunsAsideAndRunOrEepromMeanwhileDoNothing)
     EXPECT_EQ(board.read(expected.size(), 10s), expected);
     ASSERT_TRUE(waitFor([&] { return !session.sending(); }));
     EXPECT_EQ(board.readAll(), "");  // no second send
+    EXPECT_EQ(started, 1);
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(box.text(), "    " + expected);
     EXPECT_EQ(box.reason(), "");
