@@ -9,6 +9,8 @@
 #include "common/printabletext.h"
 #include "link/connection.h"
 #include "link/programsender.h"
+#include "port/networkname.h"
+#include "port/networkprobe.h"
 #include "port/portdiagnosis.h"
 #include "port/portsettings.h"
 #include "port/systemportpresence.h"
@@ -199,6 +201,7 @@ void BoardSession::stopWatching()
 {
     m_return->stop();
     m_reopenPause->stop();
+    delete std::exchange(m_probe, nullptr);
 }
 
 void BoardSession::reopen()
@@ -207,9 +210,43 @@ void BoardSession::reopen()
         return;
     SerialSettings line = *m_chosenLine;
     line.device = m_backPath;
+    if (!hasNetworkScheme(line.device)) {
+        openAgain(line);
+        return;
+    }
+    // A server on another computer is asked on the event loop first: its
+    // name looked up, a network gone quiet or a server that does not answer
+    // never hold the window, each look for up to the opening's deadline.
+    if (m_probe == nullptr) {
+        m_probe = new NetworkProbe(line, this);
+        connect(m_probe, &NetworkProbe::answered, this, &BoardSession::probed);
+    }
+}
+
+void BoardSession::probed()
+{
+    const std::optional<PortError> failure = m_probe->failure();
+    delete std::exchange(m_probe, nullptr);
+    if (!m_return->watching() || m_send || !m_chosenLine)
+        return;
+    SerialSettings line = *m_chosenLine;
+    line.device = m_backPath;
+    if (failure)
+        sayNotBack(*failure);
+    else
+        openAgain(line);
+}
+
+void BoardSession::sayNotBack(const PortError& error)
+{
+    if (BoardReturn::worthSaying(error.kind) && m_said.insert(error.kind).second)
+        m_box.showReason(portDiagnosis(error, *m_facts) + "\n" + waitingNote());
+}
+
+void BoardSession::openAgain(const SerialSettings& line)
+{
     if (const PortResult<void> opened = m_port->open(line); !opened) {
-        if (BoardReturn::worthSaying(opened.error().kind) && m_said.insert(opened.error().kind).second)
-            m_box.showReason(portDiagnosis(opened.error(), *m_facts) + "\n" + waitingNote());
+        sayNotBack(opened.error());
         return;
     }
     // A device that hangs up as soon as it is opened (a board half plugged

@@ -25,6 +25,8 @@
 
 namespace nubric {
 
+class NetworkProbe;
+
 // The tool's one link to the board: it owns the port, the terminal and its
 // poll timer ("Timer1"), the program being sent and the points the board
 // printed. The window, its port menu and the plot go through it; nobody
@@ -103,6 +105,11 @@ private:
     void portLost(const PortError& error);
     void stopWatching();
     void reopen();
+    // Opens the port where the board came back; line.device is that path.
+    void openAgain(const SerialSettings& line);
+    // A failed reopening is said once per kind, when worth saying.
+    void sayNotBack(const PortError& error);
+    void probed();
     void logEvent(std::string text);
 
     std::unique_ptr<SerialPort> m_port;
@@ -124,6 +131,8 @@ private:
     std::optional<SerialSettings> m_chosenLine;
     // Where the board came back, opened once the pause is over.
     std::string m_backPath;
+    // A server on another computer asked whether it takes the board again.
+    NetworkProbe* m_probe = nullptr;  // a child
     // The failures of reopening already said in this wait, once each.
     std::set<PortErrorKind> m_said;
     // The reason says the board is back: the next click puts the resting tip back.

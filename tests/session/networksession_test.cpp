@@ -1,6 +1,8 @@
 // The window's link to a board on another computer: ser2net, started by the
 // test on 127.0.0.1, bridges a network port to a pseudo-terminal stand-in.
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,12 +10,17 @@
 
 #include <QCoreApplication>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "common/clock.h"
 #include "doubles/fedportfacts.h"
 #include "doubles/stringtextbox.h"
 #include "port/namedport.h"
+#include "port/networkport.h"
 #include "session/boardsession.h"
 #include "support/editing.h"
 #include "support/pseudoterminal.h"
@@ -33,6 +40,32 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return done();
 }
+
+// A listener on 127.0.0.1 at a given port that takes connections into its
+// queue and never says a word: a server that does not answer.
+class SilentListener {
+public:
+    explicit SilentListener(std::uint16_t port) : m_socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        const int on = 1;
+        ::setsockopt(m_socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        m_listening = ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+            && ::listen(m_socket, 16) == 0;
+    }
+    ~SilentListener() { ::close(m_socket); }
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+
+    bool listening() const { return m_listening; }
+
+private:
+    int m_socket;
+    bool m_listening = false;
+};
 
 class NetworkSessionTest : public ::testing::Test {
 protected:
@@ -136,4 +169,41 @@ TEST_F(NetworkSessionTest, WhatKeepsTheBoardAwayIsSaidBesideTheBox)
     EXPECT_TRUE(box.reason().starts_with("after ")) << box.reason();
     EXPECT_NE(box.reason().find(" of 255 code words: connection lost: " + server.name(0)), std::string::npos)
         << box.reason();
+}
+
+TEST_F(NetworkSessionTest, AServerThatDoesNotAnswerNeverHoldsTheWindowWhileTheBoardIsAwaited)
+{
+    test::PseudoTerminal board;
+    Ser2netServer server({{board.slavePath()}});
+    const auto session = sessionOn(server.name(0));
+    session->startTerminal();
+    ASSERT_TRUE(session->terminal().connected()) << box.reason();
+    server.stop();
+    ASSERT_TRUE(waitFor([&] { return session->waitingForBoard(); }));
+
+    // At the server's place something takes connections and never answers,
+    // as a computer that drops them or a name service gone quiet: every look
+    // for the board waits out the opening's deadline, never on the window's thread.
+    {
+        const SilentListener silent(server.port(0));
+        ASSERT_TRUE(silent.listening());
+        auto longestTurn = std::chrono::steady_clock::duration::zero();
+        const auto watchedUntil = std::chrono::steady_clock::now() + NetworkPort::kOpenDeadline + 2s;
+        for (auto last = std::chrono::steady_clock::now(); last < watchedUntil;) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            const auto now = std::chrono::steady_clock::now();
+            longestTurn = std::max(longestTurn, now - last);
+            last = now;
+        }
+        EXPECT_LT(longestTurn, NetworkPort::kOpenDeadline / 5);
+        EXPECT_TRUE(session->waitingForBoard());
+        EXPECT_EQ(box.text(), "COM ERROR");
+    }
+
+    server.start();
+    ASSERT_TRUE(waitFor([&] { return session->terminal().connected(); }, NetworkPort::kOpenDeadline + 10s))
+        << box.reason();
+    board.write("56\r");
+    ASSERT_TRUE(waitFor([&] { return session->points().history().size() == 1; }));
+    EXPECT_EQ(session->points().history().newest().value, 56);
 }
