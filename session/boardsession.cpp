@@ -86,8 +86,22 @@ void BoardSession::setPresence(std::unique_ptr<PortPresence> presence)
 
 void BoardSession::startTerminal()
 {
-    if (m_send)
+    // A server being asked already: its answer starts the terminal or says why not.
+    if (m_send || m_probe != nullptr)
         return;
+    if (!m_terminal->connected() && !std::exchange(m_serverAnswered, false)) {
+        // A board on another computer: whether its server takes the
+        // connection is asked on the event loop first, so that looking its
+        // name up or waiting for its answer never holds the window.
+        if (const PortResult<SerialSettings> line = boardSettings(m_settingsFile);
+            line && hasNetworkScheme(line.value().device)) {
+            m_box.setText({});
+            m_box.showReason(printableText(line.value().device) + ": connecting…");
+            m_probe = new NetworkProbe(line.value(), this);
+            connect(m_probe, &NetworkProbe::answered, this, &BoardSession::serverAnswered);
+            return;
+        }
+    }
     const bool wasConnected = m_terminal->connected();
     if (std::exchange(m_backSaid, false))
         m_box.showReason("");
@@ -235,6 +249,20 @@ void BoardSession::probed()
         sayNotBack(*failure);
     else
         openAgain(line);
+}
+
+void BoardSession::serverAnswered()
+{
+    const std::optional<PortError> failure = m_probe->failure();
+    delete std::exchange(m_probe, nullptr);
+    if (m_send)
+        return;
+    if (failure) {
+        showPortError(m_box, *failure, *m_facts);
+        return;
+    }
+    m_serverAnswered = true;
+    startTerminal();
 }
 
 void BoardSession::sayNotBack(const PortError& error)

@@ -73,7 +73,9 @@ public:
     bool sending() const { return m_send != nullptr; }
 
     // The click into the box: the terminal starts (see Terminal::start).
-    // Nothing while a program is going out: the device is the send's.
+    // Nothing while a program is going out: the device is the send's. A
+    // board on another computer: the terminal starts once its server took
+    // the connection, the note saying meanwhile that it connects.
     void startTerminal();
     // Run or EEPROM: sends the editor's program as it is now. Nothing while
     // another send runs: no second send and no queue. The terminal lets the
@@ -110,6 +112,7 @@ private:
     // A failed reopening is said once per kind, when worth saying.
     void sayNotBack(const PortError& error);
     void probed();
+    void serverAnswered();
     void logEvent(std::string text);
 
     std::unique_ptr<SerialPort> m_port;
@@ -133,6 +136,8 @@ private:
     std::string m_backPath;
     // A server on another computer asked whether it takes the board again.
     NetworkProbe* m_probe = nullptr;  // a child
+    // The server of the port clicked for took the connection: the terminal opens it now.
+    bool m_serverAnswered = false;
     // The failures of reopening already said in this wait, once each.
     std::set<PortErrorKind> m_said;
     // The reason says the board is back: the next click puts the resting tip back.

@@ -107,7 +107,7 @@ TEST_F(NetworkSessionTest, TheTerminalPrintsAnswersAndConnectsAgainWhenTheServer
     const std::string name = server.name(0);
     const auto session = sessionOn(name);
     session->startTerminal();
-    ASSERT_TRUE(session->terminal().connected()) << box.reason();
+    ASSERT_TRUE(waitFor([&] { return session->terminal().connected(); })) << box.reason();
 
     // Telnet's own byte 255 among the board's digits is one of its bytes.
     board.write("1\xff" "2\r");
@@ -150,12 +150,35 @@ TEST_F(NetworkSessionTest, TheTerminalPrintsAnswersAndConnectsAgainWhenTheServer
 
 TEST_F(NetworkSessionTest, WhatKeepsTheBoardAwayIsSaidBesideTheBox)
 {
-    // Nothing listens there: the click says so, and what to do.
-    const auto session = sessionOn("rfc2217://127.0.0.1:" + std::to_string(Ser2netServer::freePort()));
-    session->startTerminal();
-    EXPECT_EQ(box.text(), "COM ERROR");
-    EXPECT_TRUE(box.reason().starts_with("nothing listens at 127.0.0.1:")) << box.reason();
-    EXPECT_NE(box.reason().find("Then click into the terminal box again."), std::string::npos) << box.reason();
+    // The click says what keeps the board away, and what to do, without
+    // holding the window while the name is looked up or the server asked.
+    const std::string nothingThere = "rfc2217://127.0.0.1:" + std::to_string(Ser2netServer::freePort());
+    const std::uint16_t silentPort = Ser2netServer::freePort();
+    const SilentListener silent(silentPort);  // takes the connection, never sets the line
+    ASSERT_TRUE(silent.listening());
+    const struct {
+        std::string port;
+        std::string said;
+        std::string todo;
+    } cases[] = {
+        {nothingThere, "nothing listens at 127.0.0.1:", "Then click into the terminal box again."},
+        {"socket://nosuchhost.invalid:2001", "no computer named nosuchhost.invalid is known", "Port, Other…"},
+        {"rfc2217://127.0.0.1:" + std::to_string(silentPort), "no RFC 2217 port: rfc2217://127.0.0.1:",
+         "socket://127.0.0.1:" + std::to_string(silentPort)},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.port);
+        const auto session = sessionOn(row.port);
+        const auto clicked = std::chrono::steady_clock::now();
+        session->startTerminal();
+        EXPECT_LT(std::chrono::steady_clock::now() - clicked, NetworkPort::kOpenDeadline / 5);
+        EXPECT_EQ(box.text(), "");
+        EXPECT_EQ(box.reason(), row.port + ": connecting…");
+        ASSERT_TRUE(waitFor([&] { return box.text() == "COM ERROR"; }, NetworkPort::kOpenDeadline + 5s));
+        EXPECT_TRUE(box.reason().starts_with(row.said)) << box.reason();
+        EXPECT_NE(box.reason().find(row.todo), std::string::npos) << box.reason();
+        EXPECT_FALSE(session->terminal().connected());
+    }
 
     // A send whose server goes away on the way says how far it came.
     test::PseudoTerminal board;
@@ -177,7 +200,7 @@ TEST_F(NetworkSessionTest, AServerThatDoesNotAnswerNeverHoldsTheWindowWhileTheBo
     Ser2netServer server({{board.slavePath()}});
     const auto session = sessionOn(server.name(0));
     session->startTerminal();
-    ASSERT_TRUE(session->terminal().connected()) << box.reason();
+    ASSERT_TRUE(waitFor([&] { return session->terminal().connected(); })) << box.reason();
     server.stop();
     ASSERT_TRUE(waitFor([&] { return session->waitingForBoard(); }));
 
