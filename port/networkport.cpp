@@ -28,8 +28,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kReadChunk = 4096;
 // Longer pauses are no board's; an hour caps nonsense.
 constexpr double kMaxPause = 3'600'000;
-// How long a server may take to close its side once the tool has ended its own.
-constexpr auto kHangUpDeadline = std::chrono::seconds(2);
 // The end of a pause is slept precisely; before it, an interrupt is listened for.
 constexpr auto kPreciseTail = std::chrono::milliseconds(10);
 

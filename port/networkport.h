@@ -35,6 +35,8 @@ namespace nubric {
 class NetworkPort final : public SerialPort {
 public:
     static constexpr std::chrono::seconds kOpenDeadline = kStallTimeout;
+    // How long a server may take to close its side once the tool has ended its own.
+    static constexpr std::chrono::seconds kHangUpDeadline{2};
     // Received bytes kept for the reader; the oldest go past this, as a
     // serial driver's do when nobody reads.
     static constexpr std::size_t kMaxWaiting = 1 << 20;

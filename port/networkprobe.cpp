@@ -22,9 +22,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// As long as a port's close gives the server to let the board go.
-constexpr auto kHangUpDeadline = std::chrono::seconds(2);
-
 }  // namespace
 
 NetworkProbe::NetworkProbe(const SerialSettings& line, QObject* parent) : QObject(parent), m_timer(new QTimer(this))
@@ -93,7 +90,7 @@ void NetworkProbe::hangUp(int socket)
             return;
         }
     });
-    m_timer->start(kHangUpDeadline);
+    m_timer->start(NetworkPort::kHangUpDeadline);
 }
 
 void NetworkProbe::hungUp()
