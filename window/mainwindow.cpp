@@ -29,7 +29,7 @@
 #include "files/fileproblem.h"
 #include "link/lentserialport.h"
 #include "port/portsettings.h"
-#include "port/qtserialport.h"
+#include "port/namedport.h"
 #include "port/systemportfacts.h"
 #include "link/terminal.h"
 #include "session/boardsession.h"
@@ -125,7 +125,7 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     ProgramSend::PortMaker sendPorts = ProgramSend::systemPort;
     if (SerialPort* const given = port.get())
         sendPorts = [given] { return std::make_unique<LentSerialPort>(*given); };
-    m_session = new BoardSession(port ? std::move(port) : std::make_unique<QtSerialPort>(),
+    m_session = new BoardSession(port ? std::move(port) : std::make_unique<NamedPort>(),
                                  facts ? std::move(facts) : std::make_unique<SystemPortFacts>(), *m_terminalBox,
                                  settings, std::move(sendPorts), steadyClock(), this);
     connectActions();
