@@ -26,6 +26,8 @@ enum class ActionId {
     Connect,
     OpenPlot,
     OpenBoardLog,
+    OpenBoardModel,
+    ToggleBreakpoint,
     OtherPort,
     ZoomIn,
     ZoomOut,
@@ -46,12 +48,19 @@ enum class ActionId {
     LogSave,
     LogClear,
     LogClose,
+    // The board model.
+    ModelRun,
+    ModelPause,
+    ModelStep,
+    ModelReset,
+    ModelChoices,
+    ModelClose,
     // The help.
     HelpClose,
 };
 
 // The window an action acts in: its keys work there, its buttons sit there.
-enum class ActionWindow { Main, Plot, BoardLog, Help };
+enum class ActionWindow { Main, Plot, BoardLog, BoardModel, Help };
 
 // Where an action's keys act.
 enum class KeyReach {
@@ -63,7 +72,7 @@ enum class KeyReach {
 enum class ActionMenu : unsigned {
     Terminal = 1U << 0,  // the terminal box's right-click menu, before the box's own entries
     Port = 1U << 1,      // its "Port" submenu, after the ports
-    Program = 1U << 2,   // the program list's right-click menu
+    ProgramList = 1U << 2,  // the program list's right-click menu
 };
 Q_DECLARE_FLAGS(ActionMenus, ActionMenu)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ActionMenus)

@@ -80,10 +80,13 @@ constexpr std::string_view kSimExitCodes = R"(Exit codes:
   3    a limit was reached: --steps, or --time (60 seconds unless given))";
 
 constexpr std::string_view kPortHelp = R"(The port comes from --port (-p): a port number n, "COMn" or a device path,
-which starts with /dev/, such as /dev/ttyUSB0; else from the environment
-variable NUBRIC_PORT, read the same way; else from the first item of
-Nubric.ini in the current folder; else, where the folder has none, it is
-the port you chose last in the window's Port menu.)";
+which starts with /dev/, such as /dev/ttyUSB0; or a board on another
+computer through a port server such as ser2net, rfc2217://HOST:PORT (the
+line set over the network, RFC 2217) or socket://HOST:PORT (plain TCP),
+HOST a name, an address or an IPv6 address in brackets; else from the
+environment variable NUBRIC_PORT, read the same way; else from the first
+item of Nubric.ini in the current folder; else, where the folder has none,
+it is the port you chose last in the window's Port menu.)";
 
 constexpr std::array kSubcommands{
     SubcommandHelp{"run",
@@ -96,7 +99,7 @@ standard output, in the order given; with --json one array instead, once
 all are done. On a terminal a progress line per board shows on standard
 error meanwhile. Ctrl+C stops every board before its next code word.)",
                    R"(  nubric run blink.nubr -p /dev/ttyUSB0
-  nubric run lesson3 -p 1 -p 2 --json
+  nubric run lesson3 -p rfc2217://lab1:2001 -p rfc2217://lab1:2002 --json
   nubric run - -p /dev/ttyACM0 < blink.nubr
 )"},
     SubcommandHelp{"eeprom",
@@ -127,7 +130,9 @@ objects, null for every value a line does not have.)",
                    R"(Lists the serial ports present, likely boards first, with their
 description, manufacturer, serial number and USB vendor:product id. With
 --json one array of objects, null for every value the system does not know.
-With --names only each port's device path, one a line, for scripts.)",
+With --names only each port's device path, one a line, for scripts.
+Boards on another computer are not listed: give them to the other
+subcommands with --port rfc2217://HOST:PORT or --port socket://HOST:PORT.)",
                    R"(  nubric ports
   nubric ports --json
   for port in $(nubric ports --names); do nubric run blink -p "$port"; done
@@ -142,11 +147,12 @@ SIGTERM close the port and end with 130 or 143. When the board vanishes, a line 
 the terminal waits for it: at the same path or, for a USB adapter, the same
 adapter (its serial number, or its ids in the same USB port) under a new
 one. Within a second of its return it opens it again, with the same
-settings, and says so; no other port is ever opened. With --no-reconnect a
-board that vanishes ends with 1. With --timestamps each number comes after
+settings, and says so; no other port is ever opened. A board on another
+computer (rfc2217://, socket://) is back once its server takes the
+connection again. With --no-reconnect a board that vanishes ends with 1. With --timestamps each number comes after
 its time in seconds since the start, such as "12.345 128".)",
                    R"(  nubric terminal -p /dev/ttyACM0
-  nubric terminal -p /dev/ttyUSB0 --timestamps > readings.txt
+  nubric terminal -p rfc2217://lab1:2001 --timestamps > readings.txt
   echo 42 | nubric terminal -p 3
 )"},
     SubcommandHelp{"sim",

@@ -20,7 +20,7 @@
 #include "link/connection.h"
 #include "port/portdiagnosis.h"
 #include "port/portsettings.h"
-#include "port/qtserialport.h"
+#include "port/namedport.h"
 #include "port/sysfsportlister.h"
 #include "port/systemportfacts.h"
 #include "port/systemportpresence.h"
@@ -98,7 +98,7 @@ ExitCode terminalCommand(const PortRequest& request, const TerminalOptions& opti
     const std::string& device = devices.value().front();
 
     StopSignals stop;
-    QtSerialPort port;
+    NamedPort port;
     port.initTiming();
     SerialSettings line;
     line.device = device;

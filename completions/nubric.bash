@@ -1,5 +1,6 @@
 # bash completion for nubric: the subcommands, their options, program files
-# (*.nubr) for FILE and for the window, and the serial ports present for --port.
+# (*.nubr) for FILE and for the window, and the serial ports present for --port
+# with the beginnings of a board's name on another computer.
 
 # The serial ports present, one a line, as the program lists them for completions.
 _nubric_ports()
@@ -57,7 +58,9 @@ _nubric()
     case $prev in
         --port|-p)
             local IFS=$'\n'
-            mapfile -t COMPREPLY < <(compgen -W "$(_nubric_ports)" -- "$cur")
+            mapfile -t COMPREPLY < <(compgen -W "$(_nubric_ports)"$'\n'"rfc2217://"$'\n'"socket://" -- "$cur")
+            # The host and port go on right after the scheme.
+            [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *:// ]] && compopt -o nospace 2>/dev/null
             return
             ;;
         --input|--steps|--time|--pin|--ad0|--ad1|--ad2|--instruction-time)

@@ -3,6 +3,8 @@
 #include <QAbstractEventDispatcher>
 #include <QThread>
 
+#include "port/networkname.h"
+
 namespace nubric {
 
 BoardReturn::BoardReturn(const PortPresence& presence, QObject* parent) : QObject(parent), m_presence(presence)
@@ -17,7 +19,9 @@ BoardReturn::BoardReturn(const PortPresence& presence, QObject* parent) : QObjec
 void BoardReturn::chose(const std::string& path)
 {
     stop();
-    m_chosen = m_presence.identify(path).value_or(PortIdentity{path, path, {}, {}, {}, {}});
+    // A port on another computer is nothing this computer's devices tell of.
+    m_chosen = (hasNetworkScheme(path) ? std::nullopt : m_presence.identify(path))
+                   .value_or(PortIdentity{path, path, {}, {}, {}, {}});
     m_chosen.path = path;
     m_openDevice = m_chosen.device;
 }
@@ -37,7 +41,7 @@ void BoardReturn::lost()
 void BoardReturn::reopened(const std::string& path)
 {
     stop();
-    const std::optional<PortIdentity> open = m_presence.identify(path);
+    const std::optional<PortIdentity> open = hasNetworkScheme(path) ? std::nullopt : m_presence.identify(path);
     m_openDevice = open ? open->device : path;
 }
 
@@ -64,6 +68,10 @@ std::optional<std::string> BoardReturn::look()
 {
     if (!m_waiting || m_chosen.path.empty())
         return std::nullopt;
+    // Only trying tells whether a server takes the connection again: the
+    // opening that follows is the look.
+    if (hasNetworkScheme(m_chosen.path))
+        return m_chosen.path;
     const std::optional<PortIdentity> there =
         m_presence.exists(m_chosen.path) ? m_presence.identify(m_chosen.path) : std::nullopt;
     if (!there) {

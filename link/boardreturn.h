@@ -26,7 +26,9 @@ namespace nubric {
 // /dev/pts/N, or a link left leading nowhere meanwhile, is never taken.
 // Costs nothing while the port is open; while waiting it looks every
 // kLookInterval at the chosen path, and lists the serial devices only after
-// a device came or went.
+// a device came or went. A port on another computer (rfc2217://, socket://)
+// is back when the server takes the connection and sets the line again: each
+// look proposes it, and the opening after it decides.
 class BoardReturn final : public QObject {
     Q_OBJECT
 
@@ -37,10 +39,12 @@ public:
     // comes back; one that stalled is the user's to look at.
     static bool awaits(const PortError& loss) { return loss.kind == PortErrorKind::Disconnected; }
     // Whether a failed reopening is worth saying, once per kind: one the
-    // person can mend is, one of a device not ready yet is not.
+    // person can mend is (another client on the server, a name no longer
+    // known), one of a device or server not ready yet is not.
     static bool worthSaying(PortErrorKind kind)
     {
-        return kind == PortErrorKind::PermissionDenied || kind == PortErrorKind::Busy;
+        return kind == PortErrorKind::PermissionDenied || kind == PortErrorKind::Busy
+            || kind == PortErrorKind::Refused || kind == PortErrorKind::HostNotFound;
     }
 
     // The presence must outlive the watch.

@@ -3,13 +3,13 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
-#include "port/qtserialport.h"
+#include "port/namedport.h"
 
 namespace nubric {
 
 std::unique_ptr<SerialPort> ProgramSend::systemPort()
 {
-    return std::make_unique<QtSerialPort>();
+    return std::make_unique<NamedPort>();
 }
 
 ProgramSend::ProgramSend(DownloadPlan plan, PortResult<SerialSettings> line, SendEvents events,

@@ -38,7 +38,7 @@ public:
 
     // Makes the port to send through; called on the sending thread.
     using PortMaker = std::function<std::unique_ptr<SerialPort>()>;
-    // The real serial port.
+    // The port its name names: a serial device or a network port.
     static std::unique_ptr<SerialPort> systemPort();
 
     // Prepares the send of its own copy of plan (no refusal) on line. The

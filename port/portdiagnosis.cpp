@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 
 #include "common/printabletext.h"
+#include "port/networkdiagnosis.h"
+#include "port/networkerror.h"
+#include "port/networkname.h"
 #include "port/portinfo.h"
 #include "port/serialport.h"
 
@@ -253,6 +256,11 @@ std::string portDiagnosis(const PortError& error, const PortFacts& facts, Diagno
 {
     const NextStep& step = nextStep(reader);
     const std::string device = printableText(error.detail);
+    // A port on another computer: none of this computer's facts tell of it.
+    if (error.kind == PortErrorKind::BadSetting && hasNetworkScheme(error.detail))
+        return portErrorText(error) + ".";
+    if (error.kind != PortErrorKind::BadSetting && error.kind != PortErrorKind::NoSetting && isNetworkError(error))
+        return networkDiagnosis(error, reader);
     switch (error.kind) {
     case PortErrorKind::NoSuchPort:
     case PortErrorKind::NotSerialDevice:
@@ -270,6 +278,11 @@ std::string portDiagnosis(const PortError& error, const PortFacts& facts, Diagno
             + " seconds, so the port was closed; check that the board is on and "
               "its cable sound, then "
             + std::string(step.sendAgain) + ".";
+    case PortErrorKind::HostNotFound:
+    case PortErrorKind::NothingListens:
+    case PortErrorKind::Refused:
+    case PortErrorKind::NoAnswer:
+        return networkDiagnosis(error, reader);
     case PortErrorKind::System:
         break;
     }

@@ -12,6 +12,7 @@
 #include "common/textlines.h"
 #include "files/wholefile.h"
 #include "port/lastport.h"
+#include "port/networkname.h"
 
 namespace nubric {
 
@@ -222,6 +223,12 @@ PortResult<std::string> portDevice(std::string_view item)
         return notAPort;
     if (isDevicePath(item))
         return std::string(item);
+    if (hasNetworkScheme(item)) {
+        const std::optional<NetworkName> name = networkName(item);
+        if (!name)
+            return notAPort;
+        return networkNameText(*name);
+    }
     // Decimal digits only: no sign, no blank, nothing after.
     const std::string_view digits = withoutComPrefix(item);
     if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)

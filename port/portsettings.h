@@ -85,8 +85,9 @@ std::string_view withoutComPrefix(std::string_view item);
 
 // The device a settings item names: port n (1-9999), written "n" or "COMn",
 // is /dev/ttyS(n-1), the usual Linux numbering of COMn; a path stays as it
-// is. An item with a control character or longer than kMaxPortItem names
-// no port.
+// is; a network port ("rfc2217://lab1:2001", "socket://[::1]:2001") is
+// written as networkNameText writes it, its scheme in lower case. An item
+// with a control character or longer than kMaxPortItem names no port.
 PortResult<std::string> portDevice(std::string_view item);
 
 // The board's line on the port in use (portSettingInUse).

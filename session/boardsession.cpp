@@ -8,6 +8,9 @@
 #include "common/boardnumbertext.h"
 #include "common/printabletext.h"
 #include "link/connection.h"
+#include "link/programsender.h"
+#include "port/networkname.h"
+#include "port/networkprobe.h"
 #include "port/portdiagnosis.h"
 #include "port/portsettings.h"
 #include "port/systemportpresence.h"
@@ -83,8 +86,22 @@ void BoardSession::setPresence(std::unique_ptr<PortPresence> presence)
 
 void BoardSession::startTerminal()
 {
-    if (m_send)
+    // A server being asked already: its answer starts the terminal or says why not.
+    if (m_send || m_probe != nullptr)
         return;
+    if (!m_terminal->connected() && !std::exchange(m_serverAnswered, false)) {
+        // A board on another computer: whether its server takes the
+        // connection is asked on the event loop first, so that looking its
+        // name up or waiting for its answer never holds the window.
+        if (const PortResult<SerialSettings> line = boardSettings(m_settingsFile);
+            line && hasNetworkScheme(line.value().device)) {
+            m_box.setText({});
+            m_box.showReason(printableText(line.value().device) + ": connecting…");
+            m_probe = new NetworkProbe(line.value(), this);
+            connect(m_probe, &NetworkProbe::answered, this, &BoardSession::serverAnswered);
+            return;
+        }
+    }
     const bool wasConnected = m_terminal->connected();
     if (std::exchange(m_backSaid, false))
         m_box.showReason("");
@@ -196,6 +213,7 @@ void BoardSession::stopWatching()
 {
     m_return->stop();
     m_reopenPause->stop();
+    delete std::exchange(m_probe, nullptr);
 }
 
 void BoardSession::reopen()
@@ -204,9 +222,57 @@ void BoardSession::reopen()
         return;
     SerialSettings line = *m_chosenLine;
     line.device = m_backPath;
+    if (!hasNetworkScheme(line.device)) {
+        openAgain(line);
+        return;
+    }
+    // A server on another computer is asked on the event loop first: its
+    // name looked up, a network gone quiet or a server that does not answer
+    // never hold the window, each look for up to the opening's deadline.
+    if (m_probe == nullptr) {
+        m_probe = new NetworkProbe(line, this);
+        connect(m_probe, &NetworkProbe::answered, this, &BoardSession::probed);
+    }
+}
+
+void BoardSession::probed()
+{
+    const std::optional<PortError> failure = m_probe->failure();
+    delete std::exchange(m_probe, nullptr);
+    if (!m_return->watching() || m_send || !m_chosenLine)
+        return;
+    SerialSettings line = *m_chosenLine;
+    line.device = m_backPath;
+    if (failure)
+        sayNotBack(*failure);
+    else
+        openAgain(line);
+}
+
+void BoardSession::serverAnswered()
+{
+    const std::optional<PortError> failure = m_probe->failure();
+    delete std::exchange(m_probe, nullptr);
+    if (m_send)
+        return;
+    if (failure) {
+        showPortError(m_box, *failure, *m_facts);
+        return;
+    }
+    m_serverAnswered = true;
+    startTerminal();
+}
+
+void BoardSession::sayNotBack(const PortError& error)
+{
+    if (BoardReturn::worthSaying(error.kind) && m_said.insert(error.kind).second)
+        m_box.showReason(portDiagnosis(error, *m_facts, DiagnosisFor::WindowWaiting));
+}
+
+void BoardSession::openAgain(const SerialSettings& line)
+{
     if (const PortResult<void> opened = m_port->open(line); !opened) {
-        if (BoardReturn::worthSaying(opened.error().kind) && m_said.insert(opened.error().kind).second)
-            m_box.showReason(portDiagnosis(opened.error(), *m_facts, DiagnosisFor::WindowWaiting));
+        sayNotBack(opened.error());
         return;
     }
     // A device that hangs up as soon as it is opened (a board half plugged
@@ -235,10 +301,16 @@ void BoardSession::endSend()
         return;
     // Told by the send as its last act: its port is closed by now.
     const std::optional<PortError> failure = m_send->failure();
+    const std::size_t sent = m_send->progress().sent;
+    const std::size_t total = m_send->plan().codeWords.size();
     m_send.reset();
     m_log.reset();
-    if (failure)
+    if (failure) {
         showPortError(m_box, *failure, *m_facts);
+        // Lost on the way: how far the program came is the user's to know.
+        if (sent > 0)
+            m_box.showReason(sentSoFarText(sent, total) + ": " + portDiagnosis(*failure, *m_facts));
+    }
     // The terminal's port was let go when the send began; the next start opens it.
     m_terminal->release();
     emit sendEnded();

@@ -25,6 +25,8 @@
 
 namespace nubric {
 
+class NetworkProbe;
+
 // The tool's one link to the board: it owns the port, the terminal and its
 // poll timer ("Timer1"), the program being sent and the points the board
 // printed. The window, its port menu and the plot go through it; nobody
@@ -71,7 +73,9 @@ public:
     bool sending() const { return m_send != nullptr; }
 
     // The click into the box: the terminal starts (see Terminal::start).
-    // Nothing while a program is going out: the device is the send's.
+    // Nothing while a program is going out: the device is the send's. A
+    // board on another computer: the terminal starts once its server took
+    // the connection, the note saying meanwhile that it connects.
     void startTerminal();
     // Run or EEPROM: sends the editor's program as it is now. Nothing while
     // another send runs: no second send and no queue. The terminal lets the
@@ -103,6 +107,12 @@ private:
     void portLost(const PortError& error);
     void stopWatching();
     void reopen();
+    // Opens the port where the board came back; line.device is that path.
+    void openAgain(const SerialSettings& line);
+    // A failed reopening is said once per kind, when worth saying.
+    void sayNotBack(const PortError& error);
+    void probed();
+    void serverAnswered();
     void logEvent(std::string text);
 
     std::unique_ptr<SerialPort> m_port;
@@ -124,6 +134,10 @@ private:
     std::optional<SerialSettings> m_chosenLine;
     // Where the board came back, opened once the pause is over.
     std::string m_backPath;
+    // A server on another computer asked whether it takes the board again.
+    NetworkProbe* m_probe = nullptr;  // a child
+    // The server of the port clicked for took the connection: the terminal opens it now.
+    bool m_serverAnswered = false;
     // The failures of reopening already said in this wait, once each.
     std::set<PortErrorKind> m_said;
     // The reason says the board is back: the next click puts the resting tip back.

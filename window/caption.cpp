@@ -2,6 +2,7 @@
 
 #include "common/printabletext.h"
 #include "common/version.h"
+#include "port/networkname.h"
 
 namespace nubric {
 
@@ -13,7 +14,7 @@ std::string windowCaption(std::string_view portItem, PortOrigin origin)
     caption += "  ";
     // "COM3" is port 3, as "3" is: never "COMCOM3". An item that names no
     // port gets no "COM" to make it look like one.
-    if (isDevicePath(portItem) || !portDevice(portItem))
+    if (isDevicePath(portItem) || hasNetworkScheme(portItem) || !portDevice(portItem))
         caption += printableText(portItem);
     else
         caption += "COM" + printableText(withoutComPrefix(portItem));

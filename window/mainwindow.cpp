@@ -21,19 +21,24 @@
 #include "actions/actionregistry.h"
 #include "board/programlisting.h"
 #include "common/pointhistory.h"
+#include "document/breakpoints.h"
 #include "document/programdocument.h"
 #include "editor/boxreading.h"
 #include "editor/editor.h"
+#include "editor/programline.h"
 #include "files/filenametext.h"
 #include "files/fileproblem.h"
 #include "link/lentserialport.h"
 #include "port/portsettings.h"
-#include "port/qtserialport.h"
+#include "port/namedport.h"
 #include "port/systemportfacts.h"
 #include "link/terminal.h"
 #include "session/boardsession.h"
+#include "session/modelprogram.h"
+#include "session/modelrunner.h"
 #include "plot/plotwindow.h"
 #include "window/boardlogwindow.h"
+#include "window/boardmodelwindow.h"
 #include "window/buttonpalette.h"
 #include "window/caption.h"
 #include "window/closequestion.h"
@@ -51,7 +56,6 @@
 #include "window/programfilelist.h"
 #include "window/programlinedelegate.h"
 #include "window/programlistmodel.h"
-#include "window/programmenu.h"
 #include "window/returnpressesbutton.h"
 #include "window/taborder.h"
 #include "window/terminalbox.h"
@@ -107,6 +111,7 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     shareButtonPalette(*this);
     m_actions->giveKeysTo(ActionId::DeleteLine, *m_program);
     m_actions->giveKeysTo(ActionId::InsertLine, *m_program);
+    m_actions->giveKeysTo(ActionId::ToggleBreakpoint, *m_program);
     // Enter reaches the file list as a key, not as a shortcut: a shortcut of
     // a list that keeps the focus behind a question would answer it.
     m_files->installEventFilter(this);
@@ -127,7 +132,7 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     ProgramSend::PortMaker sendPorts = ProgramSend::systemPort;
     if (SerialPort* const given = port.get())
         sendPorts = [given] { return std::make_unique<LentSerialPort>(*given); };
-    m_session = new BoardSession(port ? std::move(port) : std::make_unique<QtSerialPort>(),
+    m_session = new BoardSession(port ? std::move(port) : std::make_unique<NamedPort>(),
                                  facts ? std::move(facts) : std::make_unique<SystemPortFacts>(), *m_terminalBox,
                                  settings, std::move(sendPorts), steadyClock(), this);
     connectActions();
@@ -161,6 +166,11 @@ MainWindow::~MainWindow()
     // Before the points it shows, and the session before the box it writes to.
     delete m_plot;
     delete m_boardLog;
+    // The model's window before the model, the model before the document it follows.
+    delete m_modelWindow;
+    delete m_modelProgram;
+    delete m_modelRunner;
+    delete m_breakpoints;
     delete m_session;
 }
 
@@ -250,6 +260,7 @@ void MainWindow::connectControl(const Control& control, QWidget* widget)
         connect(m_document, &ProgramDocument::modifiedChanged, this, &QWidget::setWindowModified);
         // A line longer than the list is wide is scrolled to, never cut.
         m_program->setItemDelegate(new ProgramLineDelegate(*m_program));
+        // A right-click undoes, edits, sets breakpoints and opens the board model.
         m_program->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(m_program, &QListView::customContextMenuRequested, this, &MainWindow::showProgramMenu);
         break;
@@ -313,6 +324,8 @@ void MainWindow::connectActions()
     on(ActionId::Connect, [this] { connectByKey(); });
     on(ActionId::OpenPlot, [this] { openPlot(); });
     on(ActionId::OpenBoardLog, [this] { openBoardLog(); });
+    on(ActionId::OpenBoardModel, [this] { openBoardModel(); });
+    on(ActionId::ToggleBreakpoint, [this] { toggleBreakpoint(); });
     on(ActionId::OtherPort, [this] { typeOtherPort(); });
     on(ActionId::OpenChosenFile, [this] { openChosenFile(); });
     on(ActionId::Help, [this] { openHelp(); });
@@ -404,7 +417,8 @@ void MainWindow::keepColours()
     // itself; the plot and the board log, windows of their own, neither.
     keepToolColours(*this, windowColours());
     shareButtonPalette(*this);
-    for (QWidget* own : {static_cast<QWidget*>(m_plot), static_cast<QWidget*>(m_boardLog)})
+    for (QWidget* own : {static_cast<QWidget*>(m_plot), static_cast<QWidget*>(m_boardLog),
+                         static_cast<QWidget*>(m_modelWindow)})
         if (own != nullptr)
             keepToolColours(*own);
 }
@@ -486,6 +500,8 @@ void MainWindow::applyZoom(int before)
         m_plot->setZoom(zoom);
     if (m_boardLog != nullptr)
         m_boardLog->setZoom(zoom);
+    if (m_modelWindow != nullptr)
+        m_modelWindow->setZoom(zoom);
     if (m_help != nullptr)
         m_help->setZoom(zoom);
 }
@@ -667,14 +683,6 @@ void MainWindow::showHistory()
         m_actions->disable(ActionId::Redo, QStringLiteral("Nothing to redo"));
 }
 
-void MainWindow::showProgramMenu(const QPoint& at)
-{
-    QMenu* menu = makeProgramMenu(*m_program, *m_actions);
-    menu->setParent(this, menu->windowFlags());
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(m_program->viewport()->mapToGlobal(at));
-}
-
 void MainWindow::openHelp()
 {
     if (m_help == nullptr) {
@@ -722,6 +730,76 @@ void MainWindow::openPlot()
     m_plot->show();
     m_plot->raise();
     m_plot->activateWindow();
+}
+
+Breakpoints& MainWindow::breakpoints()
+{
+    if (m_breakpoints == nullptr) {
+        m_breakpoints = new Breakpoints(*m_document, this);
+        m_programModel->showBreakpoints(*m_breakpoints);
+    }
+    return *m_breakpoints;
+}
+
+void MainWindow::openBoardModel()
+{
+    if (m_modelWindow == nullptr) {
+        m_modelRunner = new ModelRunner(steadyClock(), this);
+        // A screen of a higher rate than 60 frames a second still gets no more than 60.
+        if (const QScreen* shown = screen(); shown != nullptr && shown->refreshRate() > 0)
+            m_modelRunner->setFrameSeconds(1.0 / shown->refreshRate());
+        m_modelProgram = new ModelProgram(*m_document, breakpoints(), *m_modelRunner, this);
+        m_programModel->showNextLine(*m_modelProgram);
+        m_modelWindow = new BoardModelWindow(*m_modelRunner, *m_modelProgram, this);
+        m_modelWindow->setZoom(m_zoom->percent());
+        keepToolColours(*m_modelWindow);
+        m_modelWindow->resize(900, 620);
+    }
+    m_modelWindow->show();
+    m_modelWindow->raise();
+    m_modelWindow->activateWindow();
+}
+
+void MainWindow::toggleBreakpoint()
+{
+    const std::optional<std::size_t> line = m_document->editor().selection();
+    if (!line) {
+        m_notice->showNotice(NoticeBar::Level::Information,
+                             QStringLiteral("Select the line the board model should pause before, then press F9."));
+        return;
+    }
+    Breakpoints& marks = breakpoints();
+    if (!marks.set(*line, !marks.has(*line))) {
+        m_notice->showNotice(NoticeBar::Level::Information,
+                             QStringLiteral("Line %1 runs nothing on the board: a breakpoint goes on a line with a "
+                                            "code word.")
+                                 .arg(*line + 1));
+    }
+}
+
+void MainWindow::showProgramMenu(const QPoint& at)
+{
+    // The row clicked becomes the selected line the entries act on.
+    const QModelIndex row = m_program->indexAt(at);
+    if (row.isValid())
+        m_program->setCurrentIndex(row);
+    const std::optional<std::size_t> line = m_document->editor().selection();
+    QAction& breakpoint = m_actions->action(ActionId::ToggleBreakpoint);
+    {
+        const QSignalBlocker quiet(&breakpoint);
+        breakpoint.setChecked(line && m_breakpoints != nullptr && m_breakpoints->has(*line));
+    }
+    if (line && isInstructionLine(m_document->lines()[*line]))
+        m_actions->enable(ActionId::ToggleBreakpoint);
+    else
+        m_actions->disable(ActionId::ToggleBreakpoint, QStringLiteral("Only a line with a code word takes one"));
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("ProgramMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    m_actions->addEntries(*menu, ActionMenu::ProgramList);
+    // A key acts on the selected line whatever the menu showed.
+    connect(menu, &QMenu::aboutToHide, this, [this] { m_actions->enable(ActionId::ToggleBreakpoint); });
+    menu->popup(m_program->viewport()->mapToGlobal(at));
 }
 
 void MainWindow::openBoardLog()

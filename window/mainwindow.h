@@ -24,6 +24,10 @@ class QPlainTextEdit;
 namespace nubric {
 class ActionRegistry;
 class BoardLogWindow;
+class BoardModelWindow;
+class Breakpoints;
+class ModelProgram;
+class ModelRunner;
 class BoardSession;
 class DeferredStartUp;
 class HelpWindow;
@@ -89,6 +93,15 @@ public:
     void openPlot();
     // Opens the board log window, or brings it to the front.
     void openBoardLog();
+    // Opens the board model window, or brings it to the front. Nothing of
+    // the model is made before it is first opened.
+    void openBoardModel();
+    // The board model window once it was opened, else null.
+    BoardModelWindow* boardModelWindow() const { return m_modelWindow; }
+    // The model the board model window runs, once it was opened.
+    ModelRunner* modelRunner() const { return m_modelRunner; }
+    // The lines the board model pauses before, made when first needed.
+    Breakpoints& breakpoints();
     // Puts the name into the file name box and opens it, as typing it and
     // pressing Open does, with the same message when it cannot be opened.
     void openProgramNamed(const QString& name);
@@ -148,7 +161,6 @@ private:
     void showOwnFile();
     // Undo and Redo greyed while there is nothing to undo or redo.
     void showHistory();
-    void showProgramMenu(const QPoint& at);
     void openHelp();
     // With unsaved changes, before the program goes: asks Save, Discard or
     // Cancel, and does it; false when the program must stay.
@@ -158,6 +170,9 @@ private:
     void startTerminal();
     void connectByKey();
     void showTerminalMenu(const QPoint& at);
+    void showProgramMenu(const QPoint& at);
+    // Sets or clears the selected line's breakpoint, or says why none can go there.
+    void toggleBreakpoint();
     void choosePort(const std::string& item);
     void typeOtherPort();
     void reportPortProblem(const QString& text);
@@ -179,6 +194,11 @@ private:
     PlotWindow* m_plot = nullptr;  // a window of its own, owned as a child
     BoardLogWindow* m_boardLog = nullptr;  // the same
     HelpWindow* m_help = nullptr;  // the same
+    BoardModelWindow* m_modelWindow = nullptr;  // the same
+    // The board model, made when its window is first opened; children.
+    Breakpoints* m_breakpoints = nullptr;
+    ModelRunner* m_modelRunner = nullptr;
+    ModelProgram* m_modelProgram = nullptr;
 
     QLabel* m_logo = nullptr;
     QListWidget* m_files = nullptr;

@@ -18,7 +18,8 @@ void askForOtherPort(QWidget& window, const std::filesystem::path& settingsFile,
     dialog->setObjectName(QStringLiteral("OtherPort"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(QStringLiteral("Port"));
-    dialog->setLabelText(QStringLiteral("Port number (such as 3 or COM3) or device path (such as /dev/ttyUSB0):"));
+    dialog->setLabelText(QStringLiteral("Port number (such as 3 or COM3), device path (such as /dev/ttyUSB0)\n"
+                                        "or a board on another computer (such as rfc2217://lab1:2001):"));
     dialog->setTextValue(current ? QString::fromStdString(printableText(current.value().item)) : QString());
     QObject::connect(dialog, &QInputDialog::textValueSelected, &window,
                      [chosen = std::move(chosen), refused = std::move(refused)](const QString& typed) {

@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <utility>
 
+#include <QFont>
 #include <QPainter>
+#include <QPainterPath>
+#include <map>
 
 #include "board/linedetails.h"
 #include "board/programlisting.h"
+#include "document/breakpoints.h"
 #include "document/programdocument.h"
+#include "session/modelprogram.h"
 #include "editor/programline.h"
 #include "window/tooltiptext.h"
 
@@ -52,9 +57,20 @@ QVariant ProgramListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return rowText(lines[static_cast<std::size_t>(index.row())]);
-    case Qt::DecorationRole:
-        if (markText(index.row()))
-            return undefinedLabelMark();
+    case Qt::DecorationRole: {
+        const bool undefined = markText(index.row()).has_value();
+        const bool breakpoint = hasBreakpoint(index.row());
+        const bool next = runsNext(index.row());
+        if (!breakpoint && !next)
+            return undefined ? QVariant(undefinedLabelMark()) : QVariant();
+        return rowMark(undefined, breakpoint, next);
+    }
+    case Qt::FontRole:
+        if (runsNext(index.row())) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
         break;
     case Qt::ToolTipRole:
         return hoverText(index.row());
@@ -62,11 +78,16 @@ QVariant ProgramListModel::data(const QModelIndex& index, int role) const
         if (const std::optional<QString> mark = markText(index.row()))
             return *mark;
         break;
-    case Qt::AccessibleTextRole:
-        if (const std::optional<QString> mark = markText(index.row()))
-            return rowText(lines[static_cast<std::size_t>(index.row())]) + QStringLiteral(" (") + *mark
-                + QLatin1Char(')');
-        break;
+    case Qt::AccessibleTextRole: {
+        QString text = rowText(lines[static_cast<std::size_t>(index.row())]);
+        const QString model = modelMarkText(index.row());
+        const std::optional<QString> mark = markText(index.row());
+        if (!mark && model.isEmpty())
+            break;
+        if (mark)
+            text += QStringLiteral(" (") + *mark + QLatin1Char(')');
+        return text + model;
+    }
     default:
         break;
     }
@@ -128,6 +149,115 @@ QIcon ProgramListModel::undefinedLabelMark()
         return QIcon(pixmap);
     }();
     return mark;
+}
+
+QColor ProgramListModel::breakpointColour()
+{
+    return {200, 30, 40};
+}
+
+QColor ProgramListModel::nextLineColour()
+{
+    return {240, 180, 0};
+}
+
+QIcon ProgramListModel::rowMark(bool undefinedLabel, bool breakpoint, bool next)
+{
+    static std::map<int, QIcon> drawn;
+    const int key = (undefinedLabel ? 1 : 0) | (breakpoint ? 2 : 0) | (next ? 4 : 0);
+    if (const auto found = drawn.find(key); found != drawn.end())
+        return found->second;
+    constexpr int kSize = 12;
+    constexpr qreal kScale = 3;
+    QPixmap pixmap(QSize(kSize, kSize) * kScale);
+    pixmap.setDevicePixelRatio(kScale);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (undefinedLabel)
+        undefinedLabelMark().paint(&painter, QRect(0, 0, kSize, kSize));
+    else if (breakpoint) {
+        // Ringed in white, like the label mark, to stand out on a dark ground too.
+        painter.setPen(QPen(markRing(), 1.2));
+        painter.setBrush(breakpointColour());
+        painter.drawEllipse(QRectF(0.6, 0.6, kSize - 1.2, kSize - 1.2));
+    }
+    if (next) {
+        // An arrow pointing at the line, outlined in black so that it reads on the disc and on any ground.
+        QPainterPath arrow;
+        arrow.moveTo(1.5, 3.5);
+        arrow.lineTo(6, 3.5);
+        arrow.lineTo(6, 1);
+        arrow.lineTo(11, 6);
+        arrow.lineTo(6, 11);
+        arrow.lineTo(6, 8.5);
+        arrow.lineTo(1.5, 8.5);
+        arrow.closeSubpath();
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(nextLineColour());
+        painter.drawPath(arrow);
+    }
+    painter.end();
+    return drawn.emplace(key, QIcon(pixmap)).first->second;
+}
+
+void ProgramListModel::showBreakpoints(const Breakpoints& breakpoints)
+{
+    m_breakpoints = &breakpoints;
+    connect(&breakpoints, &Breakpoints::changed, this, &ProgramListModel::announceAll);
+    announceAll();
+}
+
+void ProgramListModel::showNextLine(const ModelProgram& program)
+{
+    m_program = &program;
+    connect(&program, &ModelProgram::changed, this, [this] {
+        // Only the rows the arrow leaves and comes to: it moves up to once a frame.
+        const std::optional<std::size_t> now = m_program ? m_program->currentLine() : std::nullopt;
+        if (now == m_nextShown)
+            return;
+        announceRow(std::exchange(m_nextShown, now));
+        announceRow(now);
+    });
+    m_nextShown = program.currentLine();
+    announceRow(m_nextShown);
+}
+
+bool ProgramListModel::hasBreakpoint(int row) const
+{
+    return m_breakpoints && m_breakpoints->has(static_cast<std::size_t>(row));
+}
+
+bool ProgramListModel::runsNext(int row) const
+{
+    return m_program && m_program->currentLine() == static_cast<std::size_t>(row);
+}
+
+QString ProgramListModel::modelMarkText(int row) const
+{
+    const bool breakpoint = hasBreakpoint(row);
+    const bool next = runsNext(row);
+    if (breakpoint && next)
+        return QStringLiteral(" (breakpoint, runs next)");
+    if (breakpoint)
+        return QStringLiteral(" (breakpoint)");
+    if (next)
+        return QStringLiteral(" (runs next)");
+    return {};
+}
+
+void ProgramListModel::announceRow(std::optional<std::size_t> row)
+{
+    if (!row || *row >= m_document.lines().size())
+        return;
+    const QModelIndex at = index(toRow(*row));
+    emit dataChanged(at, at, {Qt::DecorationRole, Qt::FontRole, Qt::AccessibleTextRole});
+}
+
+void ProgramListModel::announceAll()
+{
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::DecorationRole, Qt::FontRole, Qt::AccessibleTextRole});
 }
 
 QString ProgramListModel::rowText(const std::string& line)

@@ -14,6 +14,8 @@
 
 namespace nubric {
 
+class Breakpoints;
+class ModelProgram;
 class ProgramDocument;
 
 // The document's lines as the program list shows them, one row each, read
@@ -43,6 +45,16 @@ public:
     static QColor markColour();
     static QColor markRing();
 
+    // From now on the rows show the board model's marks: a breakpoint's
+    // disc, and an arrow and bold text on the line that runs next, each
+    // said to screen readers too. Both must outlive the model.
+    void showBreakpoints(const Breakpoints& breakpoints);
+    void showNextLine(const ModelProgram& program);
+    // The row's icon for what marks it, drawn once for each mix of them.
+    static QIcon rowMark(bool undefinedLabel, bool breakpoint, bool next);
+    static QColor breakpointColour();
+    static QColor nextLineColour();
+
 private:
     void linesChanging(const LineEvent& event) override;
     void linesChanged(const LineEvent& event) override;
@@ -56,12 +68,21 @@ private:
     QVariant hoverText(int row) const;
     // The words of a row's mark, or none when the row is no jump to a label no line defines.
     std::optional<QString> markText(int row) const;
+    bool hasBreakpoint(int row) const;
+    bool runsNext(int row) const;
+    // The row's marks in words, " (breakpoint, runs next)", or nothing.
+    QString modelMarkText(int row) const;
+    void announceRow(std::optional<std::size_t> row);
+    void announceAll();
 
     ProgramDocument& m_document;
     QPointer<ProgramDocument> m_following;  // null once the document is going
     std::optional<std::size_t> m_setFirst;  // the rows set and not yet announced
     std::size_t m_setLast = 0;
     std::bitset<LabelTable::kLabelCount> m_defined;  // the labels defined when the rows were last told
+    QPointer<const Breakpoints> m_breakpoints;
+    QPointer<const ModelProgram> m_program;
+    std::optional<std::size_t> m_nextShown;  // the line shown as running next
 };
 
 }  // namespace nubric

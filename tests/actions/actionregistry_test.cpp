@@ -133,9 +133,9 @@ TEST_F(ActionRegistryTest, AMenuTakesTheEntriesOfItsRowsInTableOrder)
     for (const QAction* entry : menu.actions())
         entries << entry->objectName();
     // The zoom's entries are a group of their own, set apart by a line.
-    EXPECT_EQ(entries, (QStringList{"PlotAction", "BoardLogAction", QString(), "ZoomInAction", "ZoomOutAction",
-                                    "NormalSizeAction", QString()}));
-    EXPECT_TRUE(menu.actions()[2]->isSeparator());
+    EXPECT_EQ(entries, (QStringList{"PlotAction", "BoardLogAction", "BoardModelAction", QString(), "ZoomInAction",
+                                    "ZoomOutAction", "NormalSizeAction", QString()}));
+    EXPECT_TRUE(menu.actions()[3]->isSeparator());
     EXPECT_EQ(menu.actions().front(), &m_actions->action(ActionId::OpenPlot));
     EXPECT_EQ(menu.actions().front()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
 }

@@ -132,7 +132,7 @@ TEST(PortDiagnosis, NoPortWhereTheSettingsPointListsThePortsPresent)
          "settings file missing: Nubric.ini; present: /dev/ttyACM0 (USB board, cafe:4001). Right-click "
          "the terminal box to choose it."},
         {"an item that is no port, escaped", {PortErrorKind::BadSetting, "COM\x1B[2J"}, withPorts({}),
-         "no port named COM\\x1B[2J: Nubric.ini gives a port number or a device path such as /dev/ttyUSB0; "
+         "no port named COM\\x1B[2J: Nubric.ini gives a port number, a device path such as /dev/ttyUSB0, or a network port such as rfc2217://lab1:2001; "
          "no serial ports found: is the board plugged in? Then right-click the terminal box to choose its "
          "port."},
     });

@@ -93,7 +93,7 @@ TEST(PortSettings, NoUsableFileGivesNoPortAndSaysWhy)
     ASSERT_FALSE(notAPort);
     EXPECT_EQ(notAPort.error().kind, PortErrorKind::BadSetting);
     EXPECT_EQ(portErrorText(notAPort.error()),
-              "no port named COMx: Nubric.ini gives a port number or a device path such as /dev/ttyUSB0");
+              "no port named COMx: Nubric.ini gives a port number, a device path such as /dev/ttyUSB0, or a network port such as rfc2217://lab1:2001");
 }
 
 TEST(PortSettings, ItemsThatNameNoPortAreShownEscapedAndShort)
@@ -118,7 +118,7 @@ TEST(PortSettings, ItemsThatNameNoPortAreShownEscapedAndShort)
         EXPECT_EQ(device.error().detail, c.item);
         EXPECT_EQ(portErrorText(device.error()),
                   "no port named " + c.shown
-                      + ": Nubric.ini gives a port number or a device path such as /dev/ttyUSB0");
+                      + ": Nubric.ini gives a port number, a device path such as /dev/ttyUSB0, or a network port such as rfc2217://lab1:2001");
     }
     EXPECT_TRUE(portDevice("/dev/" + std::string(kMaxPortItem - 5, 'x')));
 }

@@ -21,8 +21,10 @@
 #include "plot/plotwindow.h"
 #include "session/boardpoints.h"
 #include "window/boardlogwindow.h"
+#include "window/boardmodelwindow.h"
 #include "window/mainwindow.h"
 #include "window/noticebar.h"
+#include "window/pinleds.h"
 #include "window/programlistmodel.h"
 #include "windowfixture.h"
 
@@ -273,6 +275,35 @@ TEST_P(ContrastTest, ThePlotsAxesLabelsAndControlsRead)
         if (box->isVisible() && box->isEnabled())
             expectReadable(shown, inside(box, &plot, 3), "a number box of the plot");
     }
+}
+
+TEST_P(ContrastTest, TheBoardModelWindowAndTheMarksOfTheModelRead)
+{
+    openOnRecordingPort();
+    m_form->openBoardModel();
+    BoardModelWindow& window = *m_form->boardModelWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    const QImage shown = window.grab().toImage();
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty())
+            expectReadable(shown, inside(label, &window, 0), label->text().toStdString());
+    }
+    for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (button->isVisible() && button->isEnabled())
+            expectReadable(shown, inside(button, &window, 3), button->text().toStdString());
+    }
+    // A lit LED and a dark one, and the arrow and the breakpoint's disc against their outlines, as graphics (3:1).
+    EXPECT_GE(test::contrastRatio(PinLeds::litColour(), PinLeds::darkColour()), 3.0);
+    EXPECT_GE(test::contrastRatio(ProgramListModel::nextLineColour(), Qt::black), 3.0);
+    EXPECT_GE(test::contrastRatio(ProgramListModel::breakpointColour(), ProgramListModel::markRing()), 3.0);
+    const QColor ground = child<QAbstractItemView>("List1")->palette().color(QPalette::Base);
+    EXPECT_GE(std::max(test::contrastRatio(ProgramListModel::breakpointColour(), ground),
+                       test::contrastRatio(ProgramListModel::markRing(), ground)),
+              3.0);
+    EXPECT_GE(std::max(test::contrastRatio(ProgramListModel::nextLineColour(), ground),
+                       test::contrastRatio(Qt::black, ground)),
+              3.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, ContrastTest, ::testing::ValuesIn(kSchemes),

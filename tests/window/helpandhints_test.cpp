@@ -76,7 +76,7 @@ protected:
         QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
         QApplication::sendEvent(viewport, &event);
-        return m_form->findChild<QMenu*>(QStringLiteral("List1Menu"));
+        return m_form->findChild<QMenu*>(QStringLiteral("ProgramMenu"));
     }
 
     // Closed, a menu goes at once: the next right-click finds its own.
@@ -201,7 +201,7 @@ TEST_F(HelpAndHintsTest, TheProgramListsMenuUndoesRedoesInsertsAndDeletesWithThe
 
     QMenu* menu = rightClick(0);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(entries(*menu),
+    EXPECT_EQ(entries(*menu).mid(0, 5),
               (QStringList{"Undo\tCtrl+Z", "Redo\tCtrl+Shift+Z (grey)", "--", "Insert\tIns", "Delete\tDel"}));
     test::WindowFixture::entry(menu, "DeleteAction")->trigger();
     closeMenu(menu);

@@ -869,7 +869,7 @@ TEST_F(MainWindowTest, ThePortMenuShowsWhereTheSettingsPointWhenNothingIsThere)
               (QStringList{"No serial ports found (grey)", "--", QString::fromUtf8("&Other\u2026")}));
 }
 
-TEST_F(MainWindowTest, OtherTakesATypedNumberOrPath)
+TEST_F(MainWindowTest, OtherTakesATypedNumberPathOrNetworkPort)
 {
     m_folder.write("Nubric.ini", "3\r\n");
     open();
@@ -900,6 +900,18 @@ TEST_F(MainWindowTest, OtherTakesATypedNumberOrPath)
     EXPECT_TRUE(problem->text().contains("no port named ttyUSB0")) << problem->text().toStdString();
     EXPECT_EQ(settingsText(), "/dev/serial/by-id/usb-board-if00\r\n");
     EXPECT_EQ(shownTitle(), "Nubric 1.1  /dev/serial/by-id/usb-board-if00");
+
+    delete problem;
+
+    // A board on another computer, its name as the user wrote it.
+    typeOther(QStringLiteral("rfc2217://lab1:2001"));
+    EXPECT_EQ(settingsText(), "rfc2217://lab1:2001\r\n");
+    EXPECT_EQ(shownTitle(), "Nubric 1.1  rfc2217://lab1:2001");
+    typeOther(QStringLiteral("rfc2217://lab1"));
+    problem = m_form->findChild<QMessageBox*>(QStringLiteral("PortProblem"));
+    ASSERT_NE(problem, nullptr);
+    EXPECT_TRUE(problem->text().contains("it has no port number after the host")) << problem->text().toStdString();
+    EXPECT_EQ(settingsText(), "rfc2217://lab1:2001\r\n");
 
     // With unsaved changes the new caption keeps the modified mark.
     click("Command54");
@@ -1008,7 +1020,7 @@ TEST_F(MainWindowTest, MarkupInTheReasonIsShownAsWritten)
     QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
     QTest::mouseClick(box->viewport(), Qt::LeftButton);
     EXPECT_EQ(text8(), "COM ERROR");
-    EXPECT_EQ(shownTip(box), "no port named <b>COM</b>: Nubric.ini gives a port number or a device path such as "
-                             "/dev/ttyUSB0; no serial ports found: is the board plugged in? Then right-click the "
+    EXPECT_EQ(shownTip(box), "no port named <b>COM</b>: Nubric.ini gives a port number, a device path such as "
+                             "/dev/ttyUSB0, or a network port such as rfc2217://lab1:2001; no serial ports found: is the board plugged in? Then right-click the "
                              "terminal box to choose its port.");
 }
