@@ -21,6 +21,8 @@ enum class ActionId {
     Eeprom,
     Undo,
     Redo,
+    OpenChosenFile,
+    Help,
     Connect,
     OpenPlot,
     OpenBoardLog,
@@ -53,10 +55,12 @@ enum class ActionId {
     ModelReset,
     ModelChoices,
     ModelClose,
+    // The help.
+    HelpClose,
 };
 
 // The window an action acts in: its keys work there, its buttons sit there.
-enum class ActionWindow { Main, Plot, BoardLog, BoardModel };
+enum class ActionWindow { Main, Plot, BoardLog, BoardModel, Help };
 
 // Where an action's keys act.
 enum class KeyReach {

@@ -20,12 +20,12 @@ std::string lineText(std::string_view line, bool instruction)
     return std::string(trimBlanks(line));
 }
 
+}  // namespace
+
 std::string labelName(double number)
 {
     return "L" + std::to_string(static_cast<long long>(roundHalfEven(number))) + ":";
 }
-
-}  // namespace
 
 std::vector<ListedLine> programListing(const Editor& editor)
 {

@@ -43,6 +43,9 @@ struct ListedLine {
 // planDownload and lineCode make them, labels as the editor resolved them.
 std::vector<ListedLine> programListing(const Editor& editor);
 
+// How a label is written in a line and in the listing's words: "L7:".
+std::string labelName(double number);
+
 // The flag of a jump to a label no line defines: "jumps to L2:, which no line
 // defines: it goes to address 0".
 std::string undefinedLabelText(double labelNumber);

@@ -14,6 +14,9 @@ Writes programs for a small controller board and loads them into it over a
 serial line. Without a subcommand it opens the window; with one it works in
 the console, with no display needed.
 
+In the window each button stores one instruction, its number from the box at
+the end of its row; Run (F5) sends the program. F1 there opens a short help.
+
 "nubric FILE" opens the window in FILE's folder with that program in it, as
 a file manager does for a .nubr file; ".nubr" is added unless the name ends
 in it. A program named like a subcommand is given with its folder, as in

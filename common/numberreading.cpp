@@ -174,4 +174,10 @@ std::optional<std::string> numberReadingNote(std::string_view text)
     return hasHigh(text) ? hexadecimalNote(text, value) : decimalNote(text, value);
 }
 
+std::string_view numberRuleLine()
+{
+    return "0 to 255: a letter makes it hexadecimal (FF is 255, 0x1F is 31); four or more digits are binary "
+           "(1010 is 10, 1000 is 8, 2000 is 0); fewer are decimal, and only the low eight bits count (300 is 44).";
+}
+
 }  // namespace nubric

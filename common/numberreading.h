@@ -24,4 +24,9 @@ std::optional<double> plainDecimal(std::string_view text);
 // characters shortened to their first and last ten around "...".
 std::string quotedInNote(std::string_view text);
 
+// The number rule in one line, with its surprises, for what a person reads
+// beside a box whose text becomes a byte. Its examples are what operandByte
+// makes of them.
+std::string_view numberRuleLine();
+
 }  // namespace nubric

@@ -158,12 +158,12 @@ std::optional<std::string> Editor::label(BoxTexts& boxes)
     const std::string last = std::to_string(kLastLabel);
     if (asked < kFirstLabel)
         return "Label L made no label: it takes the first free number above the one in the label box "
-               "(Text5), and labels are numbered from "
-            + std::to_string(kFirstLabel) + " to " + last + ". Type 0 or more into Text5.";
+               "(at the end of its row), and labels are numbered from "
+            + std::to_string(kFirstLabel) + " to " + last + ". Type 0 or more into the label box.";
     if (asked > kLastLabel)
         return "Label L made no label: label numbers end at " + last
-            + ", and the label box (Text5) holds " + last
-            + " or more. Type a lower number into Text5: Label L takes the first free number above it.";
+            + ", and the label box (at the end of Label L's row) holds " + last
+            + " or more. Type a lower number into it: Label L takes the first free number above it.";
 
     // A second label line with a number would move every jump to it.
     std::array<bool, LabelTable::kLabelCount> taken{};
@@ -184,7 +184,8 @@ std::optional<std::string> Editor::label(BoxTexts& boxes)
         return "Label L made no label: label lines carry every number from "
             + std::to_string(static_cast<long long>(asked)) + " to " + last
             + " already, and label numbers end at " + last
-            + ". Type a lower number into the label box (Text5): Label L takes the first free number above it.";
+            + ". Type a lower number into the label box (at the end of Label L's row): Label L takes the first "
+              "free number above it.";
     }
 
     m_labelNo = number;

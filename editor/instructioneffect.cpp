@@ -98,13 +98,12 @@ constexpr std::array kTexts{
                "An input pin reads as its switch is set (--pin on the command line); a pin Pdir makes an output "
                "reads as Pout drives it."},
     EffectText{E::ReadPin0, "A takes the level of pin 0: 1 or 0.", "Pin 0 is read as A = Pin reads it, alone."},
-    EffectText{E::Input,
-               "The program waits for an answer on the serial line (a blank, decimal digits and byte 13); A takes "
-               "the number.",
-               "Another byte, an answer without digits or a number above 255 stops the model. Answers that came "
-               "earlier wait for Input A in order. The simulated clock stands still while the model waits; on the "
+    EffectText{E::Input, "The program waits for a number typed in the terminal; A takes it.",
+               "The answer comes on the serial line as a blank, decimal digits and byte 13. Another byte, an "
+               "answer without digits or a number above 255 stops the model. Answers that came earlier wait for "
+               "Input A in order. The simulated clock stands still while the model waits; on the "
                "command line, with no answer left, the model stops."},
-    EffectText{E::Print, "The board sends the decimal digits of A and byte 13 on the serial line.",
+    EffectText{E::Print, "The board prints A in the terminal: its decimal digits and byte 13 on the serial line.",
                "No blank before the digits, no leading zeros. The bytes take their time on the line, about "
                "1.146 ms each at 9600 baud with two stop bits, on top of the instruction's own time."},
     EffectText{E::CopyAToPwm1, "PWM1 takes A.", kPwm},

@@ -26,19 +26,15 @@ constexpr Control commandButton(std::string_view name, Op op, int row, int colum
             .op = op};
 }
 
-constexpr Control numberBox(std::string_view name, Box box, int row, std::string_view description)
+// Its tooltip, which describes it too, says what it holds by the buttons that read it.
+constexpr Control numberBox(std::string_view name, Box box, int row)
 {
     return {.name = name,
             .kind = ControlKind::NumberBox,
             .cell = {10440, rowTop(row), 855, 285},
             .growth = Growth::RightBlock,
-            .box = box,
-            .accessibleDescription = description};
+            .box = box};
 }
-
-constexpr std::string_view kNumberDescription =
-    "The number the buttons of its row store: decimal (200), binary of four to eight digits (1010) or "
-    "hexadecimal as soon as a letter appears (0x1F, FF)";
 
 constexpr Control kControls[] = {
     {.name = "Picture1",
@@ -51,16 +47,21 @@ constexpr Control kControls[] = {
      .kind = ControlKind::FileList,
      .cell = {120, 2160, 1935, 4380},
      .growth = Growth::FileList,
+     .toolTip = "The programs in the working folder: a click puts a name into the file name box, a double-click "
+                "or Enter opens it",
      .accessibleName = "Program files",
-     .accessibleDescription =
-         "The programs in the working folder; choosing one puts its name into the file name box"},
+     .accessibleDescription = "The programs in the working folder; choosing one puts its name into the file name "
+                              "box, and Enter opens it"},
     {.name = "List1",
      .kind = ControlKind::ProgramList,
      .cell = {2160, 120, 2055, 5910},
      .growth = Growth::ProgramList,
+     .toolTip = "The program, one line per row; a new line replaces the selected row, or goes to the end. "
+                "Rest the mouse on a line to read it whole; right-click for Undo (Ctrl+Z), Redo, Insert and Delete",
      .accessibleName = "Program",
      .accessibleDescription = "The program, one line per row: the code word in hexadecimal, then the line's "
-                              "text. A new line replaces the selected row, or goes to the end"},
+                              "text. A new line replaces the selected row, or goes to the end. Ctrl+Z undoes a "
+                              "change; the context menu holds Undo, Redo, Insert and Delete"},
     {.name = "Command61",
      .kind = ControlKind::Button,
      .cell = {2160, 6240, 615, 255},
@@ -81,39 +82,37 @@ constexpr Control kControls[] = {
     commandButton("Command2", Op::SetB, 0, 1),
     commandButton("Command3", Op::SetC, 0, 2),
     commandButton("Command4", Op::SetD, 0, 3),
-    numberBox("Text1", Box::Registers, 0, kNumberDescription),
+    numberBox("Text1", Box::Registers, 0),
 
     commandButton("Command5", Op::SetPout, 1, 0),
     commandButton("Command6", Op::SetPdir, 1, 1),
     commandButton("Command7", Op::SetPullup, 1, 2),
     commandButton("Command8", Op::SetPulldown, 1, 3),
-    numberBox("Text2", Box::Ports, 1, kNumberDescription),
+    numberBox("Text2", Box::Ports, 1),
 
     commandButton("Command31", Op::SetPwm1, 2, 0),
     commandButton("Command30", Op::SetPwm2, 2, 1),
     commandButton("Command29", Op::AndValue, 2, 2),
     commandButton("Command28", Op::OrValue, 2, 3),
-    numberBox("Text3", Box::PwmAndLogic, 2, kNumberDescription),
+    numberBox("Text3", Box::PwmAndLogic, 2),
 
     commandButton("Command11", Op::DelayMicroseconds, 3, 0),
     commandButton("Command12", Op::DelayMilliseconds, 3, 1),
     commandButton("Command13", Op::DelaySeconds, 3, 2),
     commandButton("Command14", Op::DelayMinutes, 3, 3),
-    numberBox("Text4", Box::Delays, 3, kNumberDescription),
+    numberBox("Text4", Box::Delays, 3),
 
     commandButton("Command18", Op::Label, 4, 0),
     commandButton("Command17", Op::Goto, 4, 1),
     commandButton("Command16", Op::Gosub, 4, 2),
     commandButton("Command15", Op::IfEqualGoto, 4, 3),
-    numberBox("Text5", Box::Labels, 4,
-              "The label number the jumps of its row go to; Label L numbers the next label with the first free "
-              "number above it"),
+    numberBox("Text5", Box::Labels, 4),
 
     commandButton("Command23", Op::IfGreaterGoto, 5, 0),
     commandButton("Command22", Op::IfLessGoto, 5, 1),
     commandButton("Command21", Op::CGoto, 5, 2),
     commandButton("Command20", Op::DGoto, 5, 3),
-    numberBox("Text6", Box::Branches, 5, "The label number the jumps of its row go to"),
+    numberBox("Text6", Box::Branches, 5),
 
     commandButton("Command27", Op::Increment, 6, 0),
     commandButton("Command26", Op::Decrement, 6, 1),
@@ -160,8 +159,7 @@ constexpr Control kControls[] = {
      .kind = ControlKind::NumberBox,
      .cell = {kColumns[4], rowTop(12), 1215, 285},
      .growth = Growth::RightBlock,
-     .box = Box::Remark,
-     .accessibleDescription = "The text Rem stores as a remark line"},
+     .box = Box::Remark},
 
     {.name = "Text9",
      .kind = ControlKind::FileNameBox,

@@ -3,7 +3,8 @@
 #include <QStringList>
 
 #include "common/hextext.h"
-#include "window/controlnames.h"
+#include "common/numberreading.h"
+#include "editor/labeltable.h"
 
 namespace nubric {
 
@@ -33,6 +34,27 @@ QString commandCaption(const Command& command)
     return fromBytes(command.caption).simplified();
 }
 
+// A button as a box's text names it: "A =", "Goto" for "Goto L".
+QString readerName(const Command& command)
+{
+    QString caption = commandCaption(command);
+    if (command.kind == CommandKind::Jump && caption.endsWith(QLatin1String(" L")))
+        caption.chop(2);
+    return caption;
+}
+
+// The buttons of the grid that read the box, the label and remark commands
+// aside: "A =, B =, C =, D =".
+QString readersOf(Box box)
+{
+    QStringList readers;
+    for (const Command& command : commandTable()) {
+        if (command.box == box && command.isInstruction())
+            readers << readerName(command);
+    }
+    return readers.join(QStringLiteral(", "));
+}
+
 // The name of a number or text box of the grid, from the captions of the
 // buttons that read it: "Value for A =, B =, C =, D =".
 QString boxAccessibleName(Box box)
@@ -54,44 +76,75 @@ QString boxAccessibleName(Box box)
     return prefix + QLatin1Char(' ') + captions.join(QStringLiteral(", "));
 }
 
-QString commandToolTip(const Command& command)
+QString ruleLine()
 {
-    const QString opcode = opcodeText(command);
-    const QString box = fromBytes(boxName(command.box));
-    switch (command.kind) {
-    case CommandKind::Constant:
-        return QStringLiteral("Opcode %1, value from %2").arg(opcode, box);
-    case CommandKind::Jump:
-        return QStringLiteral("Opcode %1, label number from %2").arg(opcode, box);
-    case CommandKind::Fixed:
-        return QStringLiteral("Opcode %1, no operand").arg(opcode);
-    case CommandKind::Label:
-        return QStringLiteral("New label line, numbered with the first free number above %1").arg(box);
-    case CommandKind::Remark:
-        return QStringLiteral("Remark line with the text of %1").arg(box);
+    return fromBytes(numberRuleLine());
+}
+
+QString labelRange()
+{
+    return QStringLiteral("0 to %1").arg(LabelTable::kLabelCount - 1);
+}
+
+// What a box holds, by the buttons that read it; the boxes are never named
+// by the object names a person does not see.
+QString boxToolTip(Box box)
+{
+    switch (box) {
+    case Box::Registers:
+    case Box::Ports:
+    case Box::PwmAndLogic:
+    case Box::Delays:
+        return QStringLiteral("The number for %1.\n%2").arg(readersOf(box), ruleLine());
+    case Box::Labels:
+        return QStringLiteral("The label number for %1, %2.\nLabel L numbers its new label with the first free "
+                              "number above it, and puts that number here.")
+            .arg(readersOf(box), labelRange());
+    case Box::Branches:
+        return QStringLiteral("The label number for %1, %2.").arg(readersOf(box), labelRange());
+    case Box::Remark:
+        return QStringLiteral("The remark text for Rem: a line of the program the board never gets.");
+    case Box::None:
+        break;
     }
     return {};
 }
 
-// The tooltip, naming the box the way a screen reader knows it.
-QString commandDescription(const Command& command)
+// What the button does on the board, then where its number comes from. The
+// box is named as it looks in the tooltip and as a screen reader knows it
+// in the description.
+QString commandText(const Command& command, const QString& box, const QString& breakText)
 {
     const QString opcode = opcodeText(command);
-    const QString box = boxAccessibleName(command.box);
+    const QString does = fromBytes(effectText(command.effect).does);
     switch (command.kind) {
     case CommandKind::Constant:
-        return QStringLiteral("Stores a line; opcode %1, value from the box \"%2\"").arg(opcode, box);
+        return does + breakText + QStringLiteral("The number comes from %1.").arg(box) + breakText + ruleLine()
+            + breakText + QStringLiteral("Opcode %1.").arg(opcode);
     case CommandKind::Jump:
-        return QStringLiteral("Stores a jump; opcode %1, label number from the box \"%2\"").arg(opcode, box);
+        return does + breakText + QStringLiteral("The label number comes from %1.").arg(box) + breakText
+            + QStringLiteral("Opcode %1.").arg(opcode);
     case CommandKind::Fixed:
-        return QStringLiteral("Stores a line; opcode %1, no operand").arg(opcode);
+        return does + breakText + QStringLiteral("Opcode %1, no number.").arg(opcode);
     case CommandKind::Label:
-        return QStringLiteral("Stores a new label line, numbered with the first free number above the box \"%1\"")
+        return QStringLiteral("Stores a label line for the jumps to go to, numbered with the first free number "
+                              "above the one in %1; the board never gets the line.")
             .arg(box);
     case CommandKind::Remark:
-        return QStringLiteral("Stores a remark line with the text of the box \"%1\"").arg(box);
+        return QStringLiteral("Stores the text of %1 as a remark line; the board never gets it.").arg(box);
     }
     return {};
+}
+
+QString commandToolTip(const Command& command)
+{
+    return commandText(command, QStringLiteral("the box at the end of the row"), QStringLiteral("\n"));
+}
+
+QString commandDescription(const Command& command)
+{
+    return commandText(command, QStringLiteral("the box \"%1\"").arg(boxAccessibleName(command.box)),
+                       QStringLiteral(" "));
 }
 
 }  // namespace
@@ -116,6 +169,8 @@ QString toolTipOf(const Control& control)
         return commandToolTip(command(control.op));
     if (control.kind == ControlKind::Button && control.action)
         return toolTipOf(actionRow(*control.action));
+    if (control.kind == ControlKind::NumberBox)
+        return boxToolTip(control.box);
     return withKey(control.toolTip, control);
 }
 

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,16 +48,19 @@
 #include "window/deferredstartup.h"
 #include "window/focusring.h"
 #include "window/growinglayout.h"
+#include "window/helpwindow.h"
 #include "window/logo.h"
 #include "window/noticebar.h"
 #include "window/numberboxes.h"
 #include "window/otherportdialog.h"
 #include "window/programfilelist.h"
+#include "window/programlinedelegate.h"
 #include "window/programlistmodel.h"
 #include "window/returnpressesbutton.h"
 #include "window/taborder.h"
 #include "window/terminalbox.h"
 #include "window/terminalmenu.h"
+#include "window/tooltiptext.h"
 #include "window/windowgeometry.h"
 #include "window/windowmessage.h"
 #include "window/windowrole.h"
@@ -108,6 +112,9 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     m_actions->giveKeysTo(ActionId::DeleteLine, *m_program);
     m_actions->giveKeysTo(ActionId::InsertLine, *m_program);
     m_actions->giveKeysTo(ActionId::ToggleBreakpoint, *m_program);
+    // Enter reaches the file list as a key, not as a shortcut: a shortcut of
+    // a list that keeps the focus behind a question would answer it.
+    m_files->installEventFilter(this);
 
     setReadingTabOrder(*this);
     new FocusRing(*this);
@@ -171,7 +178,7 @@ QWidget* MainWindow::addControl(const Control& control)
 {
     QWidget* widget = makeWidget(control);
     widget->setObjectName(fromBytes(control.name));
-    widget->setToolTip(toolTipOf(control));
+    widget->setToolTip(toolTipText(toolTipOf(control)));
     widget->setAccessibleName(accessibleNameOf(control));
     widget->setAccessibleDescription(accessibleDescriptionOf(control));
     widget->setGeometry(geometryOf(control, size(), m_zoom->percent()));
@@ -227,6 +234,9 @@ void MainWindow::connectControl(const Control& control, QWidget* widget)
         });
         connect(m_files, &QListWidget::itemClicked, this,
                 [takeName](const QListWidgetItem* item) { takeName(item->text()); });
+        // A double-click opens the name, as Enter does (OpenChosenFile).
+        connect(m_files, &QListWidget::itemDoubleClicked, this,
+                [this](const QListWidgetItem* item) { openProgramNamed(item->text()); });
         break;
     }
     case ControlKind::ProgramList:
@@ -248,16 +258,22 @@ void MainWindow::connectControl(const Control& control, QWidget* widget)
         // mark follow each change.
         connect(m_document, &ProgramDocument::changed, this, &MainWindow::showSelection);
         connect(m_document, &ProgramDocument::modifiedChanged, this, &QWidget::setWindowModified);
-        // A right-click sets breakpoints and opens the board model.
+        // A line longer than the list is wide is scrolled to, never cut.
+        m_program->setItemDelegate(new ProgramLineDelegate(*m_program));
+        // A right-click undoes, edits, sets breakpoints and opens the board model.
         m_program->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(m_program, &QListView::customContextMenuRequested, this, &MainWindow::showProgramMenu);
         break;
     case ControlKind::Button:
+        // A button pressed with the mouse keeps no focus that Enter would
+        // press again unseen; Tab still reaches it, framed.
+        widget->setFocusPolicy(Qt::TabFocus);
         widget->installEventFilter(m_returnPresses);
         if (control.action)
             m_actions->bind(*static_cast<QPushButton*>(widget), *control.action);
         break;
     case ControlKind::CommandButton:
+        widget->setFocusPolicy(Qt::TabFocus);
         widget->installEventFilter(m_returnPresses);
         connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this,
                 [this, &command = command(control.op)] { clickCommand(command); });
@@ -311,6 +327,11 @@ void MainWindow::connectActions()
     on(ActionId::OpenBoardModel, [this] { openBoardModel(); });
     on(ActionId::ToggleBreakpoint, [this] { toggleBreakpoint(); });
     on(ActionId::OtherPort, [this] { typeOtherPort(); });
+    on(ActionId::OpenChosenFile, [this] { openChosenFile(); });
+    on(ActionId::Help, [this] { openHelp(); });
+    // Undo and Redo are offered while there is something to take back or make again.
+    connect(m_document, &ProgramDocument::changed, this, &MainWindow::showHistory);
+    showHistory();
     connect(m_session, &BoardSession::sendStarted, this, &MainWindow::showSending);
     connect(m_session, &BoardSession::sendEnded, this, &MainWindow::showSending);
 }
@@ -404,6 +425,15 @@ void MainWindow::keepColours()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_files && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!key->isAutoRepeat())
+                m_actions->action(ActionId::OpenChosenFile).trigger();
+            return true;
+        }
+    }
     // A right-click opens the box's menu and leaves the terminal as it is.
     if (watched == m_terminalWidget->viewport() && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
@@ -472,6 +502,8 @@ void MainWindow::applyZoom(int before)
         m_boardLog->setZoom(zoom);
     if (m_modelWindow != nullptr)
         m_modelWindow->setZoom(zoom);
+    if (m_help != nullptr)
+        m_help->setZoom(zoom);
 }
 
 void MainWindow::showLogo()
@@ -569,6 +601,7 @@ bool MainWindow::saveProgram()
         reportFileProblem(QStringLiteral("save"), m_document->filePath(), saved.error());
         return false;
     }
+    showOwnFile();
     return true;
 }
 
@@ -581,6 +614,7 @@ bool MainWindow::saveToOwnFile()
                           saved.error());
         return false;
     }
+    showOwnFile();
     return true;
 }
 
@@ -598,14 +632,66 @@ void MainWindow::openProgram()
         reportFileProblem(QStringLiteral("open"), m_document->filePath(), opened.error());
         return;
     }
-    if (opened.value())
+    if (opened.value()) {
         showBoxes(boxes);
+        showOwnFile();
+    }
 }
 
 void MainWindow::openProgramNamed(const QString& name)
 {
     m_fileName->setText(name);
     openProgram();
+}
+
+void MainWindow::openChosenFile()
+{
+    if (const QListWidgetItem* chosen = m_files->currentItem())
+        openProgramNamed(chosen->text());
+}
+
+void MainWindow::showOwnFile()
+{
+    const std::optional<std::filesystem::path>& own = m_document->ownFile();
+    if (!own)
+        return;
+    // The list holds the working folder's programs only.
+    std::error_code error;
+    const std::filesystem::path folder = own->has_parent_path() ? own->parent_path() : ".";
+    if (!std::filesystem::equivalent(folder, ".", error))
+        return;
+    const QList<QListWidgetItem*> found = m_files->findItems(shownFileName(own->filename().native()), Qt::MatchExactly);
+    if (found.isEmpty())
+        return;
+    // Highlighted only: the file name box keeps the name as it was typed.
+    const QSignalBlocker blocker(m_files);
+    m_files->setCurrentItem(found.front());
+    m_files->scrollToItem(found.front());
+    m_files->viewport()->update();
+}
+
+void MainWindow::showHistory()
+{
+    const Editor& editor = m_document->editor();
+    if (editor.canUndo())
+        m_actions->enable(ActionId::Undo);
+    else
+        m_actions->disable(ActionId::Undo, QStringLiteral("Nothing to undo"));
+    if (editor.canRedo())
+        m_actions->enable(ActionId::Redo);
+    else
+        m_actions->disable(ActionId::Redo, QStringLiteral("Nothing to redo"));
+}
+
+void MainWindow::openHelp()
+{
+    if (m_help == nullptr) {
+        m_help = new HelpWindow(this);
+        m_help->setZoom(m_zoom->percent());
+    }
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
 }
 
 void MainWindow::askForFileName(const QString& action)

@@ -30,6 +30,7 @@ class ModelProgram;
 class ModelRunner;
 class BoardSession;
 class DeferredStartUp;
+class HelpWindow;
 class Editor;
 class NoticeBar;
 class PlotWindow;
@@ -78,6 +79,8 @@ public:
     PlotWindow* plotWindow() const { return m_plot; }
     // The board log window once it was opened, else null.
     BoardLogWindow* boardLogWindow() const { return m_boardLog; }
+    // The help window once it was opened (F1), else null.
+    HelpWindow* helpWindow() const { return m_help; }
     // How large the window is drawn (Ctrl++, Ctrl+-, Ctrl+0 and the terminal box's menu).
     Zoom& zoom() { return *m_zoom; }
 
@@ -152,6 +155,13 @@ private:
     bool saveProgram();
     bool saveToOwnFile();
     void openProgram();
+    // The name current in the file list, opened as Open opens it.
+    void openChosenFile();
+    // The file list highlights the program's own file, when it lists it.
+    void showOwnFile();
+    // Undo and Redo greyed while there is nothing to undo or redo.
+    void showHistory();
+    void openHelp();
     // With unsaved changes, before the program goes: asks Save, Discard or
     // Cancel, and does it; false when the program must stay.
     bool keepUnsavedChanges(Replacing occasion);
@@ -183,6 +193,7 @@ private:
     BoardSession* m_session = nullptr;  // a child, gone before the box it writes to
     PlotWindow* m_plot = nullptr;  // a window of its own, owned as a child
     BoardLogWindow* m_boardLog = nullptr;  // the same
+    HelpWindow* m_help = nullptr;  // the same
     BoardModelWindow* m_modelWindow = nullptr;  // the same
     // The board model, made when its window is first opened; children.
     Breakpoints* m_breakpoints = nullptr;

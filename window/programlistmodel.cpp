@@ -8,11 +8,13 @@
 #include <QPainterPath>
 #include <map>
 
+#include "board/linedetails.h"
 #include "board/programlisting.h"
 #include "document/breakpoints.h"
 #include "document/programdocument.h"
 #include "session/modelprogram.h"
 #include "editor/programline.h"
+#include "window/tooltiptext.h"
 
 namespace nubric {
 
@@ -71,6 +73,7 @@ QVariant ProgramListModel::data(const QModelIndex& index, int role) const
         }
         break;
     case Qt::ToolTipRole:
+        return hoverText(index.row());
     case Qt::AccessibleDescriptionRole:
         if (const std::optional<QString> mark = markText(index.row()))
             return *mark;
@@ -89,6 +92,18 @@ QVariant ProgramListModel::data(const QModelIndex& index, int role) const
         break;
     }
     return {};
+}
+
+QVariant ProgramListModel::hoverText(int row) const
+{
+    const std::string& line = m_document.lines()[static_cast<std::size_t>(row)];
+    const std::vector<std::string> details = lineDetails(m_document.editor(), static_cast<std::size_t>(row));
+    if (details.empty())
+        return {};
+    QString text = rowText(line);
+    for (const std::string& detail : details)
+        text += QLatin1Char('\n') + QString::fromLatin1(detail.data(), static_cast<qsizetype>(detail.size()));
+    return toolTipText(text);
 }
 
 std::optional<QString> ProgramListModel::markText(int row) const

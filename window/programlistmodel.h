@@ -63,6 +63,9 @@ private:
     void announceSetRows();
     // Every row's mark anew when the labels the program defines changed.
     void followDefinedLabels();
+    // What resting the mouse on a row shows: the line whole, and what it is
+    // to the board (its code word in both notations, where a jump goes).
+    QVariant hoverText(int row) const;
     // The words of a row's mark, or none when the row is no jump to a label no line defines.
     std::optional<QString> markText(int row) const;
     bool hasBreakpoint(int row) const;

@@ -970,6 +970,11 @@ TEST_F(CommandTest, AProgramFileOpensTheWindowInItsFolder)
     const Finished help = run({QStringLiteral("help")});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.starts_with("Usage: nubric")) << help.out;
+    // How the window is used, in two lines, and where its own help is.
+    EXPECT_NE(help.out.find("In the window each button stores one instruction, its number from the box at\n"
+                            "the end of its row; Run (F5) sends the program. F1 there opens a short help.\n"),
+              std::string::npos)
+        << help.out;
     const Finished typo = run({QStringLiteral("lsit")});
     EXPECT_EQ(typo.exitCode, 2);
     EXPECT_NE(typo.err.find("unknown subcommand \"lsit\""), std::string::npos) << typo.err;

@@ -87,3 +87,22 @@ TEST(NumberReading, SaysNothingExactlyWhenTheTextReadsAsItsValue)
         }
     }
 }
+
+// The line a person reads beside a box: every "X is N" it gives is what the
+// rule makes of X, and it names the range and each way of reading.
+TEST(NumberReading, TheRuleInOneLineGivesExamplesTheRuleKeeps)
+{
+    const std::string line(numberRuleLine());
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    for (const char* words : {"0 to 255", "hexadecimal", "binary", "decimal", "1000 is 8"})
+        EXPECT_NE(line.find(words), std::string::npos) << words;
+    int examples = 0;
+    for (std::size_t at = line.find(" is "); at != std::string::npos; at = line.find(" is ", at + 1)) {
+        const std::size_t start = line.find_last_of(" (", at - 1) + 1;
+        const std::string text = line.substr(start, at - start);
+        const int value = std::stoi(line.substr(at + 4));
+        EXPECT_EQ(operandByte(text), value) << text;
+        ++examples;
+    }
+    EXPECT_GE(examples, 5);
+}

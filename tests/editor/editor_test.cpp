@@ -307,8 +307,8 @@ TEST(Editor, LabelCommandTakesTheFirstNumberNoOtherLabelLineCarries)
     boxes.set(Box::Labels, "89");
     EXPECT_EQ(high.click(command(Op::Label), boxes),
               "Label L made no label: label lines carry every number from 90 to 90 already, and label numbers end "
-              "at 90. Type a lower number into the label box (Text5): Label L takes the first free number above "
-              "it.");
+              "at 90. Type a lower number into the label box (at the end of Label L's row): Label L takes the first "
+              "free number above it.");
 }
 
 TEST(Editor, LabelCommandOutsideTheTableMakesNothingAndSaysWhy)
@@ -323,6 +323,9 @@ TEST(Editor, LabelCommandOutsideTheTableMakesNothingAndSaysWhy)
         ASSERT_TRUE(refusal);
         EXPECT_TRUE(refusal->starts_with("Label L made no label: "));
         EXPECT_NE(refusal->find(text.starts_with('-') ? "from 1 to 90" : "end at 90"), std::string::npos);
+        // The box by what a person sees, never by the name scripts know it by.
+        EXPECT_EQ(refusal->find("Text5"), std::string::npos) << *refusal;
+        EXPECT_NE(refusal->find("label box"), std::string::npos) << *refusal;
         EXPECT_EQ(boxes[Box::Labels], text);
         EXPECT_EQ(boxes[Box::Branches], BoxTexts::startText(Box::Branches));
         EXPECT_EQ(editor.list().lines(), Lines{""});

@@ -126,8 +126,10 @@ TEST_F(AccessibilityTest, EveryControlHasAUniqueNameARightRoleAndADescriptionInT
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(child<QWidget>("Command1"))
                     ->text(QAccessible::Description)
                     .contains("\"Value for A =, B =, C =, D =\""));
-    // The tooltips stay as they were.
-    EXPECT_EQ(child<QWidget>("Command1")->toolTip(), "Opcode 0x01, value from Text1");
+    // The tooltips name no object name either.
+    for (QWidget* widget : controls())
+        EXPECT_FALSE(widget->toolTip().contains(kInternalName))
+            << widget->objectName().toStdString() << ": " << widget->toolTip().toStdString();
 }
 
 TEST_F(AccessibilityTest, TabGoesRowByRowAButtonRowThenItsBoxAndLeavesTheTerminal)
@@ -220,8 +222,15 @@ TEST_F(AccessibilityTest, TheControlReachedByKeyIsFramedClearlyAndCoversNoOther)
     EXPECT_EQ(shown.pixelColor(ring->geometry().center().x(), ring->geometry().bottom()), FocusRing::colour());
 
     // A click moves the focus without a frame; a key brings it back, and it follows the control as the window grows.
-    QTest::mouseClick(child<QWidget>("Command5"), Qt::LeftButton);
+    QTest::mouseClick(child<QWidget>("Text2"), Qt::LeftButton);
     EXPECT_EQ(ring->target(), nullptr);
+    // A button pressed with the mouse takes no focus that Enter would press unseen.
+    QTest::mouseClick(child<QWidget>("Command5"), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), child<QWidget>("Text2"));
+    EXPECT_EQ(ring->target(), nullptr);
+    const int stored = static_cast<int>(rows().size());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(rows().size(), stored);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
     EXPECT_EQ(ring->target(), child<QWidget>("Text8"));
     form.resize(1000, 800);

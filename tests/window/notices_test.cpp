@@ -95,7 +95,10 @@ TEST_F(NoticeTest, LabelLMakesAFreeNumberAndAJumpToALabelGoneIsShownAndWarnedOf)
     ASSERT_EQ(rows().at(3), "0x2000  Goto L2:");
     EXPECT_TRUE(marked(3));
     const QString words = "Line 4 jumps to L2:, which no line defines: it goes to address 0";
-    EXPECT_EQ(rowData(3, Qt::ToolTipRole), words);
+    // Resting on it shows the line whole and, after its code word, the same words.
+    const QString hovered = rowData(3, Qt::ToolTipRole).toString();
+    EXPECT_TRUE(hovered.startsWith("0x2000  Goto L2:\n")) << hovered.toStdString();
+    EXPECT_TRUE(hovered.endsWith("\nJumps to L2:, which no line defines: it goes to address 0.")) << hovered.toStdString();
     EXPECT_EQ(rowData(3, Qt::AccessibleDescriptionRole), words);
     EXPECT_EQ(rowData(3, Qt::AccessibleTextRole), "0x2000  Goto L2: (" + words + ")");
     for (const int row : {0, 1, 2, 4, 5})
