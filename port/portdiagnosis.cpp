@@ -128,12 +128,21 @@ std::string choosingAdvice(const PortFacts& facts, const NextStep& step)
     const std::vector<PortInfo> ports = likelyBoardsFirst(facts.ports());
     if (ports.empty())
         return "no serial ports found: is the board plugged in? " + std::string(step.findIt);
-    std::vector<std::string> summaries;
+    std::vector<std::string> offered;
+    std::vector<std::string> bare;
     for (const PortInfo& port : ports)
-        summaries.push_back(portSummary(port));
+        (isBareBuiltinPort(port) ? bare : offered).push_back(portSummary(port));
+    const std::string own = bare.empty() ? std::string()
+                                         : std::string(bare.size() == 1 ? "the computer's own port " :
+                                                                          "the computer's own ports ")
+            + joined(bare);
+    if (offered.empty())
+        return "no board found, only " + own
+            + ", which holds a board only when one is plugged into its socket: is the board plugged in? "
+            + std::string(step.findIt);
     // The choice stays the user's, even when there is only one.
-    return "present: " + joined(summaries) + ". "
-        + std::string(ports.size() == 1 ? step.chooseIt : step.chooseOne);
+    return "present: " + joined(offered) + (own.empty() ? "" : "; also " + own) + ". "
+        + std::string(offered.size() == 1 ? step.chooseIt : step.chooseOne);
 }
 
 std::string permissionDiagnosis(const std::string& device, const PortFacts& facts)

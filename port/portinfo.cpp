@@ -104,6 +104,11 @@ bool isLikelyBoard(const PortInfo& port)
     return port.vendorId || name.starts_with("ttyUSB") || name.starts_with("ttyACM");
 }
 
+bool isBareBuiltinPort(const PortInfo& port)
+{
+    return likelihood(port) == Likelihood::Builtin && port.description.empty() && port.manufacturer.empty();
+}
+
 std::vector<PortInfo> likelyBoardsFirst(std::vector<PortInfo> ports)
 {
     std::stable_sort(ports.begin(), ports.end(), [](const PortInfo& a, const PortInfo& b) {

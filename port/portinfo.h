@@ -34,6 +34,11 @@ std::string portSummary(const PortInfo& port);
 // plugged in: a port with USB ids, or a ttyUSB or ttyACM device.
 bool isLikelyBoard(const PortInfo& port);
 
+// Whether the port is one of the computer's own (ttyS) with nothing known of
+// it: no description, no maker. Such a port is listed, never offered as the
+// board, since nearly every computer reports several whether wired or not.
+bool isBareBuiltinPort(const PortInfo& port);
+
 // The ports with the likely boards first: USB serial adapters and USB boards
 // (ttyUSB, ttyACM, or any port with USB ids), then other ports, then the
 // computer's own ttyS ports; within each, by name with numbers in number

@@ -115,13 +115,22 @@ TEST(PortDiagnosis, NoPortWhereTheSettingsPointListsThePortsPresent)
          "10c4:ea60). Right-click the terminal box to choose it."},
         {"likely boards first", {PortErrorKind::NoSuchPort, "/dev/ttyUSB1"},
          withPorts({kBuiltin, kCp2102, kBoard}),
-         "no such port: /dev/ttyUSB1; present: /dev/ttyACM0 (USB board, cafe:4001), /dev/ttyUSB0 "
-         "(CP2102 USB to UART Bridge Controller, 10c4:ea60) and /dev/ttyS0. Right-click the terminal box "
-         "to choose one."},
+         "no such port: /dev/ttyUSB1; present: /dev/ttyACM0 (USB board, cafe:4001) and /dev/ttyUSB0 "
+         "(CP2102 USB to UART Bridge Controller, 10c4:ea60); also the computer's own port /dev/ttyS0. "
+         "Right-click the terminal box to choose one."},
         {"many ports are counted", {PortErrorKind::NoSuchPort, "/dev/ttyUSB1"},
          withPorts({portInfo("/dev/ttyS3"), portInfo("/dev/ttyS2"), portInfo("/dev/ttyS1"), kBuiltin, kBoard}),
-         "no such port: /dev/ttyUSB1; present: /dev/ttyACM0 (USB board, cafe:4001), /dev/ttyS0, "
-         "/dev/ttyS1 and 2 more. Right-click the terminal box to choose one."},
+         "no such port: /dev/ttyUSB1; present: /dev/ttyACM0 (USB board, cafe:4001); also the computer's "
+         "own ports /dev/ttyS0, /dev/ttyS1, /dev/ttyS2 and 1 more. Right-click the terminal box to choose it."},
+        {"only the computer's own port: not offered as the board", {PortErrorKind::NoSuchPort, "/dev/ttyUSB0"},
+         withPorts({kBuiltin}),
+         "no such port: /dev/ttyUSB0; no board found, only the computer's own port /dev/ttyS0, which holds a "
+         "board only when one is plugged into its socket: is the board plugged in? Then right-click the "
+         "terminal box to choose its port."},
+        {"a port of the computer the system knows more of is offered", {PortErrorKind::NoSuchPort, "/dev/ttyUSB0"},
+         withPorts({portInfo("/dev/ttyS4", {}, {}, "PCIe serial card")}),
+         "no such port: /dev/ttyUSB0; present: /dev/ttyS4 (PCIe serial card). Right-click the terminal box "
+         "to choose it."},
         {"nothing present", {PortErrorKind::NoSuchPort, "/dev/ttyUSB0"}, withPorts({}),
          "no such port: /dev/ttyUSB0; no serial ports found: is the board plugged in? Then right-click "
          "the terminal box to choose its port."},
@@ -145,8 +154,9 @@ TEST(PortDiagnosis, AnAdapterWithoutAPortAndBrlttyInstalledBlamesBrltty)
         "no port, which happens when brltty, a braille display driver, claims it. Unless you use a "
         "braille display, remove brltty (sudo apt remove brltty) or turn it off (sudo systemctl mask "
         "brltty-udev.service), then plug the adapter in again.";
-    const std::string listed = "no such port: /dev/ttyUSB0; present: /dev/ttyS0. Right-click the terminal box "
-                               "to choose it.";
+    const std::string listed = "no such port: /dev/ttyUSB0; no board found, only the computer's own port "
+                               "/dev/ttyS0, which holds a board only when one is plugged into its socket: is "
+                               "the board plugged in? Then right-click the terminal box to choose its port.";
     const PortError missing{PortErrorKind::NoSuchPort, "/dev/ttyUSB0"};
     expectDiagnoses({
         {"both", missing, withBrltty(true, {{0x1a86, 0x7523, "USB Serial"}}), brltty},
@@ -272,8 +282,8 @@ TEST(PortDiagnosis, OnTheCommandLineTheAdviceNamesPortAndTryingAgain)
          "no such port: /dev/ttyUSB1; present: /dev/ttyUSB0 (CP2102 USB to UART Bridge Controller, "
          "10c4:ea60). Give it with --port."},
         {"several", missing, withPorts({kBuiltin, kBoard}),
-         "no such port: /dev/ttyUSB1; present: /dev/ttyACM0 (USB board, cafe:4001) and /dev/ttyS0. Give one "
-         "with --port, or --all for every USB serial port."},
+         "no such port: /dev/ttyUSB1; present: /dev/ttyACM0 (USB board, cafe:4001); also the computer's own "
+         "port /dev/ttyS0. Give it with --port."},
         {"none", missing, withPorts({}),
          "no such port: /dev/ttyUSB1; no serial ports found: is the board plugged in? Then give its port "
          "with --port."},

@@ -1009,8 +1009,8 @@ TEST_F(MainWindowTest, ALongReasonIsBrokenIntoLinesAtBlanks)
         EXPECT_TRUE(line.size() <= 72 || !line.contains(' ')) << line.toStdString();
     EXPECT_FALSE(lines.filter(QString::fromStdString(path)).isEmpty());  // a path is never cut
     EXPECT_EQ(shownTip(box),
-              "no such port: " + path + "; present: /dev/ttyACM0 (USB board, cafe:4001) and /dev/ttyS0. "
-              "Right-click the terminal box to choose one.");
+              "no such port: " + path + "; present: /dev/ttyACM0 (USB board, cafe:4001); also the computer's own "
+              "port /dev/ttyS0. Right-click the terminal box to choose it.");
 }
 
 TEST_F(MainWindowTest, MarkupInTheReasonIsShownAsWritten)
