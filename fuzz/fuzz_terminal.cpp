@@ -1,7 +1,7 @@
-// The terminal driven as the window drives it: ticks while its polling is on,
-// bytes from the board, text the user types or edits in the box, clicks into
-// the box, a board that goes away, ports that will not open, and downloads
-// taking the port in between.
+// The terminal driven as the window's session drives it: ticks while its
+// polling is on, bytes from the board as they are read, text the user types
+// or edits in the box, clicks into the box, a board that goes away, ports
+// that will not open, and downloads taking the port in between.
 //
 // Input: one byte per event (the byte modulo 8), some followed by arguments:
 //   0      one tick                 1 n    n ticks (0-255)
@@ -17,9 +17,9 @@
 // or the terminal, so that it can tell an Enter typed from a line break the
 // terminal made: only the first may be answered.
 //
-// It also keeps the bytes still in the port and reads the numbers in those the
-// terminal takes on a tick: the listener must hear exactly these, in order, at
-// once, with the session of the port's latest opening. And it watches what
+// It also reads the numbers in the bytes the terminal is given: the listener
+// must hear exactly these, in order, at once, with the session of the port's
+// latest opening. And it watches what
 // the terminal writes into the box: one thing a tick at most (a digit, the
 // blanks of a byte 13 with a line break maybe, a note of skipped numbers),
 // none while the box holds still. Every number the box closes must be the
@@ -44,22 +44,18 @@
 
 #include <stdlib.h>
 
-#include "doubles/fedportfacts.h"
+#include "board/downloadplan.h"
 #include "doubles/manualclock.h"
-#include "doubles/recordingserialport.h"
 #include "doubles/stringtextbox.h"
 #include "editor/editor.h"
 #include "fuzz/check.h"
 #include "fuzz/harness.h"
-#include "common/clock.h"
-#include "link/download.h"
-#include "port/portfacts.h"
 #include "link/terminal.h"
+#include "session/downloadlog.h"
 
 using namespace nubric;
 using nubric::fuzz::Context;
 using nubric::fuzz::Input;
-using nubric::fuzz::settingsFile;
 using nubric::fuzz::shown;
 
 namespace {
@@ -79,14 +75,6 @@ std::string typed(Input& input)
     return t;
 }
 
-bool called(const RecordingSerialPort& port, std::string_view call)
-{
-    for (const std::string& c : port.calls())
-        if (c.starts_with(call))
-            return true;
-    return false;
-}
-
 // What goes to the board in one tick: nothing, or one answer: a blank, the
 // value 0-255 in decimal, byte 13.
 void checkAnswer(const std::string& sent, const Context& context)
@@ -100,46 +88,15 @@ void checkAnswer(const std::string& sent, const Context& context)
                context());
 }
 
-std::size_t count(const RecordingSerialPort& port, std::string_view call)
-{
-    std::size_t n = 0;
-    for (const std::string& c : port.calls())
-        n += c == call ? 1 : 0;
-    return n;
-}
-
 constexpr double kTickSeconds = 0.01;
 // Little enough that an input of a kilobyte fills the box's queue and a few
 // hundred ticks empty it; two long numbers still reach the box's limit.
 constexpr std::size_t kQueueLimit = 512;
 
-// The box, keeping for the harness what was done to it since it last looked.
-class WatchedBox final : public TextBox {
-public:
-    struct Change {
-        bool replaced = false;  // the whole text set, else appended
-        std::string text;
-    };
-
-    std::string text() const override { return m_box.text(); }
-    void setText(std::string text) override
-    {
-        m_changes.push_back({true, text});
-        m_box.setText(std::move(text));
-    }
-    void append(std::string_view text) override
-    {
-        m_changes.push_back({false, std::string(text)});
-        m_box.append(text);
-    }
-    void showReason(std::string_view reason) override { m_box.showReason(reason); }
-    const std::string& reason() const { return m_box.reason(); }
-
-    std::vector<Change> takeChanges() { return std::exchange(m_changes, {}); }
-
-private:
-    StringTextBox m_box;
-    std::vector<Change> m_changes;
+// What the terminal did to its text: the whole text set, or text appended.
+struct Change {
+    bool replaced = false;
+    std::string text;
 };
 
 // The count in a note of skipped numbers as the terminal writes it (with the
@@ -172,9 +129,14 @@ struct Printed {
 
 class Session {
 public:
-    Session() : m_terminal(m_port, m_box, settingsFile(), m_facts, m_clock, kQueueLimit)
+    Session() : m_terminal(m_clock, kQueueLimit)
     {
-        m_terminal.setNumberListener([this](const Point& point) { m_heard.push_back(point); });
+        QObject::connect(&m_terminal, &Terminal::numberRead, [this](const Point& point) { m_heard.push_back(point); });
+        QObject::connect(&m_terminal, &Terminal::sendToBoard, [this](const std::string& bytes) { m_sent += bytes; });
+        QObject::connect(&m_terminal, &Terminal::textReset,
+                         [this](const std::string& text) { m_changes.push_back({true, text}); });
+        QObject::connect(&m_terminal, &Terminal::textAppended,
+                         [this](const std::string& text) { m_changes.push_back({false, text}); });
     }
 
     void tick()
@@ -182,35 +144,20 @@ public:
         // The window's timer runs only while the terminal polls.
         if (!m_terminal.polling())
             return;
-        const std::string before = m_box.text();
-        const bool wasActive = m_terminal.active();
+        const std::string before = text();
         const bool wasPaused = m_terminal.paused();
         m_clock.advance(kTickSeconds);
-        m_port.clearRecord();
+        m_sent.clear();
         m_terminal.tick();
-        const std::string after = m_box.text();
-        const std::size_t read = count(m_port, "readByte");
-        noteOpening();
-        checkNumbers(read);
+        const std::string after = text();
         const bool pauseEnded = wasPaused && !m_terminal.paused() && m_terminal.active();
         if (pauseEnded)
             this->pauseEnded(before, after);
         else
             terminalWrote(before, after);
         const auto context = [&] { return "tick: box " + shown(before) + " became " + shown(after)
-            + ", sent " + shown(m_port.sent()); };
+            + ", sent " + shown(m_sent); };
 
-        if (wasActive && m_lostPending) {
-            FUZZ_CHECK(!m_terminal.active() && !m_terminal.polling() && after == "COM ERROR"
-                           && m_box.reason().starts_with("device disconnected") && m_port.sent().empty(),
-                       context());
-            FUZZ_CHECK(m_terminal.queued() == 0, context());
-            m_lostPending = false;
-            forgetReceived();
-            m_box.takeChanges();
-            forgetOpened();
-            return;
-        }
         // What the terminal shows is cut to the box's limit; otherwise the box only shrinks.
         const std::size_t things = watchBox(wasPaused && !pauseEnded, pauseEnded, context);
         if (things > 0)
@@ -218,8 +165,8 @@ public:
         else
             FUZZ_CHECK(after.size() <= before.size(), context());
         FUZZ_CHECK(m_terminal.queued() <= kQueueLimit, context());
-        checkAnswer(m_port.sent(), context);
-        if (!m_port.sent().empty())
+        checkAnswer(m_sent, context);
+        if (!m_sent.empty())
             FUZZ_CHECK(after.ends_with("\r\n") && m_writers.ends_with("uu")
                            && m_terminal.sentLen() == after.size(),
                        context() + ", written by " + m_writers);
@@ -228,93 +175,108 @@ public:
                    context());
         FUZZ_CHECK(m_terminal.idleTicks() >= 0 && m_terminal.idleTicks() <= Terminal::kIdleParked, context());
         FUZZ_CHECK(m_terminal.column() >= 0, context());
-        forgetOpened();
     }
 
     // The user types at the end of the box, or replaces all of it.
-    void type(const std::string& text)
+    void type(const std::string& typed)
     {
-        m_box.append(text);
-        m_writers.append(text.size(), 'u');
-        m_box.takeChanges();
+        m_terminal.edited(text() + typed);
+        m_writers.append(typed.size(), 'u');
     }
-    void retype(const std::string& text)
+    void retype(const std::string& typed)
     {
-        m_box.setText(text);
-        m_writers.assign(text.size(), 'u');
-        m_box.takeChanges();
+        m_terminal.edited(typed);
+        m_writers.assign(typed.size(), 'u');
     }
 
+    // The click, and the connect it makes unless the port is open, as the
+    // window's session makes them.
     void click()
     {
-        m_port.clearRecord();
+        m_sent.clear();
         if (!m_started)
             m_origin = m_clock.seconds();
         m_started = true;
         m_terminal.start();
-        noteOpening();
-        m_writers.assign(m_box.text().size(), 't');
-        FUZZ_CHECK(m_terminal.active() && m_terminal.polling() && m_terminal.sentLen() == 0,
-                   "start");
-        FUZZ_CHECK(m_box.text().empty() || m_box.text() == "COM ERROR", "start: " + shown(m_box.text()));
-        FUZZ_CHECK(m_port.sent().empty(), "start sent " + shown(m_port.sent()));
+        if (!m_connected) {
+            if (m_failing) {
+                m_terminal.setText("COM ERROR");
+            } else {
+                m_terminal.opened();
+                m_connected = true;
+                if (std::exchange(m_opened, true))
+                    ++m_session;
+            }
+        }
+        m_writers.assign(text().size(), 't');
+        FUZZ_CHECK(m_terminal.active() && m_terminal.polling() && m_terminal.sentLen() == 0, "start");
+        FUZZ_CHECK(text().empty() || text() == "COM ERROR", "start: " + shown(text()));
+        FUZZ_CHECK(m_sent.empty(), "start sent " + shown(m_sent));
         watchBox(false, false, [] { return std::string("start"); });
-        forgetOpened();
     }
 
+    // The port goes away: the terminal lets it go, and the box says so.
     void loseDevice()
     {
-        if (m_port.isOpen())
-            m_lostPending = true;
-        m_port.loseDevice();
+        if (!m_connected)
+            return;
+        m_connected = false;
+        m_terminal.release();
+        m_terminal.setText("COM ERROR");
+        FUZZ_CHECK(!m_terminal.active() && !m_terminal.polling() && m_terminal.queued() == 0, "lost");
+        forgetReceived();
+        m_changes.clear();
+        m_writers.assign(text().size(), 't');
     }
 
-    void toggleFailure()
-    {
-        m_failing = !m_failing;
-        m_port.failOpens(m_failing ? std::optional<PortError>(PortError{PortErrorKind::Busy, "/dev/ttyS0"})
-                                   : std::nullopt);
-    }
+    void toggleFailure() { m_failing = !m_failing; }
 
+    // Run, as the session runs it: the terminal lets the port go, and the
+    // box shows the log of the send (the stream itself is fuzz_program's).
     void download()
     {
-        static const Editor program = [] {
+        static const DownloadPlan plan = [] {
             Editor editor;
             BoxTexts boxes;
             editor.load({"0x0101  A = 1", "0x4900  End "}, boxes);
-            return editor;
+            return planDownload(Destination::Run, editor);
         }();
-        m_port.clearRecord();
-        Download(m_port, m_terminal, m_box, settingsFile(), m_facts).run(Destination::Run, program);
+        m_connected = false;
+        m_terminal.release();
+        if (m_failing) {
+            m_terminal.setText("COM ERROR");
+        } else {
+            StringTextBox reasons;
+            DownloadLog log(m_terminal, reasons, plan);
+            log.opened();
+            log.sent(1);
+            log.sent(2);
+        }
         forgetReceived();
-        m_box.takeChanges();
-        m_writers.assign(m_box.text().size(), 't');
-        const auto context = [&] { return "download sent " + shown(m_port.sent()) + ", box " + shown(m_box.text()); };
-        FUZZ_CHECK(!m_terminal.active() && !m_terminal.polling() && !m_port.isOpen()
-                       && m_terminal.queued() == 0,
-                   context());
-        if (m_failing)
-            FUZZ_CHECK(m_port.sent().empty() && m_box.text() == "COM ERROR", context());
-        else
-            FUZZ_CHECK(m_port.sent() == "p 2 257 18688" && m_box.text() == "    p 2 257 18688", context());
-        forgetOpened();
+        m_changes.clear();
+        m_writers.assign(text().size(), 't');
+        const auto context = [&] { return "download: box " + shown(text()); };
+        FUZZ_CHECK(!m_terminal.active() && !m_terminal.polling() && m_terminal.queued() == 0, context());
+        FUZZ_CHECK(text() == (m_failing ? "COM ERROR" : "    p 2 257 18688"), context());
     }
 
-    // Bytes the board sends; they wait in the port until the terminal reads them.
+    // Bytes the board sends: read as they come while the port is open, lost otherwise.
     void fromBoard(const std::string& bytes)
     {
-        m_port.queueFromBoard(bytes);
-        m_inPort += bytes;
+        if (!m_connected)
+            return;
+        m_heard.clear();
+        m_terminal.receive(bytes, m_clock.seconds());
+        checkNumbers(bytes);
     }
 
 private:
-    // The numbers in the bytes read this tick, against what the listener heard;
-    // each waits to be shown or skipped in the box.
-    void checkNumbers(std::size_t read)
+    // The numbers in the bytes read, against what the listener heard; each
+    // waits to be shown or skipped in the box.
+    void checkNumbers(const std::string& read)
     {
-        FUZZ_CHECK(read <= m_inPort.size(), "read more than the board sent");
         std::vector<std::string> expected;
-        for (const char c : m_inPort.substr(0, read)) {
+        for (const char c : read) {
             if (c != '\r') {
                 ++m_arriving.bytes;
                 if (c >= '0' && c <= '9')
@@ -328,7 +290,6 @@ private:
             }
             m_arriving = {};
         }
-        m_inPort.erase(0, read);
         const auto context = [&] { return "heard " + std::to_string(m_heard.size()) + " numbers, expected "
             + std::to_string(expected.size()); };
         FUZZ_CHECK(m_heard.size() == expected.size(), context());
@@ -381,7 +342,7 @@ private:
     std::size_t watchBox(bool held, bool pauseEnded, const Context& context)
     {
         std::size_t shownThings = 0;
-        for (const WatchedBox::Change& change : m_box.takeChanges()) {
+        for (const Change& change : std::exchange(m_changes, {})) {
             const auto where = [&] { return context() + ", wrote " + shown(change.text); };
             if (change.replaced) {
                 // Emptied by a restart or a lost port (a cut to the limit shows nothing new).
@@ -469,29 +430,13 @@ private:
             m_writers.assign(after.size(), 't');
     }
 
-    // Every opening of the port after the first is a new session.
-    void noteOpening()
-    {
-        if (called(m_port, "open ") && m_port.isOpen() && std::exchange(m_opened, true))
-            ++m_session;
-    }
+    const std::string& text() const { return m_terminal.text(); }
 
-    // Opening the port again clears a loss not yet seen.
-    void forgetOpened()
-    {
-        if (called(m_port, "open "))
-            m_lostPending = false;
-        m_port.clearRecord();
-    }
-
-    // Fed, so that every failure is explained alike and without a look at the system.
-    FedPortFacts m_facts;
-    RecordingSerialPort m_port;
-    WatchedBox m_box;
     ManualClock m_clock;
     Terminal m_terminal;
     std::vector<Point> m_heard;
-    std::string m_inPort;
+    std::string m_sent;
+    std::vector<Change> m_changes;
     // The number being printed, and whether the box has had its say on it
     // already (cut or counted).
     Printed m_arriving;
@@ -505,7 +450,7 @@ private:
     bool m_opened = false;
     std::uint32_t m_session = 0;
     std::string m_writers;  // 'u' or 't' for each character of the box
-    bool m_lostPending = false;
+    bool m_connected = false;
     bool m_failing = false;
 };
 

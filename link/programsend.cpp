@@ -3,14 +3,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
-#include "port/qtserialport.h"
-
 namespace nubric {
-
-std::unique_ptr<SerialPort> ProgramSend::systemPort()
-{
-    return std::make_unique<QtSerialPort>();
-}
 
 ProgramSend::ProgramSend(DownloadPlan plan, PortResult<SerialSettings> line, SendEvents events,
                          std::function<void()> ended, PortMaker makePort)
@@ -28,6 +21,14 @@ ProgramSend::~ProgramSend()
 void ProgramSend::start()
 {
     m_worker->start();
+}
+
+void ProgramSend::stop()
+{
+    const std::lock_guard lock(m_portGuard);
+    m_stopping.store(true);
+    if (m_port != nullptr)
+        m_port->interrupt();
 }
 
 ProgramSend::Progress ProgramSend::progress() const
@@ -56,7 +57,13 @@ const std::optional<PortError>& ProgramSend::failure()
 
 void ProgramSend::run()
 {
-    std::unique_ptr<SerialPort> port = m_makePort();
+    std::unique_ptr<SerialPort> port = m_makePort(m_line ? m_line.value().device : std::string());
+    {
+        const std::lock_guard lock(m_portGuard);
+        m_port = port.get();
+        if (m_stopping.load())
+            port->interrupt();
+    }
     port->initTiming();  // per thread: every sender keeps its pauses tight
     SendEvents events;
     events.opened = [this] {
@@ -75,6 +82,10 @@ void ProgramSend::run()
     const PortResult<void> sent = sendProgram(*port, m_line, m_plan, events);
     // Closed before the end is told: a send said to be over holds no lock any more.
     port->close();
+    {
+        const std::lock_guard lock(m_portGuard);
+        m_port = nullptr;
+    }
     port.reset();
     if (!sent) {
         m_failure = sent.error();

@@ -12,7 +12,7 @@ PortResult<void> sendProgram(SerialPort& port, const PortResult<SerialSettings>&
     if (plan.refusal || stopped())
         return {};
     if (PortResult<void> opened = openBoardPort(port, line); !opened)
-        return opened;
+        return stopped() ? PortResult<void>() : opened;
     port.setDtr(true);
     port.setRts(true);
     if (events.opened)
@@ -21,6 +21,8 @@ PortResult<void> sendProgram(SerialPort& port, const PortResult<SerialSettings>&
         return {};
 
     port.sendText(plan.command);
+    if (stopped())
+        return {};
     if (std::optional<PortError> lost = port.takeLost())
         return std::move(*lost);
     const std::size_t total = plan.codeWords.size();
@@ -29,6 +31,9 @@ PortResult<void> sendProgram(SerialPort& port, const PortResult<SerialSettings>&
             return {};
         port.delay(kCodeGapMilliseconds);
         port.sendText(numText(plan.codeWords[i]));
+        // A stop cuts the word short: it went out only if nothing stopped it.
+        if (stopped())
+            return {};
         if (std::optional<PortError> lost = port.takeLost())
             return std::move(*lost);
         if (events.progress)

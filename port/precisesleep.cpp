@@ -1,6 +1,7 @@
 #include "port/precisesleep.h"
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -34,15 +35,26 @@ void tightenTimerSlack()
 
 void preciseSleep(double milliseconds)
 {
+    static const std::atomic<bool> never{false};
+    preciseSleep(milliseconds, never, std::chrono::hours(1));
+}
+
+bool preciseSleep(double milliseconds, const std::atomic<bool>& interrupted, std::chrono::milliseconds slice)
+{
     if (!(milliseconds > 0.0))  // also NaN
-        return;
+        return !interrupted.load();
     const double capped = std::fmin(milliseconds, kMaxSleepMilliseconds);
     const auto deadline = Clock::now()
         + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(capped));
     // A deadline rather than a length: a signal cannot stretch the pause.
-    std::this_thread::sleep_until(deadline - kAwake);
+    for (auto now = Clock::now(); now < deadline - kAwake; now = Clock::now()) {
+        if (interrupted.load())
+            return false;
+        std::this_thread::sleep_until(std::min<Clock::time_point>(deadline - kAwake, now + slice));
+    }
     while (Clock::now() < deadline) {
     }
+    return !interrupted.load();
 }
 
 }  // namespace nubric

@@ -1,5 +1,6 @@
 #include "port/qtserialport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -52,8 +53,12 @@ QtSerialPort::QtSerialPort() : m_port(std::make_unique<QSerialPort>())
                          const bool failedIo = error == QSerialPort::ReadError
                              || error == QSerialPort::WriteError
                              || error == QSerialPort::ResourceError;
-                         if (failedIo && deviceGone())
+                         if (failedIo && deviceGone()) {
                              loseDevice();
+                             // The owner learns of it as it learns of bytes.
+                             if (m_arrival)
+                                 m_arrival();
+                         }
                      });
     QObject::connect(m_port.get(), &QSerialPort::readyRead, m_port.get(), [this] {
         if (!m_reading && m_arrival)
@@ -64,8 +69,11 @@ QtSerialPort::QtSerialPort() : m_port(std::make_unique<QSerialPort>())
 QtSerialPort::~QtSerialPort()
 {
     m_port->disconnect();
-    if (m_port->isOpen())
+    if (m_port->isOpen()) {
+        if (m_interrupted.load())
+            dropUnsent();
         closePort();
+    }
 }
 
 void QtSerialPort::initTiming()
@@ -78,6 +86,8 @@ PortResult<void> QtSerialPort::open(const SerialSettings& settings)
     close();
     m_lost.reset();
 
+    if (m_interrupted.load())
+        return PortError{PortErrorKind::System, "not opened: " + settings.device + " was given up"};
     if (!isValidLine(settings))
         return PortError{PortErrorKind::System, "not a serial line setting: " + settingsText(settings)};
     if (std::optional<PortError> problem = portAccessProblem(settings.device))
@@ -116,8 +126,11 @@ PortResult<void> QtSerialPort::open(const SerialSettings& settings)
 
 void QtSerialPort::close()
 {
-    if (m_port->isOpen())
-        closePort();
+    if (!m_port->isOpen())
+        return;
+    if (m_interrupted.load())
+        dropUnsent();
+    closePort();
 }
 
 void QtSerialPort::setDtr(bool on)
@@ -139,7 +152,7 @@ void QtSerialPort::setRts(bool on)
 
 void QtSerialPort::sendText(std::string_view text)
 {
-    if (!m_port->isOpen() || text.empty())
+    if (!m_port->isOpen() || text.empty() || m_interrupted.load())
         return;
     m_port->write(text.data(), static_cast<qint64>(text.size()));
     handOver();
@@ -186,7 +199,7 @@ std::uint8_t QtSerialPort::readByte()
 
 void QtSerialPort::delay(double milliseconds)
 {
-    preciseSleep(milliseconds);
+    preciseSleep(milliseconds, m_interrupted);
 }
 
 std::optional<PortError> QtSerialPort::takeLost()
@@ -199,6 +212,11 @@ std::optional<PortError> QtSerialPort::takeLost()
 void QtSerialPort::setArrivalListener(ArrivalListener listener)
 {
     m_arrival = std::move(listener);
+}
+
+void QtSerialPort::interrupt()
+{
+    m_interrupted.store(true);
 }
 
 bool QtSerialPort::isOpen() const
@@ -240,20 +258,32 @@ void QtSerialPort::stall()
     closePort();
 }
 
+void QtSerialPort::dropUnsent()
+{
+    m_port->clear(QSerialPort::Output);
+    m_port->clearError();
+}
+
 void QtSerialPort::handOver()
 {
     // The deadline counts from the last byte the device took, not from the
-    // start: a slow device that keeps taking is no stalled one.
+    // start: a slow device that keeps taking is no stalled one. Waited for in
+    // slices, so that an interrupt is heard.
+    constexpr auto kSlice = kInterruptLatency / 2;
     auto lastTaken = Clock::now();
     qint64 waiting = m_port->bytesToWrite();
     while (m_port->isOpen() && waiting > 0) {
+        if (m_interrupted.load()) {
+            dropUnsent();
+            return;
+        }
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(lastTaken + kStallTimeout - Clock::now());
         if (left.count() <= 0) {
             stall();
             return;
         }
-        const bool wrote = m_port->waitForBytesWritten(static_cast<int>(left.count()));
+        const bool wrote = m_port->waitForBytesWritten(static_cast<int>(std::min(left, kSlice).count()));
         if (!m_port->isOpen())
             return;
         if (!wrote) {
@@ -270,9 +300,15 @@ void QtSerialPort::handOver()
     }
     if (!m_port->isOpen())
         return;
-    if (!drainDriver()) {
+    switch (drainDriver()) {
+    case Handed::Stalled:
         stall();
         return;
+    case Handed::Interrupted:
+        dropUnsent();
+        return;
+    case Handed::All:
+        break;
     }
     // Handed over is not yet sent: waiting until the line is idle makes the
     // pauses between code words pauses on the line. The driver's queue is
@@ -281,7 +317,7 @@ void QtSerialPort::handOver()
         loseDevice();
 }
 
-bool QtSerialPort::drainDriver()
+QtSerialPort::Handed QtSerialPort::drainDriver()
 {
     // tcdrain has no deadline: the driver's queue is watched here instead,
     // at the pace of the line, so that a device that takes nothing ends the
@@ -291,19 +327,21 @@ bool QtSerialPort::drainDriver()
     auto lastTaken = Clock::now();
     int queued = 0;
     if (ioctl(handle, TIOCOUTQ, &queued) != 0)
-        return true;  // a device without the count: tcdrain alone it is
+        return Handed::All;  // a device without the count: tcdrain alone it is
     while (queued > 0) {
+        if (m_interrupted.load())
+            return Handed::Interrupted;
         if (Clock::now() - lastTaken >= kStallTimeout)
-            return false;
+            return Handed::Stalled;
         std::this_thread::sleep_for(characterTime);
         int now = 0;
         if (ioctl(handle, TIOCOUTQ, &now) != 0)
-            return true;
+            return Handed::All;
         if (now < queued)
             lastTaken = Clock::now();
         queued = now;
     }
-    return true;
+    return Handed::All;
 }
 
 }  // namespace nubric

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -11,9 +12,11 @@ class QSerialPort;
 namespace nubric {
 
 // The serial port over Qt Serial Port. Works with a running Qt event loop
-// (the window) and without one (the download, the core tests): it polls the
-// device itself. A device that goes away or stalls while open is closed at
-// once and reported once by takeLost().
+// (a board channel's thread) and without one (a send's thread, the core
+// tests): it polls the device itself. A device that goes away or stalls while
+// open is closed at once and reported once by takeLost(). A send waits for
+// the device in short slices, so that interrupt() ends it at once; the
+// arrival listener may be told during a send, never asked to read then.
 class QtSerialPort final : public SerialPort {
 public:
     QtSerialPort();
@@ -33,6 +36,7 @@ public:
     void delay(double milliseconds) override;
     std::optional<PortError> takeLost() override;
     void setArrivalListener(ArrivalListener listener) override;
+    void interrupt() override;
 
     bool isOpen() const;
 
@@ -40,10 +44,14 @@ private:
     void closePort();
     void loseDevice();
     bool deviceGone() const;
+    enum class Handed { All, Stalled, Interrupted };
+
     void handOver();
-    // Waits until the driver has passed every byte on; false when it stalled.
-    bool drainDriver();
+    // Waits until the driver has passed every byte on.
+    Handed drainDriver();
     void stall();
+    // What the device has not taken goes, so that closing waits for nothing.
+    void dropUnsent();
 
     std::unique_ptr<QSerialPort> m_port;
     std::string m_device;
@@ -53,6 +61,7 @@ private:
     bool m_closing = false;
     // Reading for a caller: the arrival it causes is no news to it.
     bool m_reading = false;
+    std::atomic<bool> m_interrupted{false};
 };
 
 }  // namespace nubric

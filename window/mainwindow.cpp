@@ -15,9 +15,7 @@
 
 #include "files/filenametext.h"
 #include "files/fileproblem.h"
-#include "link/lentserialport.h"
 #include "port/portsettings.h"
-#include "port/qtserialport.h"
 #include "port/systemportfacts.h"
 #include "plot/plotwindow.h"
 #include "window/boardlogmenu.h"
@@ -86,7 +84,7 @@ const QString kModifiedMark = QStringLiteral("[*]");
 
 }  // namespace
 
-MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFacts> facts, QWidget* parent)
+MainWindow::MainWindow(PortMaker ports, std::unique_ptr<PortFacts> facts, QWidget* parent)
     : QWidget(parent),
       m_document(new ProgramDocument(this))
 {
@@ -111,13 +109,12 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     new FocusRing(*this);
 
     const std::filesystem::path settings = workingSettingsFile();
-    // A port given is a test double, bound to no thread: the sends borrow it.
-    ProgramSend::PortMaker sendPorts = ProgramSend::systemPort;
-    if (SerialPort* const given = port.get())
-        sendPorts = [given] { return std::make_unique<LentSerialPort>(*given); };
-    m_session = new BoardSession(port ? std::move(port) : std::make_unique<QtSerialPort>(),
+    m_session = new BoardSession(ports ? std::move(ports) : PortMaker(makeSystemPort),
                                  facts ? std::move(facts) : std::make_unique<SystemPortFacts>(), *m_terminalBox,
-                                 settings, std::move(sendPorts), steadyClock(), this);
+                                 settings, steadyClock(), this);
+    // What the user types into the box is the terminal's text.
+    m_session->edited(m_terminalBox->text());
+    m_terminalBox->setEditListener([this](std::string text) { m_session->edited(std::move(text)); });
     auto* plotKey = new QShortcut(plotShortcut(), this);
     connect(plotKey, &QShortcut::activated, this, &MainWindow::openPlot);
     connect(new QShortcut(boardLogShortcut(), this), &QShortcut::activated, this, &MainWindow::openBoardLog);
@@ -136,6 +133,7 @@ MainWindow::~MainWindow()
     // Before the points it shows, and the session before the box it writes to.
     delete m_plot;
     delete m_boardLog;
+    m_terminalBox->setEditListener(nullptr);
     delete m_session;
 }
 

@@ -1,5 +1,6 @@
 #include "window/terminalbox.h"
 
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -49,7 +50,18 @@ QString wrapped(const QString& text)
 
 }  // namespace
 
-TerminalBox::TerminalBox(QPlainTextEdit& widget) : m_widget(widget), m_balloon(new DiagnosisBalloon(widget)) {}
+TerminalBox::TerminalBox(QPlainTextEdit& widget) : m_widget(widget), m_balloon(new DiagnosisBalloon(widget))
+{
+    m_watch = QObject::connect(&m_widget, &QPlainTextEdit::textChanged, &m_widget, [this] {
+        if (!m_writing && m_edited)
+            m_edited(text());
+    });
+}
+
+TerminalBox::~TerminalBox()
+{
+    QObject::disconnect(m_watch);
+}
 
 std::string TerminalBox::text() const
 {
@@ -66,12 +78,14 @@ std::string TerminalBox::text() const
 
 void TerminalBox::setText(std::string text)
 {
+    const QScopedValueRollback writing(m_writing, true);
     m_widget.setPlainText(toWidget(text));
     keepCursorAtEnd();
 }
 
 void TerminalBox::append(std::string_view text)
 {
+    const QScopedValueRollback writing(m_writing, true);
     QTextCursor cursor(m_widget.document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(toWidget(text));

@@ -1,19 +1,30 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <functional>
+#include <string>
 
-#include "link/textbox.h"
+#include "session/textbox.h"
 #include "window/diagnosisballoon.h"
 
 namespace nubric {
 
-// The terminal box Text8 as the link sees it: single-byte text with CR LF
-// line ends, whatever the widget keeps inside. The reason beside "COM ERROR"
-// is shown in a balloon above the box until the next click, becomes the box's
-// tooltip, its lines broken at blanks, and goes to standard error as it is.
+// The terminal box Text8 as the session sees it: single-byte text with CR LF
+// line ends, whatever the widget keeps inside. It shows the terminal's text
+// and tells what the user does to it. The reason beside "COM ERROR" is shown
+// in a balloon above the box until the next click, becomes the box's tooltip,
+// its lines broken at blanks, and goes to standard error as it is.
 class TerminalBox final : public TextBox {
 public:
+    // Hears the whole text after each change the user makes (typing, paste, delete).
+    using EditListener = std::function<void(std::string text)>;
+
     explicit TerminalBox(QPlainTextEdit& widget);
+    ~TerminalBox() override;
+    TerminalBox(const TerminalBox&) = delete;
+    TerminalBox& operator=(const TerminalBox&) = delete;
+
+    void setEditListener(EditListener listener) { m_edited = std::move(listener); }
 
     std::string text() const override;
     void setText(std::string text) override;
@@ -26,6 +37,10 @@ private:
     void keepCursorAtEnd();
 
     QPlainTextEdit& m_widget;
+    EditListener m_edited;
+    QMetaObject::Connection m_watch;
+    // The box writes what it was given: no change of the user's.
+    bool m_writing = false;
     QString m_restingTip;
     DiagnosisBalloon* m_balloon;  // owned by the box's parent
 };

@@ -26,14 +26,12 @@
 #include <unistd.h>
 
 #include "common/hextext.h"
-#include "doubles/stringtextbox.h"
+#include "doubles/sessiondownload.h"
 #include "files/programfile.h"
-#include "common/clock.h"
+#include "link/terminal.h"
 #include "port/devicelock.h"
-#include "link/download.h"
 #include "port/qtserialport.h"
 #include "port/systemportfacts.h"
-#include "link/terminal.h"
 #include "support/commalanguage.h"
 #include "support/pseudoterminal.h"
 #include "support/tempdir.h"
@@ -247,22 +245,15 @@ protected:
         return arguments;
     }
 
-    // What the window's Run or EEPROM sends for the file, read off a board of its own.
+    // What the window's Run or EEPROM sends for the file, as its session sends it.
     static std::string windowStream(Destination destination, const std::filesystem::path& file)
     {
-        PseudoTerminal board;
+        test::ensureCoreApplication();
         test::TempDir settingsFolder;
-        const auto settings = settingsFolder.write("Nubric.ini", board.slavePath() + "\r\n");
-        QtSerialPort port;
-        port.initTiming();
-        StringTextBox box;
-        Terminal terminal(port, box, settings, systemPortFacts(), steadyClock());
-        Download download(port, terminal, box, settings, systemPortFacts());
         Editor editor;
         BoxTexts boxes;
         editor.load(readProgram(file).value(), boxes);
-        download.run(destination, editor);
-        return board.readAll();
+        return downloadThroughSession(destination, editor, settingsFolder.write("Nubric.ini", "3\r\n")).stream;
     }
 
     test::TempDir folder;

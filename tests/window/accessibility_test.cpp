@@ -29,7 +29,7 @@ class AccessibilityTest : public test::WindowFixture {
 protected:
     MainWindow& open()
     {
-        openOnRecordingPort();
+        openOnFakeBoard();
         m_form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
         return *m_form;
@@ -176,6 +176,7 @@ TEST_F(AccessibilityTest, F6ConnectsTheTerminalAsAClickIntoItDoes)
     EXPECT_TRUE(terminal->accessibleDescription().contains("press F6 to connect"));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    waitForConnect();
     EXPECT_TRUE(m_port->isOpen());
     EXPECT_TRUE(child<QTimer>("Timer1")->isActive());
     EXPECT_EQ(terminal->toPlainText(), "");
@@ -223,6 +224,7 @@ TEST_F(AccessibilityTest, TheControlReachedByKeyIsFramedClearlyAndCoversNoOther)
     QTest::mouseClick(child<QWidget>("Command5"), Qt::LeftButton);
     EXPECT_EQ(ring->target(), nullptr);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    waitForConnect();
     EXPECT_EQ(ring->target(), child<QWidget>("Text8"));
     form.resize(1000, 800);
     EXPECT_TRUE(ring->geometry().contains(child<QWidget>("Text8")->geometry()));

@@ -120,13 +120,13 @@ TEST_P(ContrastTest, EveryTextOfTheWindowReads)
     m_folder.write("Nubric.ini", "/dev/ttyUSB0\r\n");
     m_folder.write("blink.nubr", "0x4900  End \r\n");
     m_folder.write("count.nubr", "0x4900  End \r\n");
-    openOnRecordingPort();
+    openOnFakeBoard();
     m_port->failOpens(PortError{PortErrorKind::NoSuchPort, "/dev/ttyUSB0"});
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
     for (const char* button : {"Command1", "Command55", "Command12", "Command54"})
         click(button);
     clickRow("List1", 1);  // one row chosen
-    QTest::mouseClick(child<QPlainTextEdit>("Text8")->viewport(), Qt::LeftButton);
+    clickIntoBox();
     ASSERT_EQ(child<QPlainTextEdit>("Text8")->toPlainText(), "COM ERROR");
 
     // No text cursor: it stands out from the ground whether the text does or not.

@@ -55,7 +55,7 @@ protected:
     // Opens the window, active, with its start-up done.
     MainWindow& open()
     {
-        openOnRecordingPort();
+        openOnFakeBoard();
         activate();
         return *m_form;
     }

@@ -25,7 +25,7 @@
 
 #include "common/printabletext.h"
 #include "doubles/fedportfacts.h"
-#include "doubles/recordingserialport.h"
+#include "doubles/fakeboard.h"
 #include "files/programfile.h"
 #include "files/wholefile.h"
 #include "port/portfacts.h"
@@ -61,7 +61,7 @@ protected:
         }
         auto facts = std::make_unique<FedPortFacts>();
         m_facts = facts.get();
-        return openOnRecordingPort(std::move(facts));
+        return openOnFakeBoard(std::move(facts));
     }
 
     // The right-click menu of the terminal box, as a right-click opens it.
@@ -257,7 +257,7 @@ TEST_F(MainWindowTest, StartUpTakesTheCaptionFromTheSettingsFile)
         open();
         EXPECT_EQ(shownTitle(), c.caption);
         EXPECT_EQ(rows(), QStringList{QString()});
-        EXPECT_EQ(m_port->actions(), std::vector<std::string>{"initTiming"});  // the port stays closed
+        EXPECT_EQ(m_port->actions(), std::vector<std::string>{});  // no port is made, none opened
     }
     m_folder.write("Nubric.ini", "/dev/" + std::string(300, 'x'));
     open();
@@ -452,7 +452,7 @@ TEST_F(MainWindowTest, ABoardHeldUnderAnotherNameIsNotOpenedTwice)
     m_folder.write("Nubric.ini", link.string() + "\r\n");
     open(true);
     QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
-    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    clickIntoBox();
     EXPECT_EQ(text8(), "COM ERROR");
     EXPECT_TRUE(shownTip(box).starts_with("held by another program: " + link.string())) << shownTip(box);
     click("Command54");  // End
@@ -467,7 +467,7 @@ TEST_F(MainWindowTest, TerminalAnswersTypedNumbersAndShowsBoardOutput)
     m_folder.write("Nubric.ini", "3\r\n");
     open();
     QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
-    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    clickIntoBox();
     EXPECT_TRUE(child<QTimer>("Timer1")->isActive());
     EXPECT_EQ(text8(), "");
 
@@ -476,7 +476,7 @@ TEST_F(MainWindowTest, TerminalAnswersTypedNumbersAndShowsBoardOutput)
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_port->sent() == " 5\r"; }, 10000)) << m_port->sent();
 
-    m_port->queueFromBoard("12\r");
+    m_port->print("12\r");
     EXPECT_TRUE(QTest::qWaitFor([&] { return text8() == "5\n12  "; }, 10000))
         << text8().toStdString();
 }
@@ -489,8 +489,8 @@ TEST_F(MainWindowTest, TheTerminalConnectsAgainByItselfWhenTheBoardComesBackAndS
     m_folder.write("Nubric.ini", link.string() + "\r\n");
     MainWindow& form = open(true);
     QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
-    QTest::mouseClick(box->viewport(), Qt::LeftButton);
-    ASSERT_TRUE(form.terminal().connected());
+    clickIntoBox();
+    ASSERT_TRUE(form.session().connected());
     first->write("12\r");
     ASSERT_TRUE(QTest::qWaitFor([&] { return text8() == "12  "; }, 10000)) << text8().toStdString();
 
@@ -507,7 +507,7 @@ TEST_F(MainWindowTest, TheTerminalConnectsAgainByItselfWhenTheBoardComesBackAndS
     // Plugged in again: the same path leads to a new device, opened without a click.
     PseudoTerminal second;
     std::filesystem::create_symlink(second.slavePath(), link);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.terminal().connected(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.session().connected(); }, 10000));
     EXPECT_TRUE(balloon->isVisible());
     EXPECT_EQ(balloon->text().remove(QChar(0x200B)).toStdString(), link.string() + ": the board is back");
     EXPECT_EQ(text8(), "");
@@ -533,7 +533,7 @@ TEST_F(MainWindowTest, AFailedConnectSaysWhyBesideComError)
     open();
     m_port->failOpens(PortError{PortErrorKind::NoSuchPort, "/dev/ttyS2"});
     QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
-    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    clickIntoBox();
     EXPECT_EQ(text8(), "COM ERROR");
     EXPECT_TRUE(box->toolTip().contains("no such port")) << box->toolTip().toStdString();
     EXPECT_TRUE(child<QTimer>("Timer1")->isActive());  // the terminal still polls
@@ -543,7 +543,7 @@ TEST_F(MainWindowTest, AFailedConnectSaysWhyBesideComError)
 // watch) must not wait for ever on a window that is never painted.
 TEST_F(MainWindowTest, WhatWaitsForTheFirstFrameStartsAlsoWhenNoneComes)
 {
-    MainWindow unseen(std::make_unique<RecordingSerialPort>(), std::make_unique<FedPortFacts>());
+    MainWindow unseen(m_board.maker(), std::make_unique<FedPortFacts>());
     EXPECT_TRUE(unseen.windowIcon().isNull());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !unseen.windowIcon().isNull(); }, 5000));
 }
@@ -581,9 +581,8 @@ TEST_F(MainWindowTest, NumbersFromTheBoardReachThePlotWhetherItIsOpenOrNot)
 {
     m_folder.write("Nubric.ini", "3\r\n");
     MainWindow& form = open();
-    QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
-    QTest::mouseClick(box->viewport(), Qt::LeftButton);
-    m_port->queueFromBoard("12\r34\r");
+    clickIntoBox();
+    m_port->print("12\r34\r");
     // The numbers are kept at once; the box shows them one character a tick.
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.points().size() == 2; }, 10000));
     EXPECT_EQ(form.points()[0].value, 12);
@@ -603,7 +602,7 @@ TEST_F(MainWindowTest, NumbersFromTheBoardReachThePlotWhetherItIsOpenOrNot)
 
     // Closed, it goes on being fed; opened again, it shows the whole session.
     plot->close();
-    m_port->queueFromBoard("56\r");
+    m_port->print("56\r");
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.points().size() == 3; }, 10000));
     form.openPlot();
     EXPECT_EQ(form.plotWindow(), plot);
@@ -615,7 +614,7 @@ TEST_F(MainWindowTest, OpeningAndClosingThePlotLeavesThePortAlone)
 {
     m_folder.write("Nubric.ini", "3\r\n");
     MainWindow& form = open();
-    QTest::mouseClick(child<QPlainTextEdit>("Text8")->viewport(), Qt::LeftButton);
+    clickIntoBox();
     ASSERT_TRUE(m_port->isOpen());
     m_port->clearRecord();
 
@@ -642,8 +641,8 @@ TEST_F(MainWindowTest, ARightClickOpensTheBoxMenuWithPlotAndKeepsTheBox)
     m_folder.write("Nubric.ini", "3\r\n");
     MainWindow& form = open();
     QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
-    QTest::mouseClick(box->viewport(), Qt::LeftButton);
-    m_port->queueFromBoard("7\r");
+    clickIntoBox();
+    m_port->print("7\r");
     ASSERT_TRUE(QTest::qWaitFor([&] { return text8() == "7  "; }, 10000));
     m_port->clearRecord();
 
@@ -674,8 +673,8 @@ TEST_F(MainWindowTest, ARightClickOpensTheMenuWithThePortsPresentAndLeavesTheTer
                         portInfo("/dev/ttyACM0", 0xcafe, 0x4001, "USB board")};
     // The terminal runs on the port the file names and shows what the board printed.
     QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
-    QTest::mouseClick(box->viewport(), Qt::LeftButton);
-    m_port->queueFromBoard("12\r");
+    clickIntoBox();
+    m_port->print("12\r");
     ASSERT_TRUE(QTest::qWaitFor([&] { return text8() == "12  "; }, 10000)) << text8().toStdString();
     m_port->clearRecord();
 
@@ -707,7 +706,8 @@ TEST_F(MainWindowTest, ARightClickOpensTheMenuWithThePortsPresentAndLeavesTheTer
     ports->actions().at(0)->trigger();
     EXPECT_EQ(settingsText(), "/dev/ttyACM0, 9600\r\nkept\r\n");
     EXPECT_EQ(shownTitle(), "Nubric 1.1  /dev/ttyACM0");
-    EXPECT_FALSE(m_port->isOpen());
+    EXPECT_FALSE(m_form->session().connected());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_port->isOpen(); }, 10000));
     EXPECT_FALSE(child<QTimer>("Timer1")->isActive());
     closeMenu(menu);
 
@@ -722,9 +722,9 @@ TEST_F(MainWindowTest, ARightClickOpensTheMenuWithThePortsPresentAndLeavesTheTer
     closeMenu(menu);
 
     // The choice let go of the old port; the next click into the box connects to the chosen one.
-    QTest::mouseClick(box->viewport(), Qt::LeftButton);
-    EXPECT_EQ(m_port->actions(), (std::vector<std::string>{"close", "delay 100", "open /dev/ttyACM0 9600 N 8 2",
-                                                           "setDtr 1", "setRts 1"}));
+    clickIntoBox();
+    EXPECT_EQ(m_port->actions(),
+              (std::vector<std::string>{"close", "open /dev/ttyACM0 9600 N 8 2", "setDtr 1", "setRts 1"}));
 }
 
 TEST_F(MainWindowTest, ThePortMenuShowsWhereTheSettingsPointWhenNothingIsThere)
@@ -814,15 +814,15 @@ TEST_F(MainWindowTest, AfterAFailedConnectTheNextClickTriesAgain)
     m_facts->present = {portInfo("/dev/ttyACM0", 0xcafe, 0x4001, "USB board")};
     m_port->failOpens(PortError{PortErrorKind::NoSuchPort, "/dev/ttyUSB0"});
     QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
-    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    clickIntoBox();
     EXPECT_EQ(text8(), "COM ERROR");
     EXPECT_EQ(shownTip(box), "no such port: /dev/ttyUSB0; present: /dev/ttyACM0 (USB board, cafe:4001). "
                              "Right-click the terminal box to choose it.");
 
     m_port->failOpens(std::nullopt);  // the board is plugged in
     m_port->clearRecord();
-    QTest::mouseClick(box->viewport(), Qt::LeftButton);
-    EXPECT_EQ(m_port->actions().at(1), "open /dev/ttyUSB0 9600 N 8 2");
+    clickIntoBox();
+    EXPECT_EQ(m_port->opens(), std::vector<std::string>{"open /dev/ttyUSB0 9600 N 8 2"});
     EXPECT_TRUE(m_port->isOpen());
     EXPECT_EQ(text8(), "");
     // The reason is gone; the tip says again how to connect.
@@ -838,7 +838,7 @@ TEST_F(MainWindowTest, ALongReasonIsBrokenIntoLinesAtBlanks)
     m_facts->present = {portInfo("/dev/ttyACM0", 0xcafe, 0x4001, "USB board"), portInfo("/dev/ttyS0")};
     QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
     m_port->failOpens(PortError{PortErrorKind::NoSuchPort, path});
-    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    clickIntoBox();
     const QString tip = box->toolTip();
     const QStringList lines = tip.split('\n');
     EXPECT_GT(lines.size(), 2);
@@ -855,7 +855,7 @@ TEST_F(MainWindowTest, MarkupInTheReasonIsShownAsWritten)
     m_folder.write("Nubric.ini", "<b>COM</b>\r\n");
     open();
     QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
-    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    clickIntoBox();
     EXPECT_EQ(text8(), "COM ERROR");
     EXPECT_EQ(shownTip(box), "no port named <b>COM</b>: Nubric.ini gives a port number or a device path such as "
                              "/dev/ttyUSB0; no serial ports found: is the board plugged in? Then right-click the "

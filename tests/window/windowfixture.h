@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
@@ -11,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "doubles/recordingserialport.h"
+#include "doubles/fakeboard.h"
 #include "support/tempdir.h"
 #include "window/mainwindow.h"
 
@@ -32,13 +33,11 @@ protected:
         std::filesystem::current_path(m_oldFolder);
     }
 
-    // Opens and shows the window on a recording port (m_port), and on the
-    // facts given, or the system's.
-    MainWindow& openOnRecordingPort(std::unique_ptr<PortFacts> facts = nullptr)
+    // Opens and shows the window on a board stand-in (m_port) that every
+    // port the window makes reaches, and on the facts given, or the system's.
+    MainWindow& openOnFakeBoard(std::unique_ptr<PortFacts> facts = nullptr)
     {
-        auto port = std::make_unique<RecordingSerialPort>();
-        m_port = port.get();
-        m_form = std::make_unique<MainWindow>(std::move(port), std::move(facts));
+        m_form = std::make_unique<MainWindow>(m_board.maker(), std::move(facts));
         m_form->show();
         return *m_form;
     }
@@ -53,6 +52,16 @@ protected:
     }
 
     void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+    // A click into the terminal box, and the wait until its connect has ended, opened or not.
+    void clickIntoBox()
+    {
+        QTest::mouseClick(child<QPlainTextEdit>("Text8")->viewport(), Qt::LeftButton);
+        waitForConnect();
+    }
+    void waitForConnect()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_form->session().connecting(); }, 10000));
+    }
     void type(const char* box, const QString& text) { child<QLineEdit>(box)->setText(text); }
 
     void clickRow(const char* list, int row)
@@ -73,8 +82,9 @@ protected:
 
     TempDir m_folder;
     std::filesystem::path m_oldFolder;
+    FakeBoard m_board;
+    FakeBoard* const m_port = &m_board;
     std::unique_ptr<MainWindow> m_form;
-    RecordingSerialPort* m_port = nullptr;
 };
 
 }  // namespace nubric::test

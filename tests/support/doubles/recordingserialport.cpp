@@ -56,6 +56,8 @@ void RecordingSerialPort::setRts(bool on)
 void RecordingSerialPort::sendText(std::string_view text)
 {
     record("sendText " + std::string(text));
+    if (m_interrupted)
+        return;
     if (m_open && m_stalling)
         stallNow();
     else if (m_open)
@@ -65,6 +67,8 @@ void RecordingSerialPort::sendText(std::string_view text)
 void RecordingSerialPort::sendByte(std::uint8_t byte)
 {
     record("sendByte " + std::to_string(byte));
+    if (m_interrupted)
+        return;
     if (m_open && m_stalling)
         stallNow();
     else if (m_open)
@@ -104,6 +108,12 @@ std::optional<PortError> RecordingSerialPort::takeLost()
 void RecordingSerialPort::setArrivalListener(ArrivalListener listener)
 {
     m_arrival = std::move(listener);
+}
+
+void RecordingSerialPort::interrupt()
+{
+    record("interrupt");
+    m_interrupted = true;
 }
 
 void RecordingSerialPort::failOpens(std::optional<PortError> error)
