@@ -1,11 +1,13 @@
 #include "files/recoverykeeper.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace nubric {
 
-RecoveryKeeper::RecoveryKeeper(RecoveryFolder folder, Program program, QObject* parent)
-    : QObject(parent), m_folder(std::move(folder)), m_program(std::move(program)), m_left(m_folder.takeLeftCopies())
+RecoveryKeeper::RecoveryKeeper(RecoveryFolder folder, Program program, QObject* parent, QThreadPool* writer)
+    : QObject(parent), m_folder(std::move(folder)), m_program(std::move(program)), m_left(m_folder.takeLeftCopies()),
+      m_writer(writer != nullptr ? *writer : m_ownWriter)
 {
     m_timer.setObjectName(QStringLiteral("RecoveryTimer"));
     m_timer.setParent(this);
@@ -41,8 +43,9 @@ void RecoveryKeeper::restoreOffer()
 {
     if (m_left.empty())
         return;
-    m_writer.waitForDone();
-    m_own = std::move(m_left.front());
+    // The keeper's own copy is the writer's: it takes this one after what it does now.
+    auto offered = std::make_shared<RecoveryCopy>(std::move(m_left.front()));
+    m_writer.start([this, offered] { m_own = std::move(*offered); });
     m_left.clear();
     settle();
 }
@@ -51,7 +54,7 @@ void RecoveryKeeper::discardOffer()
 {
     if (m_left.empty())
         return;
-    m_left.front().remove();
+    remove(m_left.front());
     m_left.erase(m_left.begin());
 }
 
@@ -153,11 +156,24 @@ void RecoveryKeeper::report(const FileError& error)
 
 void RecoveryKeeper::dropOwn()
 {
-    // After the writes under way, so that none brings the copy back.
-    m_writer.waitForDone();
-    if (m_own)
-        m_own->remove();
-    m_own.reset();
+    // After the writes under way, so that none brings the copy back; the
+    // window goes on meanwhile.
+    m_writer.start([this] {
+        // One that cannot be deleted stays this window's while it runs.
+        if (m_own && remove(*m_own))
+            m_own.reset();
+    });
+}
+
+bool RecoveryKeeper::remove(RecoveryCopy& copy)
+{
+    const FileResult<void> removed = copy.remove();
+    if (!removed) {
+        QMetaObject::invokeMethod(
+            this, [this, path = copy.path(), error = removed.error()] { emit removeFailed(path, error); },
+            Qt::QueuedConnection);
+    }
+    return removed.ok();
 }
 
 }  // namespace nubric

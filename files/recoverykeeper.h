@@ -38,9 +38,11 @@ public:
     };
 
     // Holds at once the copies left for the working folder, for nextOffer.
-    RecoveryKeeper(RecoveryFolder folder, Program program, QObject* parent = nullptr);
-    // Lets go of every copy once the last write is done; what they keep stays
-    // for the next window.
+    // The copies are written and deleted by writer, one at a time in the
+    // order asked (a pool of one thread), by default one of the keeper's own.
+    RecoveryKeeper(RecoveryFolder folder, Program program, QObject* parent = nullptr, QThreadPool* writer = nullptr);
+    // Lets go of every copy once the last write is done (the only wait for
+    // the disk, as does closing()); what they keep stays for the next window.
     ~RecoveryKeeper() override;
 
     // Start-up, one copy at a time, newest first: the copy to offer, or none
@@ -71,6 +73,9 @@ public:
 signals:
     // A copy could not be written: the editing goes on without its safety net.
     void writeFailed(const std::filesystem::path& folder, const FileError& error);
+    // A copy whose program was saved or discarded could not be deleted: the
+    // next start would offer it again.
+    void removeFailed(const std::filesystem::path& copy, const FileError& error);
 
 private:
     void settle();
@@ -81,19 +86,22 @@ private:
     void write(const std::vector<std::string>& lines, const std::string& fileName);
     // From any thread: writeFailed, on the keeper's own.
     void report(const FileError& error);
+    // Deletes the keeper's own copy after the writes under way, on the writer.
     void dropOwn();
+    // Deletes a copy here and now; says so when it cannot. Whether it went.
+    bool remove(RecoveryCopy& copy);
 
     RecoveryFolder m_folder;
     Program m_program;
-    // Touched by the writer's thread while it writes; by the keeper's only
-    // once the writer is done.
+    // Touched on the writer only, and by the keeper's thread once the writer is done.
     std::optional<RecoveryCopy> m_own;
     std::vector<RecoveryCopy> m_left;  // the one offered first
     bool m_settled = false;
     std::optional<bool> m_changedBeforeSettled;
     bool m_setAside = false;
     QTimer m_timer;
-    QThreadPool m_writer;
+    QThreadPool m_ownWriter;
+    QThreadPool& m_writer;
 };
 
 }  // namespace nubric

@@ -15,6 +15,7 @@
 
 #include "files/filenametext.h"
 #include "files/fileproblem.h"
+#include "files/programfolder.h"
 #include "port/portsettings.h"
 #include "port/systemportfacts.h"
 #include "plot/plotwindow.h"
@@ -192,8 +193,11 @@ void MainWindow::connectControl(const Control& control, QWidget* widget)
             if (!chosen.isEmpty())
                 takeName(chosen.front()->text());
         });
-        connect(m_files, &QListWidget::itemClicked, this,
-                [takeName](const QListWidgetItem* item) { takeName(item->text()); });
+        connect(m_files, &QListWidget::itemClicked, this, [takeName](const QListWidgetItem* item) {
+            // The word of a folder that cannot be listed names no program.
+            if (item->flags().testFlag(Qt::ItemIsEnabled))
+                takeName(item->text());
+        });
         break;
     }
     case ControlKind::ProgramList:
@@ -316,6 +320,10 @@ void MainWindow::startUpLater()
                 [this](const std::filesystem::path& where, const FileError& error) {
                     // Said once a session (ProgramRecovery).
                     reportRecoveryProblem(*this, m_caption, where, error);
+                });
+        connect(m_recovery, &ProgramRecovery::removeFailed, this,
+                [this](const std::filesystem::path& copy, const FileError& error) {
+                    reportRecoveryLeft(*this, m_caption, copy, error);
                 });
         offerRecovery(*this, m_caption, *m_recovery, [this](RecoveryCopy::Found copy) {
             // An edit like Open, but not saved: Save writes it, Ctrl+Z takes it back.
@@ -586,7 +594,7 @@ void MainWindow::showSelection()
 
 void MainWindow::refreshFiles()
 {
-    showProgramFiles(*m_files);
+    showProgramFiles(*m_files, listProgramFiles("."));
 }
 
 }  // namespace nubric

@@ -41,12 +41,12 @@ TEST(ProgramRecovery, TheCopyFollowsTheDocument)
     ASSERT_TRUE(keptSoon({"0x4A00  Nop \r\n"}));
     EXPECT_EQ(test::keptCopies(working.path()).front().fileName, document.fileName());
 
-    document.undo(boxes);  // back at the start-up program
-    EXPECT_TRUE(kept().empty());
+    document.undo(boxes);  // back at the start-up program: gone a moment later
+    EXPECT_TRUE(keptSoon({}));
     document.redo(boxes);
     ASSERT_TRUE(keptSoon({"0x4A00  Nop \r\n"}));
     ASSERT_TRUE(document.save());
-    EXPECT_TRUE(kept().empty());
+    EXPECT_TRUE(keptSoon({}));
 
     document.click(command(Op::End), boxes);
     ASSERT_TRUE(keptSoon({"0x4A00  Nop \r\n0x4900  End \r\n"}));

@@ -456,12 +456,14 @@ TEST_F(KeepingWorkTest, ARecoveryCopyIsKeptWhileTheProgramIsUnsaved)
     EXPECT_EQ(kept(), std::vector<std::string>{"0x4900  End \r\n"});
     EXPECT_EQ(test::keptCopies(m_folder.path()).front().fileName, "Test1");
 
+    // Gone a moment later: the copy is deleted after the writes under way,
+    // the window not waiting for the disk.
     key("List1", Qt::Key_Z, Qt::ControlModifier);  // back at the start-up program
-    EXPECT_TRUE(kept().empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kept().empty(); }, kWaitMilliseconds));
     key("List1", Qt::Key_Y, Qt::ControlModifier);
     ASSERT_TRUE(waitUntilKept());
     click("Command62");  // Save
-    EXPECT_TRUE(kept().empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kept().empty(); }, kWaitMilliseconds));
     EXPECT_FALSE(child<QTimer>("RecoveryTimer")->isActive());
 
     // Discarded at the close: gone as well.
@@ -581,7 +583,7 @@ TEST_F(KeepingWorkTest, AKilledWindowLeavesACopyTheNextStartRestores)
     EXPECT_EQ(shownTitle(), kCaption + "*");
     click("Command62");  // Save writes it, as it writes a program opened
     EXPECT_EQ(readWholeFile("Test1.nubr").value(), "0x0105  A = 5\r\n0x4900  End \r\n");
-    EXPECT_TRUE(kept().empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kept().empty(); }, kWaitMilliseconds));
 }
 
 TEST_F(KeepingWorkTest, TwoWindowsInOneFolderNeverTouchEachOthersCopy)

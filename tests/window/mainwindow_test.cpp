@@ -35,6 +35,7 @@
 #include "support/pseudoterminal.h"
 #include "support/tempdir.h"
 #include "window/controlnames.h"
+#include "window/programfilelist.h"
 #include "window/mainwindow.h"
 #include "windowfixture.h"
 
@@ -345,6 +346,23 @@ TEST_F(MainWindowTest, SaveThenOpenBringsTheProgramBack)
     EXPECT_EQ(rows(), program);
     EXPECT_EQ(child<QLineEdit>("Text5")->text(), " 1");
     EXPECT_EQ(m_form->findChild<QMessageBox*>(), nullptr);
+}
+
+TEST(ProgramFileList, AFolderThatCannotBeListedSaysWhyInAnEntryNoClickTakes)
+{
+    QListWidget list;
+    showProgramFiles(list, std::vector<std::string>{"a.nubr", "b.nubr"});
+    list.setCurrentRow(1);
+    showProgramFiles(list, FileError{FileErrorKind::PermissionDenied, "Permission denied"});
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_TRUE(list.item(0)->text().startsWith("Cannot list the programs of this folder: "))
+        << list.item(0)->text().toStdString();
+    EXPECT_FALSE(list.item(0)->flags().testFlag(Qt::ItemIsEnabled));
+    EXPECT_FALSE(list.item(0)->flags().testFlag(Qt::ItemIsSelectable));
+    showProgramFiles(list, std::vector<std::string>{"a.nubr"});
+    EXPECT_EQ(list.count(), 1);
+    EXPECT_EQ(list.item(0)->text(), "a.nubr");
+    EXPECT_TRUE(list.item(0)->flags().testFlag(Qt::ItemIsEnabled));
 }
 
 TEST_F(MainWindowTest, FileProblemsAreShownAndTheProgramIsKept)

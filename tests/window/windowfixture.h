@@ -8,6 +8,7 @@
 #include <QTest>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -31,6 +32,8 @@ protected:
     {
         m_form.reset();
         std::filesystem::current_path(m_oldFolder);
+        // Whatever the test did, the window's thread never touched a port.
+        EXPECT_EQ(m_board.callsOn(std::this_thread::get_id()), 0u);
     }
 
     // Opens and shows the window on a board stand-in (m_port) that every
