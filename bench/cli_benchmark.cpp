@@ -8,6 +8,8 @@
 // - "nubric --help" and "nubric ports --json" as whole processes, against
 //   "nubric --version", which costs no more than starting Qt Core ("ratio",
 //   target at most 1.2);
+// - "nubric sim" of the example programs' first second as whole processes,
+//   against "nubric --version" ("sim_ratio", target at most 1.2);
 // - "nubric terminal" from its board's return (the device back at the path
 //   it was given) to the first number it reads and shows ("back_ms", target
 //   under 1000).
@@ -102,8 +104,9 @@ pid_t startSending(const std::filesystem::path& program, const std::vector<std::
     return startNubric(arguments);
 }
 
-// Milliseconds from start to end of one whole process; negative when it failed.
-double wholeProcess(const std::vector<std::string>& arguments)
+// Milliseconds from start to end of one whole process; negative when it
+// failed, or ended with a code other than the one expected.
+double wholeProcess(const std::vector<std::string>& arguments, int expected = 0)
 {
     const Clock::time_point start = Clock::now();
     const pid_t pid = startNubric(arguments);
@@ -111,7 +114,7 @@ double wholeProcess(const std::vector<std::string>& arguments)
     if (pid < 0 || waitpid(pid, &status, 0) != pid)
         return -1;
     const double elapsed = milliseconds(Clock::now() - start);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed : -1;
+    return WIFEXITED(status) && WEXITSTATUS(status) == expected ? elapsed : -1;
 }
 
 // Time to send the program to that many boards at once, every board read as
@@ -215,6 +218,40 @@ void BM_HelpAndPortsAgainstVersion(benchmark::State& state)
     state.counters["ports_ratio"] = median(ports) / median(version);
 }
 BENCHMARK(BM_HelpAndPortsAgainstVersion)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// "nubric sim" of each example program's first second (answers given where
+// it asks), whole processes, against "nubric --version" taken in turns.
+void BM_SimOfTheExamplesAgainstVersion(benchmark::State& state)
+{
+    const std::filesystem::path examples = NUBRIC_EXAMPLES;
+    struct Run {
+        const char* file;
+        int exitCode;  // a limit, or no answer left
+    };
+    const Run runs[] = {{"blink.nubr", 3}, {"count.nubr", 3}, {"double.nubr", 1}, {"threshold.nubr", 3}};
+    std::vector<double> version;
+    std::vector<double> sim;
+    for (auto _ : state) {
+        double all = 0;
+        for (const Run& run : runs) {
+            const double v = wholeProcess({"--version"});
+            const double s = wholeProcess(
+                {"sim", (examples / run.file).string(), "--time", "1", "--input", "5", "--input", "7"}, run.exitCode);
+            if (v < 0 || s < 0) {
+                state.SkipWithError("the program failed");
+                return;
+            }
+            version.push_back(v);
+            sim.push_back(s);
+            all += v + s;
+        }
+        state.SetIterationTime(all / 1000);
+    }
+    state.counters["version_ms"] = median(version);
+    state.counters["sim_ms"] = median(sim);
+    state.counters["sim_ratio"] = median(sim) / median(version);
+}
+BENCHMARK(BM_SimOfTheExamplesAgainstVersion)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // "nubric terminal" on a link to the board, its input and output on pipes
 // the benchmark holds.

@@ -49,6 +49,14 @@ DownloadPlan planDownload(Destination destination, const Editor& editor)
     return plan;
 }
 
+std::string streamText(const DownloadPlan& plan)
+{
+    std::string stream = plan.command;
+    for (const int code : plan.codeWords)
+        stream += numText(code);
+    return stream;
+}
+
 std::string farJumpText(const FarJump& jump)
 {
     return "line " + std::to_string(jump.line + 1) + " jumps to L" + std::to_string(jump.label)

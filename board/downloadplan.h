@@ -42,6 +42,11 @@ struct DownloadPlan {
 // The plan for sending the editor's program to that destination.
 DownloadPlan planDownload(Destination destination, const Editor& editor);
 
+// The bytes a board gets for a plan that sends, the pauses between code words
+// aside: the command, then each code word in decimal after its blank,
+// "p 2 257 18688".
+std::string streamText(const DownloadPlan& plan);
+
 // The refusal in a few words: "line 3 jumps to L2: at address 300, beyond 255".
 std::string farJumpText(const FarJump& jump);
 // What to do about it, and that nothing was sent.

@@ -20,16 +20,6 @@ std::string lineText(std::string_view line, bool instruction)
     return std::string(trimBlanks(line));
 }
 
-// The label slots some line of the program defines.
-std::vector<bool> definedSlots(const ProgramList& list)
-{
-    std::vector<bool> defined(LabelTable::kLabelCount, false);
-    for (const std::string& line : list.lines())
-        if (const std::optional<std::size_t> slot = definedLabel(line))
-            defined[*slot] = true;
-    return defined;
-}
-
 std::string labelName(double number)
 {
     return "L" + std::to_string(static_cast<long long>(roundHalfEven(number))) + ":";
@@ -41,7 +31,6 @@ std::vector<ListedLine> programListing(const Editor& editor)
 {
     const ProgramList& list = editor.list();
     const LabelTable& labels = editor.labels();
-    const std::vector<bool> defined = definedSlots(list);
     std::vector<ListedLine> listing;
     long long address = 0;
     for (std::size_t i = 0; i < list.count(); ++i) {
@@ -61,13 +50,9 @@ std::vector<ListedLine> programListing(const Editor& editor)
 
         if (isJumpLine(line)) {
             const double number = labelNumber(line);
-            const std::optional<std::size_t> slot = LabelTable::slot(number);
             const long long target = labels.address(number);
-            // A label no line defines keeps the address its table slot holds: 0 in a program just opened.
-            if (!slot || !defined[*slot])
-                listed.notes.push_back({ListingFlag::UndefinedLabel,
-                                        "jumps to " + labelName(number) + ", which no line defines: it goes to address "
-                                            + std::to_string(target)});
+            if (!labels.defines(number))
+                listed.notes.push_back({ListingFlag::UndefinedLabel, undefinedLabelText(number)});
             if (target > kMaxJumpAddress)
                 listed.notes.push_back({ListingFlag::FarJump,
                                         "jump beyond " + std::to_string(kMaxJumpAddress) + ": " + labelName(number)
@@ -89,6 +74,34 @@ std::vector<ListedLine> programListing(const Editor& editor)
         listing.push_back(std::move(listed));
     }
     return listing;
+}
+
+std::string undefinedLabelText(double labelNumber)
+{
+    return "jumps to " + labelName(labelNumber) + ", which no line defines: it goes to address 0";
+}
+
+std::optional<std::string> undefinedLabelWarning(const std::vector<ListedLine>& listing)
+{
+    std::vector<std::string> jumps;
+    std::size_t count = 0;
+    for (const ListedLine& line : listing) {
+        for (const ListingNote& note : line.notes) {
+            if (note.flag != ListingFlag::UndefinedLabel)
+                continue;
+            if (++count <= kWarnedLines)
+                jumps.push_back("line " + std::to_string(line.number) + " " + note.text);
+        }
+    }
+    if (count == 0)
+        return std::nullopt;
+    std::string text;
+    for (const std::string& jump : jumps)
+        text += (text.empty() ? "" : "; ") + jump;
+    text[0] = 'L';
+    if (count > jumps.size())
+        text += "; and " + std::to_string(count - jumps.size()) + " more lines, marked in the program list";
+    return text + ".";
 }
 
 std::string_view kindName(ListedKind kind)

@@ -17,7 +17,7 @@ enum class ListedKind { Instruction, Label, Remark };
 // Something about a line the user should know before sending it.
 enum class ListingFlag {
     FarJump,          // a jump beyond address 255: the program cannot be sent
-    UndefinedLabel,   // a jump to a label no line defines: in a program just opened it goes to address 0
+    UndefinedLabel,   // a jump to a label no line defines: it goes to address 0
     BeyondAddresses,  // an instruction at an address above 255, which one byte cannot name
     CodeNotSent,      // an instruction line whose code word reads 0, which is not sent
     StrayCode,        // a line sent as a code word though it is no instruction line
@@ -42,6 +42,19 @@ struct ListedLine {
 // The editor's program as a download sends it: code words and addresses as
 // planDownload and lineCode make them, labels as the editor resolved them.
 std::vector<ListedLine> programListing(const Editor& editor);
+
+// The flag of a jump to a label no line defines: "jumps to L2:, which no line
+// defines: it goes to address 0".
+std::string undefinedLabelText(double labelNumber);
+
+// How many such jumps a warning names one by one; the rest it counts.
+inline constexpr std::size_t kWarnedLines = 4;
+
+// What to say before such a program is sent: each such jump by its line, in
+// the listing's words ("Line 5 jumps to L2:, which no line defines: it goes
+// to address 0."), the first kWarnedLines of them, and how many more there
+// are. Nothing when every jump has its label.
+std::optional<std::string> undefinedLabelWarning(const std::vector<ListedLine>& listing);
 
 // "instruction", "label", "remark"; and the flag's name, such as "farJump".
 std::string_view kindName(ListedKind kind);

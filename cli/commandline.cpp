@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -20,6 +21,7 @@
 #include "cli/listcommand.h"
 #include "cli/portscommand.h"
 #include "cli/sendcommand.h"
+#include "cli/simcommand.h"
 #include "cli/stopsignals.h"
 #include "cli/terminalcommand.h"
 #include "common/version.h"
@@ -50,14 +52,32 @@ struct Request {
     PortRequest ports;
     bool json = false;
     std::set<std::string, std::less<>> switches;  // the subcommand's own switches given
+    // The values of the subcommand's own options, in the order given.
+    std::map<std::string, std::vector<std::string>, std::less<>> values;
 
     bool has(std::string_view name) const { return switches.contains(name); }
+    // The one value of an option given at most once.
+    std::optional<std::string> value(std::string_view name) const
+    {
+        const auto found = values.find(name);
+        if (found == values.end() || found->second.empty())
+            return std::nullopt;
+        return found->second.front();
+    }
 };
 
 // An option of one subcommand alone that takes no value, such as --timestamps.
 struct Switch {
     const char* name;
     const char* about;
+};
+
+// An option of one subcommand alone that takes a value, such as --steps N.
+struct ValueOption {
+    const char* name;
+    const char* value;  // its name in the help: "N", "SECONDS"
+    const char* about;
+    bool repeatable = false;
 };
 
 // One subcommand: what it takes and what it does with it.
@@ -67,38 +87,88 @@ struct Subcommand {
     bool all = false;    // --all
     bool json = false;   // --json
     std::function<ExitCode(const Request&)> run;
-    std::vector<Switch> switches;
+    std::vector<Switch> switches{};
+    std::vector<ValueOption> values{};
+    const char* jsonAbout = "Writes one JSON array.";
 };
 
 constexpr const char* kNoReconnect = "no-reconnect";
 constexpr const char* kTimestamps = "timestamps";
+constexpr const char* kTrace = "trace";
+constexpr const char* kInput = "input";
+constexpr const char* kSteps = "steps";
+constexpr const char* kTime = "time";
+constexpr const char* kPin = "pin";
+constexpr const char* kInstructionTime = "instruction-time";
+constexpr std::array<const char*, 3> kAnalog{"ad0", "ad1", "ad2"};
+
+ExitCode simulate(const Request& request)
+{
+    SimArguments arguments;
+    arguments.file = request.file;
+    if (const auto found = request.values.find(kInput); found != request.values.end())
+        arguments.inputs = found->second;
+    arguments.steps = request.value(kSteps);
+    arguments.time = request.value(kTime);
+    arguments.pins = request.value(kPin);
+    for (std::size_t channel = 0; channel < kAnalog.size(); ++channel)
+        arguments.analog[channel] = request.value(kAnalog[channel]);
+    arguments.instructionTime = request.value(kInstructionTime);
+    arguments.trace = request.has(kTrace);
+    arguments.json = request.json;
+    return simCommand(arguments);
+}
 
 const std::map<std::string, Subcommand, std::less<>>& subcommands()
 {
     static const std::map<std::string, Subcommand, std::less<>> kSubcommands{
         {"run",
-         {true, true, true, true,
-          [](const Request& request) { return sendCommand(Destination::Run, request.file, request.ports, request.json); },
-          {}}},
+         {.takesFile = true,
+          .ports = true,
+          .all = true,
+          .json = true,
+          .run = [](const Request& request) {
+              return sendCommand(Destination::Run, request.file, request.ports, request.json);
+          }}},
         {"eeprom",
-         {true, true, true, true,
-          [](const Request& request) {
+         {.takesFile = true,
+          .ports = true,
+          .all = true,
+          .json = true,
+          .run = [](const Request& request) {
               return sendCommand(Destination::Eeprom, request.file, request.ports, request.json);
-          },
-          {}}},
+          }}},
         {"list",
-         {true, false, false, true, [](const Request& request) { return listCommand(request.file, request.json); }, {}}},
+         {.takesFile = true,
+          .json = true,
+          .run = [](const Request& request) { return listCommand(request.file, request.json); }}},
         {"ports",
-         {false, false, false, true, [](const Request& request) { return portsCommand(SysfsPortLister(), request.json); },
-          {}}},
+         {.json = true, .run = [](const Request& request) { return portsCommand(SysfsPortLister(), request.json); }}},
         {"terminal",
-         {false, true, false, false,
-          [](const Request& request) {
-              return terminalCommand(request.ports,
-                                     TerminalOptions{!request.has(kNoReconnect), request.has(kTimestamps)});
-          },
-          {{kNoReconnect, "Ends with 1 when the board vanishes, instead of waiting for it to come back."},
-           {kTimestamps, "Puts each number after its time in seconds since the start, such as \"12.345 128\"."}}}},
+         {.ports = true,
+          .run =
+              [](const Request& request) {
+                  return terminalCommand(request.ports,
+                                         TerminalOptions{!request.has(kNoReconnect), request.has(kTimestamps)});
+              },
+          .switches = {{kNoReconnect, "Ends with 1 when the board vanishes, instead of waiting for it to come back."},
+                       {kTimestamps,
+                        "Puts each number after its time in seconds since the start, such as \"12.345 128\"."}}}},
+        {"sim",
+         {.takesFile = true,
+          .json = true,
+          .run = simulate,
+          .switches = {{kTrace, "Prints each instruction run: its line, address, code word and text, then A, B, C, "
+                                "D and the simulated time."}},
+          .values = {{kInput, "N", "An answer for Input A; give it again for the next one.", true},
+                     {kSteps, "N", "Stops after N instructions (exit 3)."},
+                     {kTime, "SECONDS", "Stops once the simulated clock reaches SECONDS (default 60; exit 3)."},
+                     {kPin, "N", "The eight input pins as one number, such as 10110000 (default 0)."},
+                     {kAnalog[0], "N", "The analog input AD0, 0 to 255 (default 0)."},
+                     {kAnalog[1], "N", "The analog input AD1, 0 to 255 (default 0)."},
+                     {kAnalog[2], "N", "The analog input AD2, 0 to 255 (default 0)."},
+                     {kInstructionTime, "MICROSECONDS", "Each instruction's own simulated time (default 10)."}},
+          .jsonAbout = "Writes one JSON object at the end: prints, state and stop."}},
     };
     return kSubcommands;
 }
@@ -119,7 +189,7 @@ void describe(QCommandLineParser& parser, std::string_view name, const Subcomman
     std::string description(help != nullptr ? help->about : std::string_view());
     if (subcommand.ports)
         description += "\n\n" + std::string(portHelp());
-    description += "\n\n" + std::string(exitCodesHelp());
+    description += "\n\n" + std::string(exitCodesHelp(name));
     parser.setApplicationDescription(text(description));
     parser.addOption(kHelp);
     if (subcommand.ports)
@@ -129,10 +199,13 @@ void describe(QCommandLineParser& parser, std::string_view name, const Subcomman
                           QStringLiteral("P")});
     if (subcommand.all)
         parser.addOption({QStringLiteral("all"), QStringLiteral("Every USB serial port present.")});
-    if (subcommand.json)
-        parser.addOption({QStringLiteral("json"), QStringLiteral("Writes one JSON array.")});
+    for (const ValueOption& option : subcommand.values)
+        parser.addOption({QString::fromLatin1(option.name), QString::fromUtf8(option.about),
+                          QString::fromLatin1(option.value)});
     for (const Switch& option : subcommand.switches)
         parser.addOption({QString::fromLatin1(option.name), QString::fromUtf8(option.about)});
+    if (subcommand.json)
+        parser.addOption({QStringLiteral("json"), QString::fromUtf8(subcommand.jsonAbout)});
     if (subcommand.takesFile)
         parser.addPositionalArgument(
             QStringLiteral("FILE"),
@@ -174,6 +247,9 @@ ExitCode runSubcommand(const std::string& name, const Subcommand& subcommand, QS
         return usageError(name + (subcommand.takesFile ? ": give one FILE" : ": takes no FILE"), helpCommand);
     if (subcommand.ports && !subcommand.all && parser.values(QStringLiteral("port")).size() > 1)
         return usageError(name + ": give one --port", helpCommand);
+    for (const ValueOption& option : subcommand.values)
+        if (!option.repeatable && parser.values(QString::fromLatin1(option.name)).size() > 1)
+            return usageError(name + ": give one --" + option.name, helpCommand);
 
     Request request;
     request.file = subcommand.takesFile ? local(positional.front()) : std::string();
@@ -188,6 +264,9 @@ ExitCode runSubcommand(const std::string& name, const Subcommand& subcommand, QS
     for (const Switch& option : subcommand.switches)
         if (parser.isSet(QString::fromLatin1(option.name)))
             request.switches.insert(option.name);
+    for (const ValueOption& option : subcommand.values)
+        for (const QString& value : parser.values(QString::fromLatin1(option.name)))
+            request.values[option.name].push_back(local(value));
     return subcommand.run(request);
 }
 
@@ -202,7 +281,7 @@ ExitCode dispatch(const QStringList& arguments)
         const std::string name = local(arguments.at(2));
         const auto found = subcommands().find(name);
         if (found == subcommands().end() || arguments.size() > 3)
-            return usageError("help takes one subcommand: run, eeprom, list, ports or terminal");
+            return usageError("help takes one subcommand: run, eeprom, list, ports, terminal or sim");
         writeOut(helpOf(found->first, found->second));
         return ExitCode::Success;
     }

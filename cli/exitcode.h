@@ -12,6 +12,10 @@ enum class ExitCode {
     PortFailed = 1,  // at least one port failed
     Usage = 2,       // bad usage, a file that cannot be read, or output that cannot be written
     CannotSend = 3,  // the program cannot be sent as it stands: no board got anything
+    // "nubric sim": the model stopped where the board's behaviour is unknown,
+    // and a limit (--steps, --time) was reached.
+    ModelStopped = 1,
+    LimitReached = 3,
     // Stopped by a signal while sending: the program ends as the signal would
     // have ended it, which the shell shows as 128 plus its number.
     HungUp = 128 + SIGHUP,

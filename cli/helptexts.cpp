@@ -25,6 +25,7 @@ Subcommands:
   list FILE        show the program as the board will get it
   ports            list the serial ports present
   terminal         show the numbers the board prints and answer it
+  sim FILE         run the program on a model of the board, without one
   help SUBCOMMAND  the same as "nubric SUBCOMMAND --help"
 
 "nubric help SUBCOMMAND" tells more of each. A FILE of "-" is read from
@@ -43,19 +44,33 @@ Environment:
 constexpr std::string_view kProgramExamples = R"(Examples:
   nubric run blink.nubr -p /dev/ttyUSB0
   nubric eeprom lesson3.nubr --all
+  nubric sim double.nubr --input 5
   nubric help run
 )";
 
 // The part of the program's help every subcommand's help repeats.
 constexpr std::string_view kExitCodes = R"(Exit codes:
-  0    every board got the program, or the command did what it says
-  1    at least one port failed
+  0    every board got the program, or the command did what it says (sim:
+       the program reached End)
+  1    at least one port failed (sim: the model stopped where the board's
+       behaviour is unknown)
   2    bad usage, a file that cannot be read, output that cannot be written,
        or no display for the window
   3    the program cannot be sent as it stands (a jump or an instruction beyond
-       address 255): no board got anything
+       address 255): no board got anything (sim: a limit was reached)
   130  stopped by Ctrl+C while sending (143: by SIGTERM); each board's line
        says how much it got)";
+
+constexpr std::string_view kSimExitCodes = R"(Exit codes:
+  0    the program reached End
+  1    the model stopped where the board's behaviour is unknown (a division
+       by 0, Return without Gosub, a 17th Gosub, a jump or a run past the
+       last instruction, a code word no instruction has, Input A with no
+       answer left), or the program cannot be sent as it stands; standard
+       error says where and why
+  2    bad usage, a file that cannot be read, an answer on standard input
+       that is no number, or output that cannot be written
+  3    a limit was reached: --steps, or --time (60 seconds unless given))";
 
 constexpr std::string_view kPortHelp = R"(The port comes from --port (-p): a port number n, "COMn" or a device path,
 which starts with /dev/, such as /dev/ttyUSB0; else from the environment
@@ -122,6 +137,25 @@ its time in seconds since the start, such as "12.345 128".)",
   nubric terminal -p /dev/ttyUSB0 --timestamps > readings.txt
   echo 42 | nubric terminal -p 3
 )"},
+    SubcommandHelp{"sim",
+                   R"(Runs the program in FILE ("-": standard input) on a model of the board,
+with no board and no display: the code words run would send, each doing
+what its instruction's text says, in simulated time (each instruction
+takes 10 microseconds unless --instruction-time says otherwise, delays
+take theirs). Prints each number the board would print, one a line.
+Input A takes the answers --input gives, in order, or else the lines of
+standard input; with none left the model stops there. Where the board's
+behaviour is unknown (a division by 0, say) the model stops and says
+where and why; it never guesses. A number N is 0 to 255, in decimal,
+hexadecimal (0x1F) or four to eight binary digits, as the window's boxes
+take it. The run ends at End, where the model stops, or at a limit: 60
+seconds of simulated time unless --time gives another. With --trace each
+instruction run is a line of its own; with --json one object at the end
+instead (with --trace, every instruction run is kept in it).)",
+                   R"(  nubric sim count.nubr --time 1
+  nubric sim threshold.nubr --ad0 200 --trace --steps 20
+  for f in *.nubr; do nubric sim "$f" --input 5 > "got/$f.txt"; done; diff -r expected got
+)"},
 };
 
 }  // namespace
@@ -144,9 +178,9 @@ std::string_view portHelp()
     return kPortHelp;
 }
 
-std::string_view exitCodesHelp()
+std::string_view exitCodesHelp(std::string_view subcommand)
 {
-    return kExitCodes;
+    return subcommand == "sim" ? kSimExitCodes : kExitCodes;
 }
 
 }  // namespace nubric

@@ -20,7 +20,8 @@ std::string programHelp();
 const SubcommandHelp* subcommandHelp(std::string_view name);
 // Where a subcommand that talks to boards takes the port from.
 std::string_view portHelp();
-// The exit codes, as every help text lists them.
-std::string_view exitCodesHelp();
+// The exit codes, as the program's help and a subcommand's list them: sim's
+// mean what a run on the board model comes to.
+std::string_view exitCodesHelp(std::string_view subcommand = {});
 
 }  // namespace nubric

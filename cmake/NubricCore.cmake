@@ -2,7 +2,7 @@
 # most. The window's module holds none of it; it calls the copy in the
 # program that loads it, so that a window process maps the core once.
 set(NUBRIC_CORE_LIBRARIES
-  nubric_common nubric_editor nubric_board nubric_files nubric_port nubric_link nubric_document nubric_session)
+  nubric_common nubric_editor nubric_board nubric_model nubric_files nubric_port nubric_link nubric_document nubric_session)
 
 #   nubric_hold_core(<executable>)
 #

@@ -12,7 +12,7 @@ _nubric()
 {
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local subcommands="run eeprom list ports terminal help"
+    local subcommands="run eeprom list ports terminal sim help"
 
     # "--port=VALUE" reaches us as "--port" "=" "VALUE".
     if [[ $cur == = ]]; then
@@ -47,6 +47,7 @@ _nubric()
         list) options="--help -h --json" ;;
         ports) options="--help -h --json" ;;
         terminal) options="--help -h --port -p --no-reconnect --timestamps" ;;
+        sim) options="--help -h --input --steps --time --pin --ad0 --ad1 --ad2 --instruction-time --trace --json" ;;
         help)
             mapfile -t COMPREPLY < <(compgen -W "${subcommands% help}" -- "$cur")
             return
@@ -60,13 +61,17 @@ _nubric()
             mapfile -t COMPREPLY < <(compgen -W "$(_nubric_ports)" -- "$cur")
             return
             ;;
+        --input|--steps|--time|--pin|--ad0|--ad1|--ad2|--instruction-time)
+            # A number: nothing to offer.
+            return
+            ;;
     esac
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
         return
     fi
     case $subcommand in
-        run|eeprom|list)
+        run|eeprom|list|sim)
             compopt -o filenames 2>/dev/null
             mapfile -t COMPREPLY < <(compgen -d -- "$cur"; compgen -f -X '!*.nubr' -- "$cur")
             ;;

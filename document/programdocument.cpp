@@ -86,9 +86,11 @@ void ProgramDocument::select(std::optional<std::size_t> index)
         m_editor.select(index);
 }
 
-void ProgramDocument::click(const Command& command, BoxTexts& boxes)
+std::optional<std::string> ProgramDocument::click(const Command& command, BoxTexts& boxes)
 {
-    change(ProgramChange::Edit, [&] { m_editor.click(command, boxes); });
+    std::optional<std::string> refusal;
+    change(ProgramChange::Edit, [&] { refusal = m_editor.click(command, boxes); });
+    return refusal;
 }
 
 void ProgramDocument::insert()

@@ -54,7 +54,8 @@ public:
     // undo, redo), each announced. The boxes are read, and the ones an edit
     // sets are written back. Undo and redo are false, and announce nothing,
     // when there is nothing to take back or make again.
-    void click(const Command& command, BoxTexts& boxes);
+    // A click gives the reason when it made nothing (Editor::click).
+    std::optional<std::string> click(const Command& command, BoxTexts& boxes);
     void insert();
     void deleteLine();
     void newProgram(BoxTexts& boxes);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "editor/boxtexts.h"
+#include "editor/instructioneffect.h"
 
 namespace nubric {
 
@@ -42,6 +43,7 @@ struct Command {
     CommandKind kind;
     Box box;                    // the box it reads
     std::string_view lineText;  // single-byte text after the code word
+    Effect effect;              // what it does on the board; None for the label and remark commands
 
     // The opcode byte; 0 for the label and remark commands.
     std::uint8_t opcode() const;
@@ -52,5 +54,7 @@ struct Command {
 std::span<const Command> commandTable();
 // The command of an op.
 const Command& command(Op op);
+// The instruction with that opcode; null for an opcode the table does not know.
+const Command* instruction(std::uint8_t opcode);
 
 }  // namespace nubric

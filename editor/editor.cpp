@@ -1,5 +1,7 @@
 #include "editor/editor.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 #include "common/leadingvalue.h"
@@ -108,26 +110,33 @@ void Editor::storeLine(std::string newLine)
 
 void Editor::store(std::string newLine)
 {
-    const auto count = static_cast<long long>(m_list.count());
-    if (const auto selected = m_list.selection()) {
-        m_list.setLine(*selected, std::move(newLine));
+    if (const auto replaced = replacedIndex()) {
+        m_list.setLine(*replaced, std::move(newLine));
         m_list.select(std::nullopt);
-    } else if (m_writePos >= 0 && m_writePos < count) {
-        m_list.setLine(static_cast<std::size_t>(m_writePos), std::move(newLine));
     } else {
         m_list.append(std::move(newLine));
     }
     m_writePos = static_cast<long long>(m_list.count());
     ++m_instrCount;
-    resolveLabels(m_list, m_labels);
+    m_labels = resolveLabels(m_list);
 }
 
-void Editor::click(const Command& command, BoxTexts& boxes)
+std::optional<std::size_t> Editor::replacedIndex() const
 {
+    if (const auto selected = m_list.selection())
+        return selected;
+    if (m_writePos >= 0 && m_writePos < static_cast<long long>(m_list.count()))
+        return static_cast<std::size_t>(m_writePos);
+    return std::nullopt;
+}
+
+std::optional<std::string> Editor::click(const Command& command, BoxTexts& boxes)
+{
+    std::optional<std::string> refusal;
     edit([&] {
         switch (command.kind) {
         case CommandKind::Label:
-            label(boxes);
+            refusal = label(boxes);
             break;
         case CommandKind::Remark:
             store(remarkLine(boxes[command.box]));
@@ -140,21 +149,51 @@ void Editor::click(const Command& command, BoxTexts& boxes)
             break;
         }
     });
+    return refusal;
 }
 
-void Editor::label(BoxTexts& boxes)
+std::optional<std::string> Editor::label(BoxTexts& boxes)
 {
-    const double number = roundHalfEven(leadingValue(boxes[Box::Labels])) + 1;
-    if (!(number >= kFirstLabel && number <= kLastLabel))
-        return;
-    m_labelNo = static_cast<long long>(number);
-    // Two-digit labels keep this address; resolution settles the one-digit ones.
-    m_labels.setAddress(static_cast<double>(m_labelNo), m_instrCount);
+    const double asked = roundHalfEven(leadingValue(boxes[Box::Labels])) + 1;
+    const std::string last = std::to_string(kLastLabel);
+    if (asked < kFirstLabel)
+        return "Label L made no label: it takes the first free number above the one in the label box "
+               "(Text5), and labels are numbered from "
+            + std::to_string(kFirstLabel) + " to " + last + ". Type 0 or more into Text5.";
+    if (asked > kLastLabel)
+        return "Label L made no label: label numbers end at " + last
+            + ", and the label box (Text5) holds " + last
+            + " or more. Type a lower number into Text5: Label L takes the first free number above it.";
+
+    // A second label line with a number would move every jump to it.
+    std::array<bool, LabelTable::kLabelCount> taken{};
+    const auto replaced = replacedIndex();
+    for (std::size_t i = 0; i < m_list.count(); ++i) {
+        if (i != replaced)
+            if (const auto slot = definedLabel(m_list.line(i)))
+                taken[*slot] = true;
+    }
+    auto number = static_cast<long long>(asked);
+    while (number <= kLastLabel && taken[static_cast<std::size_t>(number)])
+        ++number;
+    if (number > kLastLabel) {
+        const bool anyFree = std::find(taken.begin() + kFirstLabel, taken.end(), false) != taken.end();
+        if (!anyFree)
+            return "Label L made no label: label lines carry every number from " + std::to_string(kFirstLabel)
+                + " to " + last + " already, as many labels as a program can have.";
+        return "Label L made no label: label lines carry every number from "
+            + std::to_string(static_cast<long long>(asked)) + " to " + last
+            + " already, and label numbers end at " + last
+            + ". Type a lower number into the label box (Text5): Label L takes the first free number above it.";
+    }
+
+    m_labelNo = number;
     store(labelLine(m_labelNo));
     --m_instrCount;
     const std::string shown = std::to_string(m_labelNo);
     setBox(boxes, Box::Labels, shown);
     setBox(boxes, Box::Branches, shown);
+    return std::nullopt;
 }
 
 void Editor::insert()
@@ -181,7 +220,7 @@ void Editor::deleteLine()
             else if (index == m_writePos)
                 m_writePos = static_cast<long long>(m_list.count());
         }
-        resolveLabels(m_list, m_labels);
+        m_labels = resolveLabels(m_list);
     });
 }
 
@@ -192,6 +231,7 @@ void Editor::newProgram(BoxTexts& boxes)
         m_writePos = 0;
         m_instrCount = 0;
         m_labelNo = 0;
+        m_labels = LabelTable{};
         setBox(boxes, Box::Labels, numText(0));
         setBox(boxes, Box::Branches, numText(1));
     });
@@ -206,7 +246,7 @@ void Editor::load(std::vector<std::string> lines, BoxTexts& boxes)
         m_labelNo = 0;
         m_writePos = static_cast<long long>(m_list.count());
         m_instrCount = static_cast<long long>(m_list.count());
-        resolveLabels(m_list, m_labels);
+        m_labels = resolveLabels(m_list);
         setBox(boxes, Box::Labels, numText(1));
     });
 }

@@ -44,17 +44,20 @@ public:
     void select(std::optional<std::size_t> index) { m_list.select(index); }
 
     // A click on a command button: builds its line from the box it reads and
-    // stores it. "Label L" makes the label numbered one above the number in
-    // the Labels box and shows that number in both label boxes; it does
-    // nothing when the number would fall outside 1-90.
-    void click(const Command& command, BoxTexts& boxes);
+    // stores it. "Label L" makes the label with the first number above the
+    // one in the Labels box that no other label line carries, and shows that
+    // number in both label boxes, so that the jumps made next go to it. When
+    // no such number is left up to 90 (or the box is below 0) it makes
+    // nothing and gives the reason, in plain single-byte words.
+    std::optional<std::string> click(const Command& command, BoxTexts& boxes);
     // Puts a placeholder line before the selected line; the next line stored
     // without a selection fills it. Nothing without a selection.
     void insert();
     // Removes the selected line (if any) and resolves the labels. WritePos
     // stays on the same slot, so a pending placeholder is still filled next.
     void deleteLine();
-    // "New": empties the program; the label boxes show " 0" and " 1".
+    // "New": empties the program, and with it every label; the label boxes
+    // show " 0" and " 1".
     void newProgram(BoxTexts& boxes);
     // Opening a file: replaces the program by the lines read, with the same
     // result as storing each one in turn into an emptied list; the Labels box
@@ -94,7 +97,9 @@ private:
     // Sets a box the editor writes, keeping the change for undo.
     void setBox(BoxTexts& boxes, Box box, std::string text);
     void store(std::string newLine);
-    void label(BoxTexts& boxes);
+    // The index the next stored line replaces, if it replaces one.
+    std::optional<std::size_t> replacedIndex() const;
+    std::optional<std::string> label(BoxTexts& boxes);
 
     ProgramList m_list;
     LabelTable m_labels;

@@ -18,14 +18,15 @@ std::string addressDigits(long long address)
 
 }  // namespace
 
-void resolveLabels(ProgramList& list, LabelTable& labels)
+LabelTable resolveLabels(ProgramList& list)
 {
+    LabelTable labels;
     long long pc = 0;
     for (const std::string& line : list.lines()) {
         if (isInstructionLine(line))
             ++pc;
         else if (const auto slot = definedLabel(line))
-            labels.setAddress(static_cast<double>(*slot), pc);
+            labels.define(static_cast<double>(*slot), pc);
     }
 
     for (std::size_t i = 0; i < list.count(); ++i) {
@@ -38,6 +39,7 @@ void resolveLabels(ProgramList& list, LabelTable& labels)
         if (rewritten != line)
             list.setLine(i, std::move(rewritten));
     }
+    return labels;
 }
 
 std::optional<FarJump> findFarJump(const ProgramList& list, const LabelTable& labels)

@@ -11,9 +11,12 @@ namespace nubric {
 // Highest address the operand byte of a jump can carry.
 constexpr long long kMaxJumpAddress = 255;
 
-// Recomputes every label's address from the list (the number of instruction
-// lines before its label line) and rewrites the address byte of every jump line.
-void resolveLabels(ProgramList& list, LabelTable& labels);
+// The labels the lines define, each at the number of instruction lines before
+// its label line (the later line wins where two carry one number), with the
+// address byte of every jump line rewritten to match. The lines alone decide:
+// a jump to a label no line defines gets address 0, whatever the program
+// held before, so one program gives one set of code words however it was made.
+LabelTable resolveLabels(ProgramList& list);
 
 // A jump whose target lies beyond the reach of its operand byte.
 struct FarJump {

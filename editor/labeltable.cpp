@@ -18,10 +18,18 @@ long long LabelTable::address(double labelNumber) const
     return index ? m_address[*index] : 0;
 }
 
-void LabelTable::setAddress(double labelNumber, long long address)
+bool LabelTable::defines(double labelNumber) const
 {
-    if (const auto index = slot(labelNumber))
+    const auto index = slot(labelNumber);
+    return index && m_defined.test(*index);
+}
+
+void LabelTable::define(double labelNumber, long long address)
+{
+    if (const auto index = slot(labelNumber)) {
         m_address[*index] = address;
+        m_defined.set(*index);
+    }
 }
 
 }  // namespace nubric

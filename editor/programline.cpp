@@ -1,5 +1,7 @@
 #include "editor/programline.h"
 
+#include <algorithm>
+
 #include "common/hextext.h"
 #include "common/leadingvalue.h"
 #include "editor/labeltable.h"
@@ -35,13 +37,13 @@ bool isJumpLine(std::string_view line)
 
 bool isLabelLine(std::string_view line)
 {
-    if (isInstructionLine(line))
+    if (!line.starts_with(kPseudoLineIndent))
         return false;
-    const std::string_view last = lastChars(line, 4);
-    if (last.starts_with(" L"))
-        return true;
-    return last.size() == 4 && last[0] == 'L' && isDigit(last[1]) && isDigit(last[2])
-        && last[3] == ':';
+    line.remove_prefix(kPseudoLineIndent.size());
+    if (line.size() < 3 || line.front() != 'L' || line.back() != ':')
+        return false;
+    const std::string_view digits = line.substr(1, line.size() - 2);
+    return std::all_of(digits.begin(), digits.end(), isDigit);
 }
 
 double labelNumber(std::string_view line)

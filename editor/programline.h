@@ -22,8 +22,8 @@ std::string codeWordText(unsigned codeWord);
 bool isInstructionLine(std::string_view line);
 // An instruction line with one of the jump opcodes 0x20-0x26.
 bool isJumpLine(std::string_view line);
-// A non-instruction line ending like a label line: blank, "L", one character
-// and ":", or "L", two digits and ":".
+// Fourteen blanks, "L", decimal digits and ":", and nothing else: the one form
+// a label line was ever written in. A remark that ends like one is a remark.
 bool isLabelLine(std::string_view line);
 // The label number a label or jump line ends with ("L7:" gives 7, "L12:" 12).
 double labelNumber(std::string_view line);

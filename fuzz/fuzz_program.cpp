@@ -169,21 +169,9 @@ void checkSaveAndOpen(const Editor& editor)
     checkState(reopened, "reopened");
     FUZZ_CHECK(reopened.list().count() == expectedBack.lines.size(),
                listing(editor) + "\n  reopened:" + listing(reopened));
-    // Same lines, and nothing remembered that the program lacks: a jump to a
-    // label no line defines must have read address 0 before as well.
-    bool equivalent = !expectedBack.staleJumps;
-    std::set<std::size_t> defined;
-    for (const std::string& line : lines)
-        if (const auto label = definedLabel(line))
-            defined.insert(*label);
-    for (const std::string& line : lines) {
-        if (!isJumpLine(line))
-            continue;
-        const double number = labelNumber(line);
-        const auto slot = LabelTable::slot(number);
-        if ((!slot || !defined.contains(*slot)) && editor.labels().address(number) != 0)
-            equivalent = false;
-    }
+    // Same lines: nothing is remembered that the program lacks, so the code
+    // words are the same too, unless a label number overlaps an address.
+    bool equivalent = true;
     for (std::size_t i = 0; i < expectedBack.lines.size(); ++i) {
         std::string back = reopened.list().line(i);
         std::string expected = expectedBack.lines[i];

@@ -112,7 +112,8 @@ constexpr Control kControls[] = {
     commandButton("Command16", Op::Gosub, 4, 2),
     commandButton("Command15", Op::IfEqualGoto, 4, 3),
     numberBox("Text5", Box::Labels, 4,
-              "The label number the jumps of its row go to; Label L numbers the next label one above it"),
+              "The label number the jumps of its row go to; Label L numbers the next label with the first free "
+              "number above it"),
 
     commandButton("Command23", Op::IfGreaterGoto, 5, 0),
     commandButton("Command22", Op::IfLessGoto, 5, 1),

@@ -66,7 +66,7 @@ QString commandToolTip(const Command& command)
     case CommandKind::Fixed:
         return QStringLiteral("Opcode %1, no operand").arg(opcode);
     case CommandKind::Label:
-        return QStringLiteral("New label line, numbered one above %1").arg(box);
+        return QStringLiteral("New label line, numbered with the first free number above %1").arg(box);
     case CommandKind::Remark:
         return QStringLiteral("Remark line with the text of %1").arg(box);
     }
@@ -86,7 +86,8 @@ QString commandDescription(const Command& command)
     case CommandKind::Fixed:
         return QStringLiteral("Stores a line; opcode %1, no operand").arg(opcode);
     case CommandKind::Label:
-        return QStringLiteral("Stores a new label line, numbered one above the box \"%1\"").arg(box);
+        return QStringLiteral("Stores a new label line, numbered with the first free number above the box \"%1\"")
+            .arg(box);
     case CommandKind::Remark:
         return QStringLiteral("Stores a remark line with the text of the box \"%1\"").arg(box);
     }

@@ -61,4 +61,30 @@ QRect geometryOf(const Control& control, QSize windowSize)
     return rect;
 }
 
+QRect geometryOf(const Control& control, QSize windowSize, NoticeRoom notice)
+{
+    if (notice.height <= 0)
+        return geometryOf(control, windowSize);
+    if (notice.windowGrew)
+        return geometryOf(control, QSize(windowSize.width(), windowSize.height() - notice.height));
+    QRect rect = geometryOf(control, windowSize);
+    if (control.growth == Growth::Terminal)
+        rect.setHeight(std::max(std::min(rect.height(), kSmallestTerminal), rect.height() - notice.height));
+    return rect;
+}
+
+QRect noticeGeometry(QSize windowSize, NoticeRoom notice, int gap)
+{
+    QRect terminal;
+    QRect files;
+    for (const Control& control : controlTable()) {
+        if (control.growth == Growth::Terminal)
+            terminal = geometryOf(control, windowSize, notice);
+        else if (control.growth == Growth::FileList)
+            files = geometryOf(control, windowSize, notice);
+    }
+    return {files.left(), terminal.bottom() + 1 + gap, terminal.right() - files.left() + 1,
+            std::max(0, notice.height - gap)};
+}
+
 }  // namespace nubric

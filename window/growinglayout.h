@@ -22,4 +22,19 @@ std::optional<QRect> geometryAt(std::string_view name, QSize windowSize);
 // The same for a control of the table, which always has its place.
 QRect geometryOf(const Control& control, QSize windowSize);
 
+// The room a notice takes at the window's foot: its height, gap included, and
+// whether the window grew by it. A window that grew places its controls as
+// the window it was; one that could not grow takes the height from the
+// terminal box, down to kSmallestTerminal.
+struct NoticeRoom {
+    int height = 0;
+    bool windowGrew = false;
+};
+inline constexpr int kSmallestTerminal = 30;
+QRect geometryOf(const Control& control, QSize windowSize, NoticeRoom notice);
+
+// Where the notice itself sits: across the window below the terminal box, from
+// the left edge of the file list to the right edge of the terminal box.
+QRect noticeGeometry(QSize windowSize, NoticeRoom notice, int gap);
+
 }  // namespace nubric

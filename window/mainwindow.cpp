@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -13,6 +14,8 @@
 #include <QSignalBlocker>
 #include <stdexcept>
 
+#include "board/programlisting.h"
+#include "editor/boxreading.h"
 #include "files/filenametext.h"
 #include "files/fileproblem.h"
 #include "files/programfolder.h"
@@ -108,6 +111,8 @@ MainWindow::MainWindow(PortMaker ports, std::unique_ptr<PortFacts> facts, QWidge
     addKeys();
     setReadingTabOrder(*this);
     new FocusRing(*this);
+    m_notice = new NoticeBar(*this);
+    connect(m_notice, &NoticeBar::roomChanged, this, &MainWindow::placeControls);
 
     const std::filesystem::path settings = workingSettingsFile();
     m_session = new BoardSession(ports ? std::move(ports) : PortMaker(makeSystemPort),
@@ -203,6 +208,8 @@ void MainWindow::connectControl(const Control& control, QWidget* widget)
     case ControlKind::ProgramList:
         m_program->setSelectionMode(QAbstractItemView::SingleSelection);
         m_program->setUniformItemSizes(true);
+        // The mark of a jump to a label no line defines, within a row's height.
+        m_program->setIconSize(QSize(12, 12));
         // A child of the document it reads, so that it never outlives it.
         m_programModel = new ProgramListModel(*m_document, m_document);
         m_program->setModel(m_programModel);
@@ -270,8 +277,16 @@ void MainWindow::perform(KeyAction action)
     case KeyAction::Save: saveProgram(); break;
     case KeyAction::Open: openProgram(); break;
     case KeyAction::New: newProgram(); break;
-    case KeyAction::Run: m_session->download(Destination::Run, m_document->editor()); break;
-    case KeyAction::Eeprom: m_session->download(Destination::Eeprom, m_document->editor()); break;
+    case KeyAction::Run:
+        followSettings();
+        warnOfUndefinedLabels();
+        m_session->download(Destination::Run, m_document->editor());
+        break;
+    case KeyAction::Eeprom:
+        followSettings();
+        warnOfUndefinedLabels();
+        m_session->download(Destination::Eeprom, m_document->editor());
+        break;
     case KeyAction::DeleteLine: m_document->deleteLine(); break;
     case KeyAction::InsertLine: m_document->insert(); break;
     case KeyAction::Connect: connectByKey(); break;
@@ -280,9 +295,18 @@ void MainWindow::perform(KeyAction action)
 
 void MainWindow::showCaption(const std::string& portItem)
 {
+    m_captionPort = portItem;
     m_caption = QString::fromLocal8Bit(windowCaption(portItem).c_str());
     // Qt shows the mark as "*" only while the program is modified.
     setWindowTitle(m_caption + kModifiedMark);
+}
+
+void MainWindow::followSettings()
+{
+    const PortResult<std::string> portItem = readPortSetting(m_session->settingsFile());
+    const std::string item = portItem ? portItem.value() : "";
+    if (item != m_captionPort)
+        showCaption(item);
 }
 
 void MainWindow::addKeys()
@@ -344,15 +368,37 @@ void MainWindow::watchFolder()
     // "." rather than the folder's path, which Qt would read as UTF-8: a
     // folder named in Latin-1 is watched as well.
     m_folderWatch->addPath(QStringLiteral("."));
-    connect(m_folderWatch, &QFileSystemWatcher::directoryChanged, this, &MainWindow::refreshFiles);
+    // The caption follows the settings file: written in place it changes, replaced
+    // whole (as the tool and most editors write it) the folder does, and the
+    // new file is watched from then on.
+    const QString settings = QString::fromStdString(m_session->settingsFile().string());
+    const auto watchSettings = [this, settings] {
+        if (!m_folderWatch->files().contains(settings) && QFileInfo::exists(settings))
+            m_folderWatch->addPath(settings);
+        followSettings();
+    };
+    connect(m_folderWatch, &QFileSystemWatcher::directoryChanged, this, [this, watchSettings] {
+        refreshFiles();
+        watchSettings();
+    });
+    connect(m_folderWatch, &QFileSystemWatcher::fileChanged, this, watchSettings);
     refreshFiles();  // what came or went before the watch began
+    watchSettings();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
-    for (const auto& [control, widget] : m_placed)
-        widget->setGeometry(geometryOf(*control, size()));
+    placeControls();
     QWidget::resizeEvent(event);
+}
+
+void MainWindow::placeControls()
+{
+    const NoticeRoom room = m_notice != nullptr ? m_notice->room() : NoticeRoom{};
+    for (const auto& [control, widget] : m_placed)
+        widget->setGeometry(geometryOf(*control, size(), room));
+    if (m_notice != nullptr)
+        m_notice->place();
 }
 
 void MainWindow::changeEvent(QEvent* event)
@@ -362,6 +408,9 @@ void MainWindow::changeEvent(QEvent* event)
         keepSelectionReadable(*this);
         shareButtonPalette(*this);
     }
+    // Back from another window, which may have chosen another port.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_session != nullptr)
+        followSettings();
     QWidget::changeEvent(event);
 }
 
@@ -395,8 +444,19 @@ void MainWindow::showBoxes(const BoxTexts& boxes)
 void MainWindow::clickCommand(const Command& command)
 {
     BoxTexts boxes = boxTexts();
-    m_document->click(command, boxes);
+    const std::string read = boxes[command.box];
+    const std::optional<std::string> refusal = m_document->click(command, boxes);
     showBoxes(boxes);
+    if (refusal)
+        m_notice->showNotice(NoticeBar::Level::Warning, fromBytes(*refusal));
+    else if (const std::optional<std::string> note = boxReadingNote(command, read))
+        m_notice->showNotice(NoticeBar::Level::Information, fromBytes(*note));
+}
+
+void MainWindow::warnOfUndefinedLabels()
+{
+    if (const std::optional<std::string> warning = undefinedLabelWarning(programListing(m_document->editor())))
+        m_notice->showNotice(NoticeBar::Level::Warning, fromBytes(*warning));
 }
 
 void MainWindow::newProgram()
@@ -427,6 +487,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     m_document->close();
+    // The height a notice took is not the window's own.
+    m_notice->dismiss();
     keepWindowGeometry(*this);
     event->accept();
 }
@@ -504,6 +566,7 @@ void MainWindow::showMessage(QMessageBox::Icon icon, const QString& name, const 
 
 void MainWindow::startTerminal()
 {
+    followSettings();
     m_session->startTerminal();
 }
 

@@ -26,6 +26,7 @@
 #include "port/portmaker.h"
 #include "session/boardsession.h"
 #include "window/controltable.h"
+#include "window/noticebar.h"
 #include "window/terminalbox.h"
 
 class QFileSystemWatcher;
@@ -71,6 +72,11 @@ public:
     // The board log window once it was opened, else null.
     BoardLogWindow* boardLogWindow() const { return m_boardLog; }
 
+    // The bar at the window's foot for what the user should know now: a
+    // number read otherwise than it looks, a label not made, jumps to labels
+    // no line defines before a send.
+    NoticeBar& notice() { return *m_notice; }
+
     // Opens the plot window, or brings it to the front.
     void openPlot();
     // Opens the board log window, or brings it to the front.
@@ -107,6 +113,12 @@ private:
     void perform(KeyAction action);
     // The caption for the port item, with the place of the modified mark.
     void showCaption(const std::string& portItem);
+    // The caption names the port the settings file names now: a click uses that one.
+    void followSettings();
+    // Places every control, and the notice, for the window's size and the notice's room.
+    void placeControls();
+    // Before a send: the jumps to labels no line defines, by their lines.
+    void warnOfUndefinedLabels();
     void addKeys();
     // Once, when the first frame is out or at the latest after kStartUpLaterMilliseconds.
     void startUpLater();
@@ -158,6 +170,8 @@ private:
     // places them anew from their rows.
     std::vector<std::pair<const Control*, QWidget*>> m_placed;
     QString m_caption;
+    std::string m_captionPort;  // the port item the caption names
+    NoticeBar* m_notice = nullptr;
     ReturnPressesButton* m_returnPresses = nullptr;
 
     ProgramRecovery* m_recovery = nullptr;  // the document's; none where the system has no data folder

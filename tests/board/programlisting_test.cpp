@@ -115,3 +115,194 @@ TEST(ProgramListing, SendsWhatTheDownloadSends)
         EXPECT_EQ(listedCodeWords(programListing(editor)), planDownload(Destination::Run, editor).codeWords);
     }
 }
+
+namespace {
+
+// A program of labels at other places, opened before: nothing of it may
+// reach the code words of the program opened after it.
+const Lines kOtherProgram = [] {
+    Lines lines;
+    for (int label = 0; label <= 12; ++label) {
+        lines.insert(lines.end(), 3, "0x4A00  Nop ");
+        lines.push_back(kIndent + "L" + std::to_string(label) + ":");
+    }
+    return lines;
+}();
+
+// Ways of coming to a program in the window: each ends with the editor
+// holding exactly its lines, after edits that defined labels elsewhere.
+struct Route {
+    const char* name;
+    void (*take)(Editor& editor, const Lines& program);
+};
+
+BoxTexts clicked(Editor& editor, Op op, const char* text)
+{
+    const Command& pressed = command(op);
+    BoxTexts boxes;
+    boxes.set(pressed.box, text);
+    editor.click(pressed, boxes);
+    return boxes;
+}
+
+const Route kRoutes[] = {
+    {"opened", [](Editor& editor, const Lines& program) {
+         BoxTexts boxes;
+         editor.load(program, boxes);
+     }},
+    {"opened over another program", [](Editor& editor, const Lines& program) {
+         BoxTexts boxes;
+         editor.load(kOtherProgram, boxes);
+         editor.load(program, boxes);
+     }},
+    {"New, then every line stored", [](Editor& editor, const Lines& program) {
+         BoxTexts boxes;
+         editor.load(kOtherProgram, boxes);
+         editor.newProgram(boxes);
+         for (const std::string& line : program)
+             editor.storeLine(line);
+     }},
+    {"labels made above it and deleted", [](Editor& editor, const Lines& program) {
+         BoxTexts boxes;
+         editor.load(program, boxes);
+         // Label L and jumps at the top, then each of those lines deleted.
+         for (const char* label : {"0", "3", "9", "11"}) {
+             editor.select(0);
+             editor.insert();
+             clicked(editor, Op::Label, label);
+             editor.select(0);
+             editor.insert();
+             clicked(editor, Op::Nop, "");
+         }
+         for (int deleted = 0; deleted < 8; ++deleted) {
+             editor.select(0);
+             editor.deleteLine();
+         }
+     }},
+    {"edits undone", [](Editor& editor, const Lines& program) {
+         BoxTexts boxes;
+         editor.load(program, boxes);
+         const std::size_t steps = editor.history().undoCount();
+         clicked(editor, Op::Label, "0");
+         clicked(editor, Op::Nop, "");
+         clicked(editor, Op::Goto, "1");
+         editor.newProgram(boxes);
+         editor.load(kOtherProgram, boxes);
+         clicked(editor, Op::Label, "20");
+         while (editor.history().undoCount() > steps)
+             editor.undo(boxes);
+         editor.redo(boxes);
+         editor.undo(boxes);
+     }},
+};
+
+// A program built by clicks, as a user builds one.
+Lines builtByClicks(void (*build)(Editor&))
+{
+    Editor editor;
+    BoxTexts boxes;
+    editor.newProgram(boxes);
+    build(editor);
+    return editor.list().lines();
+}
+
+}  // namespace
+
+TEST(ProgramListing, OneProgramGivesTheSameCodeWordsWhateverRouteMadeIt)
+{
+    std::vector<std::pair<std::string, Lines>> programs;
+    for (const auto& entry : std::filesystem::directory_iterator(NUBRIC_EXAMPLES_DIR))
+        if (entry.path().extension() == ".nubr")
+            programs.emplace_back(entry.path().filename().string(), readProgram(entry.path()).value());
+    programs.emplace_back("a label deleted", builtByClicks([](Editor& editor) {
+        clicked(editor, Op::Label, "0");   // L1
+        clicked(editor, Op::Nop, "");
+        clicked(editor, Op::Label, "1");   // L2
+        clicked(editor, Op::Nop, "");
+        clicked(editor, Op::Goto, "2");
+        clicked(editor, Op::Goto, "1");
+        editor.select(2);
+        editor.deleteLine();  // L2
+    }));
+    programs.emplace_back("a two-digit label deleted", builtByClicks([](Editor& editor) {
+        for (int i = 0; i < 5; ++i)
+            clicked(editor, Op::Nop, "");
+        clicked(editor, Op::Label, "11");  // L12
+        clicked(editor, Op::Gosub, "12");
+        editor.select(5);
+        editor.deleteLine();
+    }));
+    programs.emplace_back("duplicated labels",
+                          Lines{kIndent + "L2:", "0x4A00  Nop ", kIndent + "L2:", "0x4A00  Nop ", kIndent + "L2:",
+                                "0x2000  Goto L2:", "0x2400  If A<B Goto L2:"});
+    programs.emplace_back("remark-like labels", builtByClicks([](Editor& editor) {
+        clicked(editor, Op::Nop, "");
+        clicked(editor, Op::Remark, "back to L1:");
+        clicked(editor, Op::Nop, "");
+        clicked(editor, Op::Remark, "CALLS");
+        clicked(editor, Op::Goto, "1");
+        clicked(editor, Op::Goto, "0");
+    }));
+    // As Open reads a file: fourteen blanks before every item that does not begin with "0".
+    const Lines opened = programFileLines("0x4A00  Nop \r\nback to L1:\r\n0x4A00  Nop \r\n   x L2:\r\nREM CALLS\r\n"
+                                          "0x2000  Goto L1:\r\n0x2100  Gosub L2:\r\n0x2000  Goto L0:\r\n  L3:\r\n"
+                                          "0x4A00  Nop \r\n0x2000  Goto L3:\r\n");
+    ASSERT_EQ(opened.at(1), kIndent + "back to L1:");
+    ASSERT_EQ(opened.at(8), kIndent + "L3:");
+    programs.emplace_back("remark-like labels opened", opened);
+
+    for (const auto& [name, program] : programs) {
+        for (const Route& route : kRoutes) {
+            SCOPED_TRACE(name + ", " + route.name);
+            Editor editor;
+            route.take(editor, program);
+            // As `nubric list` shows the file the window saves.
+            const Lines saved = programFileLines(programFileText(editor.list().lines()));
+            const std::vector<ListedLine> fromFile = programListing(editorWith(saved));
+            const std::vector<ListedLine> shown = programListing(editor);
+            ASSERT_EQ(shown.size(), fromFile.size());
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + editor.list().line(i));
+                EXPECT_EQ(shown[i].code, fromFile[i].code);
+                EXPECT_EQ(lineCode(editor.list().line(i)), lineCode(saved[i]));
+                EXPECT_EQ(shown[i].address, fromFile[i].address);
+                EXPECT_EQ(shown[i].kind, fromFile[i].kind);
+                EXPECT_EQ(flagsOf(shown[i]), flagsOf(fromFile[i]));
+            }
+            EXPECT_EQ(planDownload(Destination::Run, editor).codeWords,
+                      planDownload(Destination::Run, editorWith(saved)).codeWords);
+        }
+    }
+}
+
+TEST(ProgramListing, AJumpToALabelNoLineDefinesIsFlaggedAndWarnedOfInTheSameWords)
+{
+    // A remark that ends like a label line is a remark, in a file as in the window.
+    const std::vector<ListedLine> fromFile = programListing(
+        editorWith(programFileLines("back to L1:\r\n  L2:\r\n0x2000  Goto L1:\r\n0x2000  Goto L2:\r\n")));
+    EXPECT_EQ(fromFile[0].kind, ListedKind::Remark);
+    EXPECT_EQ(fromFile[1].kind, ListedKind::Label);
+    EXPECT_EQ(flagsOf(fromFile[2]), std::vector{ListingFlag::UndefinedLabel});
+    EXPECT_TRUE(fromFile[3].notes.empty());
+
+    Lines lines{kIndent + "L1:", "0x2000  Goto L1:", kIndent + "REM back to L2:", "0x2000  Goto L2:",
+                "0x2100  Gosub L95:"};
+    const std::vector<ListedLine> listing = programListing(editorWith(lines));
+    EXPECT_TRUE(listing[1].notes.empty());
+    ASSERT_EQ(flagsOf(listing[3]), std::vector{ListingFlag::UndefinedLabel});
+    EXPECT_EQ(listing[3].notes[0].text, "jumps to L2:, which no line defines: it goes to address 0");
+    EXPECT_EQ(listing[3].notes[0].text, undefinedLabelText(2));
+    EXPECT_EQ(flagsOf(listing[4]), std::vector{ListingFlag::UndefinedLabel});
+    EXPECT_EQ(undefinedLabelWarning(listing),
+              "Line 4 jumps to L2:, which no line defines: it goes to address 0; line 5 jumps to L95:, which no "
+              "line defines: it goes to address 0.");
+
+    lines.insert(lines.end(), 6, "0x2200  If A=B Goto L7:");
+    EXPECT_EQ(undefinedLabelWarning(programListing(editorWith(lines))),
+              "Line 4 jumps to L2:, which no line defines: it goes to address 0; line 5 jumps to L95:, which no "
+              "line defines: it goes to address 0; line 6 jumps to L7:, which no line defines: it goes to address 0; "
+              "line 7 jumps to L7:, which no line defines: it goes to address 0; and 4 more lines, marked in the "
+              "program list.");
+    EXPECT_EQ(undefinedLabelWarning(programListing(editorWith({kIndent + "L1:", "0x2000  Goto L1:"}))),
+              std::nullopt);
+}

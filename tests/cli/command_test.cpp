@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -100,10 +101,11 @@ protected:
     void SetUp() override { test::ensureCoreApplication(); }
 
     // The program started in the test's folder without a display, not yet finished.
-    std::unique_ptr<QProcess> start(const QStringList& arguments, QProcessEnvironment environment = headless())
+    std::unique_ptr<QProcess> start(const QStringList& arguments, QProcessEnvironment environment = headless(),
+                                    const QString& executable = QStringLiteral(NUBRIC_PROGRAM))
     {
         auto process = std::make_unique<QProcess>();
-        process->setProgram(QStringLiteral(NUBRIC_PROGRAM));
+        process->setProgram(executable);
         process->setArguments(arguments);
         process->setWorkingDirectory(QString::fromStdString(folder.path().string()));
         process->setProcessEnvironment(environment);
@@ -458,6 +460,27 @@ TEST_F(CommandTest, BadUsageAndUnreadableFilesEndWith2)
         {{QStringLiteral("list"), QStringLiteral("lesson3"), QStringLiteral("--port"), port}, "Unknown option 'port'"},
         {{QStringLiteral("send"), QStringLiteral("lesson3")}, "unknown subcommand \"send\""},
         {{QStringLiteral("help"), QStringLiteral("send")}, "help takes one subcommand"},
+        {{QStringLiteral("sim")}, "sim: give one FILE"},
+        {{QStringLiteral("sim"), QStringLiteral("missing")}, "could not open \"missing.nubr\""},
+        {{QStringLiteral("sim"), QStringLiteral("lesson3"), QStringLiteral("--input"), QStringLiteral("300")},
+         "sim: --input \"300\": give a number from 0 to 255: decimal (200), hexadecimal (0xC8) or four to eight "
+         "binary digits (11001000)"},
+        {{QStringLiteral("sim"), QStringLiteral("lesson3"), QStringLiteral("--pin"), QStringLiteral("high")},
+         "sim: --pin \"high\""},
+        {{QStringLiteral("sim"), QStringLiteral("lesson3"), QStringLiteral("--ad1"), QStringLiteral("-1")},
+         "sim: --ad1 \"-1\""},
+        {{QStringLiteral("sim"), QStringLiteral("lesson3"), QStringLiteral("--time"), QStringLiteral("1,5")},
+         "sim: --time \"1,5\": give seconds of simulated time"},
+        {{QStringLiteral("sim"), QStringLiteral("lesson3"), QStringLiteral("--time"), QStringLiteral("1e99")},
+         "sim: --time \"1e99\""},
+        {{QStringLiteral("sim"), QStringLiteral("lesson3"), QStringLiteral("--steps"), QStringLiteral("-3")},
+         "sim: --steps \"-3\": give a whole number of instructions"},
+        {{QStringLiteral("sim"), QStringLiteral("lesson3"), QStringLiteral("--steps"), QStringLiteral("1"),
+          QStringLiteral("--steps"), QStringLiteral("2")},
+         "sim: give one --steps"},
+        {{QStringLiteral("sim"), QStringLiteral("lesson3"), QStringLiteral("--instruction-time"), QStringLiteral("0.5")},
+         "sim: --instruction-time \"0.5\": give microseconds from 1 to 1000000"},
+        {{QStringLiteral("sim"), QStringLiteral("lesson3"), QStringLiteral("--port"), port}, "Unknown option 'port'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -914,14 +937,14 @@ TEST_F(CommandTest, HelpAndVersion)
     EXPECT_EQ(version.out, "nubric 1.1\n");
     const Finished help = run({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* said : {"run FILE", "eeprom FILE", "list FILE", "ports", "terminal", "help SUBCOMMAND",
+    for (const char* said : {"run FILE", "eeprom FILE", "list FILE", "ports", "terminal", "sim FILE", "help SUBCOMMAND",
                              "NUBRIC_PORT", "Exit codes:", "3    the program cannot be sent as it stands",
                              "130  stopped by Ctrl+C"})
         EXPECT_NE(help.out.find(said), std::string::npos) << said;
     EXPECT_EQ(run({QStringLiteral("help")}).out, help.out);
     EXPECT_GE(closingExamples(help.out).size(), 2u);
     for (const QString& subcommand : {QStringLiteral("run"), QStringLiteral("eeprom"), QStringLiteral("list"),
-                                      QStringLiteral("ports"), QStringLiteral("terminal")}) {
+                                      QStringLiteral("ports"), QStringLiteral("terminal"), QStringLiteral("sim")}) {
         SCOPED_TRACE(subcommand.toStdString());
         const Finished own = run({subcommand, QStringLiteral("--help")});
         EXPECT_EQ(own.exitCode, 0);
@@ -935,7 +958,7 @@ TEST_F(CommandTest, HelpAndVersion)
         for (const std::string& example : examples)
             EXPECT_NE((example + " ").find("nubric " + subcommand.toStdString() + " "), std::string::npos) << example;
         // Where the port comes from, with the short option and the environment.
-        const bool takesPort = subcommand != "list" && subcommand != "ports";
+        const bool takesPort = subcommand != "list" && subcommand != "ports" && subcommand != "sim";
         EXPECT_EQ(own.out.find("-p, --port <P>") != std::string::npos, takesPort);
         EXPECT_EQ(own.out.find("NUBRIC_PORT") != std::string::npos, takesPort);
     }
@@ -1211,4 +1234,163 @@ TEST_F(CommandTest, RunWritesOneJsonArrayInTheOrderGivenOnceAllAreDone)
         EXPECT_TRUE(sent.value("error").isNull());
         EXPECT_TRUE(sent.value("message").isNull());
     }
+}
+
+// The board model on the command line: the examples and a few programs of
+// the test's own, in the test's folder.
+class SimTest : public CommandTest {
+protected:
+    void SetUp() override
+    {
+        CommandTest::SetUp();
+        for (const auto& entry : std::filesystem::directory_iterator(NUBRIC_EXAMPLES_DIR))
+            std::filesystem::copy_file(entry.path(), folder.path() / entry.path().filename());
+        folder.write("sum.nubr", programFileText({"0x0105  A = 5", "0x0207  B = 7", "0x2A00  A = A + B ",
+                                                  "0x4200  Print A ", "0x4900  End "}));
+        folder.write("divide.nubr", programFileText({kIndent + "REM divides by B, which is 0",
+                                                     "0x0105  A = 5", "0x2D00  A = A / B ", "0x4900  End "}));
+        folder.write("long.nubr", longProgram(300));
+    }
+
+    static std::string text(const std::filesystem::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+};
+
+TEST_F(SimTest, PrintsWhatTheBoardWouldAndEndsAsTheModelDoes)
+{
+    struct Case {
+        QStringList arguments;
+        std::string input;  // standard input
+        int exitCode;
+        const char* out;
+        const char* said;  // on standard error, after "nubric: "; nothing said when empty
+    };
+    const Case cases[] = {
+        {{"sim", "sum"}, "", 0, "12\n", ""},
+        {{"sim", "count.nubr", "--time", "1"}, "", 3, "0\n1\n2\n3\n4\n",
+         "count.nubr: stopped at 1 s of simulated time (--time) in the delay of line 6 (address 3)"},
+        {{"sim", "double", "--input", "5", "--input", "0x10"}, "", 1, "10\n32\n",
+         "double: line 3 (address 0): Input A got no answer: --input gave 2 answers and none is left"},
+        {{"sim", "double"}, "5\n 7 \r\n", 1, "10\n14\n",
+         "double: line 3 (address 0): Input A got no answer: standard input has no more lines"},
+        {{"sim", "-"}, text(folder.path() / "double.nubr"), 1, "",
+         "standard input: line 3 (address 0): Input A got no answer: standard input holds the program, so the "
+         "answers come only from --input"},
+        {{"sim", "divide"}, "", 1, "",
+         "divide: line 3 (address 1): A = A / B with B = 0: what the board does then is unknown"},
+        {{"sim", "threshold.nubr", "--ad0", "200", "--steps", "5"}, "", 3, "",
+         "threshold.nubr: stopped after 5 instructions (--steps) at line 11 (address 7)"},
+        {{"sim", "long"}, "", 1, "",
+         "long: line 257: address beyond 255: the board's addresses are one byte: the board would never get the "
+         "program as it stands"},
+        {{"sim", "double"}, "5\nfive\n", 2, "10\n",
+         "sim: line 2 of standard input, \"five\", is no answer: give a number from 0 to 255"},
+        {{"sim", "blink", "--pin", "10110000", "--ad2", "0xFF", "--instruction-time", "2.5", "--time", "0.75"}, "",
+         3, "", "blink: stopped at 0.75 s of simulated time (--time) in the delay of line 5 (address 2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Finished finished = runWithInput(c.arguments, c.input);
+        EXPECT_EQ(finished.exitCode, c.exitCode);
+        EXPECT_EQ(finished.out, c.out);
+        if (*c.said == '\0') {
+            EXPECT_EQ(finished.err, "");
+        } else {
+            EXPECT_TRUE(finished.err.starts_with(std::string("nubric: ") + c.said)) << finished.err;
+            EXPECT_EQ(linesOf(finished.err).size(), 1u) << finished.err;
+        }
+    }
+}
+
+TEST_F(SimTest, TracesEachInstructionWithItsLineAddressAndRegisters)
+{
+    const Finished finished = run({"sim", "sum", "--trace"});
+    EXPECT_EQ(finished.exitCode, 0) << finished.err;
+    EXPECT_EQ(finished.out,
+              "line 1  address 0  0x0105  A = 5  A=5 B=0 C=0 D=0  0.000010 s\n"
+              "line 2  address 1  0x0207  B = 7  A=5 B=7 C=0 D=0  0.000020 s\n"
+              "line 3  address 2  0x2A00  A = A + B  A=12 B=7 C=0 D=0  0.000030 s\n"
+              "line 4  address 3  0x4200  Print A  A=12 B=7 C=0 D=0  0.003477 s\n"
+              "12\n"
+              "line 5  address 4  0x4900  End  A=12 B=7 C=0 D=0  0.003487 s\n");
+}
+
+TEST_F(SimTest, WritesOneJsonObjectOfPrintsStateAndStop)
+{
+    const auto parsed = [](const Finished& finished) {
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(finished.out), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << finished.out;
+        EXPECT_TRUE(document.isObject());
+        return document.object();
+    };
+
+    const Finished waited =
+        run({"sim", "double", "--input", "5", "--input", "200", "--pin", "0x81", "--ad1", "9", "--json"});
+    EXPECT_EQ(waited.exitCode, 1);
+    EXPECT_NE(waited.err.find("none is left"), std::string::npos) << waited.err;
+    const QJsonObject all = parsed(waited);
+    EXPECT_EQ(all.value("prints").toArray(), (QJsonArray{10, 144}));
+    EXPECT_FALSE(all.contains("trace"));
+    const QJsonObject stop = all.value("stop").toObject();
+    EXPECT_EQ(stop.value("kind").toString(), "noAnswer");
+    EXPECT_EQ(stop.value("line").toInt(), 3);
+    EXPECT_EQ(stop.value("address").toInt(), 0);
+    EXPECT_TRUE(stop.value("reason").toString().startsWith("line 3 (address 0): Input A got no answer"));
+    const QJsonObject state = all.value("state").toObject();
+    for (const auto& [field, value] : std::vector<std::pair<const char*, int>>{
+             {"a", 144}, {"b", 200}, {"c", 0}, {"d", 0}, {"pout", 0}, {"pdir", 0}, {"pullup", 0}, {"pulldown", 0},
+             {"pwm1", 0}, {"pwm2", 0}, {"pins", 0x81}, {"ad0", 0}, {"ad1", 9}, {"ad2", 0}, {"address", 0},
+             {"line", 3}, {"steps", 10}})
+        EXPECT_EQ(state.value(field).toInt(-1), value) << field;
+    // Ten instructions and seven bytes printed at 9600 baud.
+    EXPECT_NEAR(state.value("time").toDouble(), 10 * 10e-6 + 7 * 11.0 / 9600, 1e-6);
+    EXPECT_EQ(state.value("memory").toArray().size(), 256);
+    EXPECT_EQ(state.value("returnStack").toArray(), QJsonArray());
+
+    const Finished traced = run({"sim", "sum", "--trace", "--steps", "2", "--json"});
+    EXPECT_EQ(traced.exitCode, 3);
+    const QJsonObject limited = parsed(traced);
+    EXPECT_EQ(limited.value("stop").toObject().value("kind").toString(), "stepLimit");
+    const QJsonArray trace = limited.value("trace").toArray();
+    ASSERT_EQ(trace.size(), 2);
+    EXPECT_EQ(trace.at(1).toObject(), (QJsonObject{{"line", 2}, {"address", 1}, {"code", 0x0207}, {"text", "B = 7"},
+                                                   {"a", 5}, {"b", 7}, {"c", 0}, {"d", 0}, {"time", 20e-6}}));
+
+    // A program the board would never get is not run, and says so in the same object.
+    const Finished refused = run({"sim", "long", "--json"});
+    EXPECT_EQ(refused.exitCode, 1);
+    const QJsonObject notRun = parsed(refused);
+    EXPECT_EQ(notRun.value("stop").toObject().value("kind").toString(), "cannotSend");
+    EXPECT_TRUE(notRun.value("stop").toObject().value("address").isNull());
+    EXPECT_EQ(notRun.value("prints").toArray(), QJsonArray());
+    EXPECT_EQ(notRun.value("state").toObject().value("steps").toInt(-1), 0);
+}
+
+TEST_F(SimTest, ATeachersLoopChecksAClassesProgramsWithDiff)
+{
+    // As the README shows it: thirty programs are no different from three.
+    std::filesystem::create_directories(folder.path() / "class");
+    std::filesystem::create_directories(folder.path() / "expected");
+    for (const char* name : {"count", "double", "sum"})
+        std::filesystem::copy_file(folder.path() / (std::string(name) + ".nubr"),
+                                   folder.path() / "class" / (std::string(name) + ".nubr"));
+    folder.write("expected/count.txt", "0\n1\n2\n3\n4\n");
+    folder.write("expected/double.txt", "10\n");
+    folder.write("expected/sum.txt", "13\n");  // what a student's program should have printed
+    const QString loop = QStringLiteral(
+        "mkdir -p got; "
+        "for f in class/*.nubr; do nubric sim \"$f\" --input 5 --time 1 > \"got/$(basename \"$f\" .nubr).txt\"; "
+        "done; diff -r expected got");
+    QProcessEnvironment environment = headless();
+    environment.insert(QStringLiteral("PATH"), QString::fromStdString(std::filesystem::path(NUBRIC_PROGRAM)
+                                                                          .parent_path()
+                                                                          .string())
+                                                   + ':' + environment.value(QStringLiteral("PATH")));
+    const Finished finished = finish(*start({QStringLiteral("-c"), loop}, environment, QStringLiteral("/bin/sh")));
+    EXPECT_EQ(finished.exitCode, 1);
+    EXPECT_EQ(finished.out, "diff -r expected/sum.txt got/sum.txt\n1c1\n< 13\n---\n> 12\n");
 }

@@ -1,6 +1,7 @@
 // What the subcommands print: the listing, the ports, result lines and the
 // board's numbers.
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "cli/listcommand.h"
 #include "cli/portscommand.h"
 #include "cli/sendcommand.h"
+#include "cli/simcommand.h"
 #include "cli/terminalcommand.h"
 #include "common/boardnumbertext.h"
 #include "support/editing.h"
@@ -134,5 +136,28 @@ TEST(CommandLine, TheWindowOpensWithoutArgumentsOrWithItsOwnOptionsOnly)
             argv.push_back(const_cast<char*>(argument));
         argv.push_back(nullptr);
         EXPECT_EQ(wantsWindow(static_cast<int>(c.arguments.size()), argv.data()), c.window) << c.arguments.back();
+    }
+}
+
+TEST(SimByte, TakesWhatTheNumberBoxesTakeAndNothingThatWouldWrap)
+{
+    struct Case {
+        const char* text;
+        std::optional<int> value;
+    };
+    const Case cases[] = {
+        {"0", 0},         {"5", 5},           {"255", 255},         {"007", 7},       {"0x1F", 31},
+        {"0XfF", 255},    {"0x5", 5},         {"1010", 10},         {"11111111", 255}, {"0100", 4},
+        {"256", {}},      {"300", {}},        {"1000", 8},          {"0x100", {}},    {"0x", {}},
+        {"", {}},         {"-1", {}},         {" 5", {}},           {"5 ", {}},       {"1.5", {}},
+        {"abc", {}},      {"0255", {}},       {"111111111", {}},    {"0b101", {}},    {"+5", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<std::uint8_t> value = simByte(c.text);
+        ASSERT_EQ(value.has_value(), c.value.has_value());
+        if (value) {
+            EXPECT_EQ(*value, *c.value);
+        }
     }
 }

@@ -22,6 +22,7 @@ TEST(CommandTable, OneRowPerOpAndEveryOpcodeOnce)
         ++instructions;
         EXPECT_TRUE(row.lineText.starts_with("  ")) << row.caption;
         EXPECT_EQ(row.opcode(), static_cast<int>(row.op));
+        EXPECT_EQ(instruction(row.opcode()), &row);
         EXPECT_TRUE(opcodes.insert(row.opcode()).second) << row.caption;
         EXPECT_EQ(row.kind == CommandKind::Fixed, row.box == Box::None) << row.caption;
         EXPECT_EQ(row.kind == CommandKind::Jump, row.opcode() >= 0x20 && row.opcode() <= 0x26)
@@ -31,8 +32,10 @@ TEST(CommandTable, OneRowPerOpAndEveryOpcodeOnce)
     EXPECT_EQ(command(Op::Label).kind, CommandKind::Label);
     EXPECT_EQ(command(Op::Remark).kind, CommandKind::Remark);
 
-    for (int unused : {0x00, 0x05, 0x06, 0x07, 0x0C, 0x0F, 0x14, 0x17, 0x1C, 0x1F, 0x27, 0x46, 0x47, 0x4B})
+    for (int unused : {0x00, 0x05, 0x06, 0x07, 0x0C, 0x0F, 0x14, 0x17, 0x1C, 0x1F, 0x27, 0x46, 0x47, 0x4B, 0xFF}) {
         EXPECT_EQ(opcodes.count(unused), 0u) << unused;
+        EXPECT_EQ(instruction(static_cast<std::uint8_t>(unused)), nullptr) << unused;
+    }
 }
 
 TEST(CommandTable, CaptionsKeepTheirOddBlanks)

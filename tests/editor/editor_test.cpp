@@ -1,9 +1,12 @@
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "editor/editor.h"
+#include "editor/programline.h"
 #include "support/editing.h"
 
 using namespace nubric;
@@ -201,7 +204,8 @@ TEST(Editor, NewEmptiesTheListAndResetsTheLabelBoxes)
     EXPECT_EQ(editor.writePos(), 0);
     EXPECT_EQ(editor.instrCount(), 0);
     EXPECT_EQ(editor.labelNo(), 0);
-    EXPECT_EQ(editor.labels().address(1), 3);  // the table survives New
+    EXPECT_FALSE(editor.labels().defines(1));  // no line defines it any more
+    EXPECT_EQ(editor.labels().address(1), 0);
     click(editor, Op::End);
     EXPECT_EQ(editor.list().lines(), Lines{"0x4900  End "});
 }
@@ -228,13 +232,97 @@ TEST(Editor, LabelCommandMakesTheNextLabel)
     EXPECT_EQ(shown("89"), "90");
 }
 
-TEST(Editor, LabelCommandOutsideTheTableDoesNothing)
+TEST(Editor, LabelCommandTakesTheFirstNumberNoOtherLabelLineCarries)
+{
+    const std::string inc = "0x2800  A = A + 1 ";
+    Lines allNinety;
+    for (int label = 1; label <= 90; ++label)
+        allNinety.push_back(kIndent + "L" + std::to_string(label) + ":");
+    struct Case {
+        const char* name;
+        Lines program;                    // as opened
+        const char* text5;
+        std::optional<std::size_t> selected;
+        const char* made;                 // the label line made and the boxes' number; null: none
+    };
+    const Case cases[] = {
+        {"after Open the box says 1, and L2 is taken", {kIndent + "L1:", inc, kIndent + "L2:", "0x2002  Goto L2:"},
+         " 1", std::nullopt, "3"},
+        {"every taken number is passed over", {kIndent + "L3:", kIndent + "L5:", kIndent + "L4:"}, "2",
+         std::nullopt, "6"},
+        {"a free number is taken as before", {kIndent + "L1:", kIndent + "L9:"}, "4", std::nullopt, "5"},
+        {"a remark ending like a label takes no number", {kIndent + "REM back to L2:"}, "1", std::nullopt, "2"},
+        {"the label line being replaced gives its number up", {kIndent + "L1:", kIndent + "L2:", inc}, "1", 1, "2"},
+        {"the number 90 taken", {kIndent + "L90:"}, "89", std::nullopt, nullptr},
+        {"every number taken", allNinety, "0", std::nullopt, nullptr},
+        {"none left above the box", {kIndent + "L88:", kIndent + "L89:", kIndent + "L90:"}, "87", std::nullopt,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor editor = editorWith(c.program);
+        editor.select(c.selected);
+        const Lines before = editor.list().lines();
+        const std::string stateBefore = test::editingState(editor);
+        const std::size_t stepsBefore = editor.history().undoCount();
+        BoxTexts boxes;
+        boxes.set(Box::Labels, c.text5);
+        const std::optional<std::string> refusal = editor.click(command(Op::Label), boxes);
+        if (c.made == nullptr) {
+            ASSERT_TRUE(refusal);
+            EXPECT_TRUE(refusal->starts_with("Label L made no label: label lines carry every number from "))
+                << *refusal;
+            EXPECT_EQ(test::editingState(editor), stateBefore);
+            EXPECT_EQ(editor.history().undoCount(), stepsBefore);
+            EXPECT_EQ(boxes[Box::Labels], c.text5);
+            continue;
+        }
+        EXPECT_FALSE(refusal);
+        EXPECT_EQ(boxes[Box::Labels], c.made);
+        EXPECT_EQ(boxes[Box::Branches], c.made);
+        const std::size_t at = c.selected.value_or(before.size());
+        EXPECT_EQ(editor.list().line(at), kIndent + "L" + c.made + ":");
+        // No label number is carried twice: the jumps made before keep their target.
+        std::set<std::size_t> labels;
+        for (const std::string& line : editor.list().lines()) {
+            if (const auto slot = definedLabel(line)) {
+                EXPECT_TRUE(labels.insert(*slot).second) << line;
+            }
+        }
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (isJumpLine(before[i])) {
+                EXPECT_EQ(editor.list().line(i), before[i]);
+            }
+        }
+    }
+
+    // Words for a full program and for one with room below the box.
+    Editor full = editorWith(allNinety);
+    BoxTexts boxes;
+    boxes.set(Box::Labels, "0");
+    EXPECT_EQ(full.click(command(Op::Label), boxes),
+              "Label L made no label: label lines carry every number from 1 to 90 already, as many labels as a "
+              "program can have.");
+    Editor high = editorWith({kIndent + "L90:"});
+    boxes.set(Box::Labels, "89");
+    EXPECT_EQ(high.click(command(Op::Label), boxes),
+              "Label L made no label: label lines carry every number from 90 to 90 already, and label numbers end "
+              "at 90. Type a lower number into the label box (Text5): Label L takes the first free number above "
+              "it.");
+}
+
+TEST(Editor, LabelCommandOutsideTheTableMakesNothingAndSaysWhy)
 {
     const std::string texts[] = {"90", "-1", "-5", "99999", std::string(100, '9')};
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         Editor editor;
-        const BoxTexts boxes = click(editor, Op::Label, text);
+        BoxTexts boxes;
+        boxes.set(Box::Labels, text);
+        const std::optional<std::string> refusal = editor.click(command(Op::Label), boxes);
+        ASSERT_TRUE(refusal);
+        EXPECT_TRUE(refusal->starts_with("Label L made no label: "));
+        EXPECT_NE(refusal->find(text.starts_with('-') ? "from 1 to 90" : "end at 90"), std::string::npos);
         EXPECT_EQ(boxes[Box::Labels], text);
         EXPECT_EQ(boxes[Box::Branches], BoxTexts::startText(Box::Branches));
         EXPECT_EQ(editor.list().lines(), Lines{""});
@@ -276,10 +364,10 @@ TEST(Editor, LabelsAndJumpsFollowTheLinesAsTheyMove)
     EXPECT_EQ(editor.list().line(5), "0x2302  If A>B Goto L1:");
     EXPECT_EQ(editor.list().line(6), "0x2006  Goto L2:");
 
-    // Deleting label 1's line leaves its last address in the table.
+    // Deleting label 1's line takes its address with it.
     editor.select(2);
     editor.deleteLine();
-    EXPECT_EQ(editor.list().line(4), "0x2302  If A>B Goto L1:");
+    EXPECT_EQ(editor.list().line(4), "0x2300  If A>B Goto L1:");
     // Deleting an instruction above label 2 pulls it back.
     editor.select(3);
     editor.deleteLine();
@@ -312,17 +400,17 @@ TEST(Editor, LoadMatchesStoringEachLine)
         EXPECT_EQ(loaded.labels().address(label), replayed.labels().address(label));
 }
 
-TEST(Editor, StaleTwoDigitLabelBeyond255IsReportedNotSpilled)
+TEST(Editor, ALabelLineGoneLeavesNoAddressBehind)
 {
-    // InstrCount only grows, so a label made late in a long session can carry an
-    // address above 255 once its line is gone.
+    // A label made late in a long program, then deleted: nothing remembers
+    // its address of 300, so a jump to it is no far jump but goes to 0.
     Editor editor;
     nops(editor, 300);
     click(editor, Op::Label, "9");  // L10 at 300
     editor.select(300);
     editor.deleteLine();
     click(editor, Op::Goto, "10");
-    EXPECT_EQ(editor.list().lines().back(), "0x202C  Goto L10:");
-    ASSERT_TRUE(editor.farJump());
-    EXPECT_EQ(editor.farJump()->address, 300);
+    EXPECT_EQ(editor.list().lines().back(), "0x2000  Goto L10:");
+    EXPECT_FALSE(editor.farJump());
+    EXPECT_FALSE(editor.labels().defines(10));
 }

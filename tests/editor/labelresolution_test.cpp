@@ -31,14 +31,17 @@ TEST(LabelResolution, LineKinds)
     for (const char* other : {"0x2A00  A = A + B ", "0x2700", "0x2", "2000", ""})
         EXPECT_FALSE(isJumpLine(other)) << other;
 
-    EXPECT_TRUE(isLabelLine(kLabelIndent + "L7:"));
-    EXPECT_TRUE(isLabelLine(kLabelIndent + "L12:"));
-    EXPECT_TRUE(isLabelLine(kLabelIndent + "REM go L1:"));
-    EXPECT_FALSE(isLabelLine(kLabelIndent + "REM CALLS"));
-    EXPECT_FALSE(isLabelLine(kLabelIndent + "REM xL1:"));
-    EXPECT_FALSE(isLabelLine("         "));
-    EXPECT_FALSE(isLabelLine(""));
-    EXPECT_FALSE(isLabelLine("0x2000  Goto L1:"));
+    // Only fourteen blanks, "L", digits and ":" make a label line.
+    for (const std::string& label : {kLabelIndent + "L7:", kLabelIndent + "L12:", kLabelIndent + "L0:",
+                                     kLabelIndent + "L007:"})
+        EXPECT_TRUE(isLabelLine(label)) << label;
+    for (const std::string& other :
+         {kLabelIndent + "REM go L1:", kLabelIndent + "REM back to L12:", kLabelIndent + "REM CALLS",
+          kLabelIndent + "REM xL1:", kLabelIndent + "back to L1:", kLabelIndent + " L1:",
+          std::string(13, ' ') + "L1:", std::string("L1:"), kLabelIndent + "L:", kLabelIndent + "L1",
+          kLabelIndent + "L1: ", kLabelIndent + "L1x:", kLabelIndent + "l1:", kLabelIndent + "L-1:",
+          std::string("         "), std::string(""), std::string("0x2000  Goto L1:")})
+        EXPECT_FALSE(isLabelLine(other)) << '"' << other << '"';
 
     EXPECT_EQ(labelNumber(kLabelIndent + "L7:"), 7);
     EXPECT_EQ(labelNumber("0x2000  Goto L12:"), 12);
@@ -75,6 +78,11 @@ TEST(LabelResolution, RewritesJumpsFromLabelPositions)
         {"non-jump opcodes 0x2A-0x2F keep their operand",
          {"0x2A00  A = A + B ", "0x2F00  A = A OR B "},
          {"0x2A00  A = A + B ", "0x2F00  A = A OR B "}},
+        {"a remark that ends like a label line defines nothing",
+         {inc, kLabelIndent + "REM back to L1:", inc, kLabelIndent + "REM xL2:", "0x2000  Goto L1:",
+          "0x2100  Gosub L2:"},
+         {inc, kLabelIndent + "REM back to L1:", inc, kLabelIndent + "REM xL2:", "0x2000  Goto L1:",
+          "0x2100  Gosub L2:"}},
         {"remarks, placeholders and empty lines do not count",
          {kLabelIndent + "REM x", "         ", "", inc, kLabelIndent + "L3:", "0x2200  If A=B Goto L3:"},
          {kLabelIndent + "REM x", "         ", "", inc, kLabelIndent + "L3:", "0x2201  If A=B Goto L3:"}},
@@ -83,8 +91,7 @@ TEST(LabelResolution, RewritesJumpsFromLabelPositions)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProgramList list = listOf(c.before);
-        LabelTable labels;
-        resolveLabels(list, labels);
+        resolveLabels(list);
         EXPECT_EQ(list.lines(), c.after);
     }
 }
@@ -96,8 +103,7 @@ TEST(LabelResolution, AddressesAreWrittenAsTwoUppercaseDigits)
         lines.push_back(kLabelIndent + "L5:");
         lines.push_back("0x2000  Goto L5:");
         ProgramList list = listOf(lines);
-        LabelTable labels;
-        resolveLabels(list, labels);
+        const LabelTable labels = resolveLabels(list);
         EXPECT_EQ(list.lines().back(), std::string("0x20") + digits + "  Goto L5:");
         EXPECT_FALSE(findFarJump(list, labels));
     }
@@ -109,8 +115,7 @@ TEST(LabelResolution, AFarJumpKeepsItsOpcodeAndIsReported)
     lines.push_back(kLabelIndent + "L5:");
     lines.push_back("0x2000  Goto L5:");
     ProgramList list = listOf(lines);
-    LabelTable labels;
-    resolveLabels(list, labels);
+    const LabelTable labels = resolveLabels(list);
     EXPECT_EQ(list.lines().back(), "0x202C  Goto L5:");  // 300 = 0x12C: the low byte only
     const auto far = findFarJump(list, labels);
     ASSERT_TRUE(far);

@@ -165,7 +165,6 @@ TEST_F(RoundTrip, SavedProgramsOpenAsTheyWereAndSendTheSameCodeWords)
         const std::string before = sentBy(editor);
         const std::string after = sentBy(reopened);
         const std::vector<long long> a = numbersOf(before);
-        const std::vector<long long> b = numbersOf(after);
         if (a.size() <= 1) {
             // No code word: "p 0" goes out for a list of two lines or more and
             // nothing for a shorter one, and Open drops the lines without a code.
@@ -173,20 +172,9 @@ TEST_F(RoundTrip, SavedProgramsOpenAsTheyWereAndSendTheSameCodeWords)
             EXPECT_TRUE(after.empty() || after == "p 0") << after;
             continue;
         }
-        if (!expected.staleJumps) {
-            EXPECT_EQ(after, before);
-            ++compared;
-            continue;
-        }
-        // Only jumps to labels gone from the program differ, in their address byte.
-        ASSERT_EQ(b.size(), a.size()) << before << "\n" << after;
-        EXPECT_EQ(b[0], a[0]);
-        for (std::size_t k = 1; k < a.size(); ++k) {
-            if (a[k] == b[k])
-                continue;
-            EXPECT_TRUE(a[k] >> 8 >= 0x20 && a[k] >> 8 <= 0x26 && b[k] == (a[k] & 0xFF00))
-                << "code word " << k << ": " << a[k] << " became " << b[k];
-        }
+        // The lines alone make the code words: none remembers a label gone.
+        EXPECT_EQ(after, before);
+        ++compared;
     }
     // The sequences must often give programs whose streams can be compared whole.
     EXPECT_GT(compared, kSeeds / 2);

@@ -134,7 +134,7 @@ TEST_P(Completion, OffersProgramFilesAndFoldersForFile)
     folder.write("blink.nubr", "");
     folder.write("notes.txt", "");
     std::filesystem::create_directory(folder.path() / "lessons");
-    for (const std::string_view subcommand : {"run", "eeprom", "list"}) {
+    for (const std::string_view subcommand : {"run", "eeprom", "list", "sim"}) {
         SCOPED_TRACE(std::string(subcommand));
         EXPECT_EQ(complete("nubric " + std::string(subcommand) + " "), (Candidates{"blink.nubr", "lessons"}));
     }

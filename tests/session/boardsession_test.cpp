@@ -222,6 +222,9 @@ TEST_F(BoardSessionTest, TheStreamAndTheLogForEveryKindOfProgram)
         }
         const SessionDownload done = downloadThroughSession(c.destination, editor, dir.write("Nubric.ini", "3\r\n"));
         EXPECT_EQ(done.stream, c.sent);
+        // The board model takes the stream as this one text.
+        const DownloadPlan plan = planDownload(c.destination, editor);
+        EXPECT_EQ(done.stream, plan.sends && !plan.refusal ? streamText(plan) : std::string());
         EXPECT_EQ(done.log, c.log);
         EXPECT_EQ(done.refused, std::string(c.log).starts_with("JUMP"));
         EXPECT_EQ(done.reason.empty(), !done.refused);

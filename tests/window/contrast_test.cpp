@@ -20,6 +20,8 @@
 #include "plot/plotwindow.h"
 #include "session/boardpoints.h"
 #include "window/mainwindow.h"
+#include "window/noticebar.h"
+#include "window/programlistmodel.h"
 #include "windowfixture.h"
 
 using namespace nubric;
@@ -151,6 +153,31 @@ TEST_P(ContrastTest, EveryTextOfTheWindowReads)
         EXPECT_EQ(test::groundOf(shown, inside(child<QPlainTextEdit>("Text8")->viewport(), m_form.get(), 0)),
                   QColor(Qt::white));
     }
+}
+
+TEST_P(ContrastTest, EveryNoticeAndTheMarkOfAJumpWithoutItsLabelRead)
+{
+    openOnFakeBoard();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+    type("Text5", "4");
+    click("Command17");  // Goto L4, which no line defines
+    for (const NoticeBar::Level level :
+         {NoticeBar::Level::Information, NoticeBar::Level::Warning, NoticeBar::Level::Error}) {
+        SCOPED_TRACE(NoticeBar::levelName(level).toStdString());
+        m_form->notice().showNotice(level, QStringLiteral("1000 is read as binary: 8"));
+        QCoreApplication::processEvents();
+        const QImage shown = m_form->grab().toImage();
+        expectReadable(shown, inside(child<QLabel>("NoticeText"), m_form.get(), 0), "the notice");
+        // The icon and the frame stand out from the bar's ground as a graphic must (3:1).
+        EXPECT_GE(test::contrastRatio(NoticeBar::accent(level), NoticeBar::colours(level).ground), 3.0);
+        expectRowsReadable(shown, child<QAbstractItemView>("List1"), m_form.get());
+    }
+    // The mark stands out from the list's ground: its disc on a light one, its ring on a dark one.
+    const QColor ground = child<QAbstractItemView>("List1")->palette().color(QPalette::Base);
+    EXPECT_GE(std::max(test::contrastRatio(ProgramListModel::markColour(), ground),
+                       test::contrastRatio(ProgramListModel::markRing(), ground)),
+              3.0);
+    EXPECT_GE(test::contrastRatio(ProgramListModel::markColour(), ProgramListModel::markRing()), 4.5);
 }
 
 TEST_P(ContrastTest, ThePlotsAxesLabelsAndControlsRead)

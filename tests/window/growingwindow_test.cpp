@@ -217,4 +217,13 @@ TEST_F(GrowingWindowTest, SizeAndPlaceAreKeptForTheUserNotInTheWorkingFolder)
     MainWindow& third = open();
     restoreWindowGeometry(third);
     EXPECT_EQ(third.size(), QSize(774, 446));
+
+    // The height a notice took is not kept: the next start has no notice.
+    third.notice().showNotice(NoticeBar::Level::Information, QStringLiteral("1000 is read as binary: 8"));
+    ASSERT_GT(third.height(), 446);
+    ASSERT_TRUE(third.close());
+    MainWindow& fourth = open();
+    fourth.hide();
+    restoreWindowGeometry(fourth);
+    EXPECT_EQ(fourth.size(), QSize(774, 446));
 }

@@ -601,7 +601,7 @@ TEST_F(KeepingWorkTest, TwoWindowsInOneFolderNeverTouchEachOthersCopy)
     click("Command64");
     ASSERT_TRUE(waitUntilKept(2));
     key("List1", Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(kept(), copyOfA);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kept() == copyOfA; }, kWaitMilliseconds));
     EXPECT_TRUE(closeAnswering([](QMessageBox&) {}));
     EXPECT_FALSE(m_asked);
     EXPECT_EQ(kept(), copyOfA);

@@ -266,6 +266,47 @@ TEST_F(MainWindowTest, StartUpTakesTheCaptionFromTheSettingsFile)
               "Nubric 1.1  /dev/" + std::string(kPrintableLimit - 8, 'x') + "...");
 }
 
+TEST_F(MainWindowTest, TheCaptionNamesThePortAClickUsesNow)
+{
+    m_folder.write("Nubric.ini", "3\r\n");
+    open();
+    ASSERT_EQ(shownTitle(), "Nubric 1.1  COM3");
+    click("Command54");  // modified: the mark stays as it is
+    ASSERT_EQ(shownTitle(), "Nubric 1.1  COM3*");
+
+    // Changed by hand, in place: the caption follows once the folder is watched.
+    m_folder.write("Nubric.ini", "5\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTitle() == "Nubric 1.1  COM5*"; }, 5000))
+        << shownTitle().toStdString();
+    // Replaced whole, as another window writes it, and written in place after that.
+    m_folder.write("Nubric.ini.new", "/dev/ttyUSB1\r\n");
+    std::filesystem::rename("Nubric.ini.new", "Nubric.ini");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTitle() == "Nubric 1.1  /dev/ttyUSB1*"; }, 5000))
+        << shownTitle().toStdString();
+    m_folder.write("Nubric.ini", "/dev/ttyACM0\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTitle() == "Nubric 1.1  /dev/ttyACM0*"; }, 5000))
+        << shownTitle().toStdString();
+    std::filesystem::remove("Nubric.ini");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTitle() == "Nubric 1.1*"; }, 5000)) << shownTitle().toStdString();
+    m_folder.write("Nubric.ini", "4\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTitle() == "Nubric 1.1  COM4*"; }, 5000))
+        << shownTitle().toStdString();
+
+    // A click that connects or sends reads it afresh, whatever the watch has seen.
+    m_form.reset();
+    m_folder.write("Nubric.ini", "3\r\n");
+    open();
+    m_folder.write("Nubric.ini", "/dev/ttyUSB7\r\n");
+    clickIntoBox();
+    EXPECT_EQ(shownTitle(), "Nubric 1.1  /dev/ttyUSB7");
+    const std::vector<std::string> actions = m_port->actions();
+    EXPECT_TRUE(std::any_of(actions.begin(), actions.end(),
+                            [](const std::string& action) { return action.starts_with("open /dev/ttyUSB7 "); }));
+    m_folder.write("Nubric.ini", "8\r\n");
+    click("Command60");  // Run
+    EXPECT_EQ(shownTitle(), "Nubric 1.1  COM8");
+}
+
 TEST_F(MainWindowTest, ProgramBuiltByClicks)
 {
     MainWindow& form = open();

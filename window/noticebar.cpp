@@ -1,0 +1,244 @@
+#include "window/noticebar.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <algorithm>
+
+namespace nubric {
+
+namespace {
+
+constexpr int kIconSize = 16;
+constexpr int kMargin = 4;
+constexpr int kBorder = 1;
+constexpr int kStripe = 4;
+constexpr int kButtonSize = kIconSize + 6;
+
+// To screen readers the bar is an alert, not a piece of static text.
+QAccessibleInterface* alertInterface(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("nubric::NoticeBar") && object != nullptr && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage);
+    return nullptr;
+}
+
+// A disc in the level's colour with its sign in white: "i", "!" or a cross.
+QPixmap levelIcon(NoticeBar::Level level, qreal scale)
+{
+    QPixmap pixmap(QSize(kIconSize, kIconSize) * scale);
+    pixmap.setDevicePixelRatio(scale);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(NoticeBar::accent(level));
+    painter.drawEllipse(QRectF(0.5, 0.5, kIconSize - 1, kIconSize - 1));
+    QPen sign(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap);
+    painter.setPen(sign);
+    switch (level) {
+    case NoticeBar::Level::Information:
+        painter.drawPoint(QPointF(8, 4.5));
+        painter.drawLine(QPointF(8, 7.5), QPointF(8, 12));
+        break;
+    case NoticeBar::Level::Warning:
+        painter.drawLine(QPointF(8, 4), QPointF(8, 9));
+        painter.drawPoint(QPointF(8, 12));
+        break;
+    case NoticeBar::Level::Error:
+        painter.drawLine(QPointF(5, 5), QPointF(11, 11));
+        painter.drawLine(QPointF(11, 5), QPointF(5, 11));
+        break;
+    }
+    return pixmap;
+}
+
+// A cross in the ink's colour, for the close button.
+QIcon closeIcon(const QColor& ink)
+{
+    QPixmap pixmap(QSize(kIconSize, kIconSize) * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(4.5, 4.5), QPointF(11.5, 11.5));
+    painter.drawLine(QPointF(11.5, 4.5), QPointF(4.5, 11.5));
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+NoticeBar::NoticeBar(QWidget& window) : QFrame(&window), m_window(window)
+{
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(alertInterface);
+        return true;
+    }();
+    (void)factoryInstalled;
+
+    setObjectName(QStringLiteral("Notice"));
+    setFrameStyle(QFrame::NoFrame);
+
+    m_icon = new QLabel(this);
+    m_icon->setObjectName(QStringLiteral("NoticeIcon"));
+    // As tall as the close button, so that a notice of one line stands level with both.
+    m_icon->setFixedSize(kIconSize, kButtonSize);
+    m_icon->setAlignment(Qt::AlignCenter);
+    m_icon->setAccessibleName(QStringLiteral("Notice level"));
+
+    m_label = new QLabel(this);
+    m_label->setObjectName(QStringLiteral("NoticeText"));
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setWordWrap(true);
+    m_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_label->setMinimumHeight(kButtonSize);
+    m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    m_close = new QToolButton(this);
+    m_close->setObjectName(QStringLiteral("NoticeClose"));
+    m_close->setAutoRaise(true);
+    m_close->setFixedSize(kButtonSize, kButtonSize);
+    m_close->setToolTip(QStringLiteral("Close this notice"));
+    m_close->setAccessibleName(QStringLiteral("Close notice"));
+    m_close->setAccessibleDescription(QStringLiteral("Takes the notice away"));
+    m_close->setFocusPolicy(Qt::TabFocus);
+    connect(m_close, &QToolButton::clicked, this, &NoticeBar::dismiss);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(kStripe + kMargin, kMargin - 1, kMargin - 1, kMargin - 1);
+    row->setSpacing(kMargin + 2);
+    row->addWidget(m_icon, 0, Qt::AlignTop);
+    row->addWidget(m_label, 1);
+    row->addWidget(m_close, 0, Qt::AlignTop);
+
+    applyColours();
+    hide();
+}
+
+FixedColours NoticeBar::colours(Level level)
+{
+    switch (level) {
+    case Level::Information:
+        return {QColor(221, 236, 251), QColor(0, 0, 0)};
+    case Level::Warning:
+        return {QColor(255, 242, 199), QColor(0, 0, 0)};
+    case Level::Error:
+        return {QColor(252, 222, 222), QColor(0, 0, 0)};
+    }
+    return {QColor(255, 255, 255), QColor(0, 0, 0)};
+}
+
+QColor NoticeBar::accent(Level level)
+{
+    switch (level) {
+    case Level::Information:
+        return {22, 84, 158};
+    case Level::Warning:
+        return {133, 87, 0};
+    case Level::Error:
+        return {176, 0, 32};
+    }
+    return {0, 0, 0};
+}
+
+QString NoticeBar::levelName(Level level)
+{
+    switch (level) {
+    case Level::Information:
+        return QStringLiteral("Information");
+    case Level::Warning:
+        return QStringLiteral("Warning");
+    case Level::Error:
+        return QStringLiteral("Error");
+    }
+    return {};
+}
+
+void NoticeBar::applyColours()
+{
+    const FixedColours fixed = colours(m_level);
+    QPalette palette = this->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (const QPalette::ColorRole ground : {QPalette::Window, QPalette::Button, QPalette::Base})
+            palette.setColor(group, ground, fixed.ground);
+        for (const QPalette::ColorRole ink : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            palette.setColor(group, ink, fixed.ink);
+    }
+    setPalette(palette);
+    m_icon->setPixmap(levelIcon(m_level, devicePixelRatioF()));
+    m_close->setIcon(closeIcon(fixed.ink));
+}
+
+void NoticeBar::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), colours(m_level).ground);
+    painter.setPen(QPen(accent(m_level), kBorder));
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.fillRect(QRect(0, 0, kStripe, height()), accent(m_level));
+}
+
+void NoticeBar::showNotice(Level level, const QString& text)
+{
+    m_level = level;
+    m_text = text;
+    applyColours();
+    m_label->setText(text);
+    setAccessibleName(levelName(level) + QStringLiteral(": ") + text);
+    setAccessibleDescription(QStringLiteral("Notice; close it with the button at its right"));
+    // As tall as the text needs at the narrowest the window may be, so that
+    // it fits whatever the window's width.
+    const int width = noticeGeometry(defaultWindowSize(), {}, kGap).width();
+    const int height = layout()->totalHeightForWidth(width);
+    setRoom({height + kGap, isShown() ? m_room.windowGrew
+                                      : !(m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))});
+    show();
+    raise();
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+void NoticeBar::dismiss()
+{
+    if (!isShown())
+        return;
+    // The focus on its button goes back to the window, not out of it.
+    const bool hadFocus = m_close->hasFocus();
+    hide();
+    setRoom({});
+    if (hadFocus)
+        m_window.setFocus(Qt::OtherFocusReason);
+}
+
+void NoticeBar::setRoom(NoticeRoom room)
+{
+    const NoticeRoom before = m_room;
+    if (before.height == room.height && before.windowGrew == room.windowGrew)
+        return;
+    m_room = room;
+    // The window gives or takes back the height it grew by.
+    const int grewBefore = before.windowGrew ? before.height : 0;
+    const int growsNow = room.windowGrew ? room.height : 0;
+    if (grewBefore == 0 && growsNow > 0)
+        m_minimumBefore = m_window.minimumHeight();
+    if (growsNow != grewBefore) {
+        const int height = m_window.height() - grewBefore + growsNow;
+        m_window.setMinimumHeight(m_minimumBefore + growsNow);
+        m_window.resize(m_window.width(), std::max(height, m_minimumBefore + growsNow));
+    }
+    emit roomChanged();
+}
+
+void NoticeBar::place()
+{
+    if (isShown())
+        setGeometry(noticeGeometry(m_window.size(), m_room, kGap));
+}
+
+}  // namespace nubric
