@@ -6,10 +6,13 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -78,6 +81,11 @@ void BM_ClickWhileSending(benchmark::State& state)
         for (auto _ : state) {
             for (int send = 0; send < kSends; ++send) {
                 fileName->setText(QStringLiteral("long"));
+                // The click of the last round is not kept: Open asks about it, and Discard goes.
+                QTimer::singleShot(0, &window, [] {
+                    if (auto* asked = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                        asked->button(QMessageBox::Discard)->click();
+                });
                 QTest::mouseClick(open, Qt::LeftButton);
                 const int rowsBefore = list->rowCount();
                 std::string received;

@@ -18,6 +18,7 @@
 #include "cli/console.h"
 #include "cli/exitcode.h"
 #include "cli/helptexts.h"
+#include "cli/jsontext.h"
 #include "cli/listcommand.h"
 #include "cli/portscommand.h"
 #include "cli/sendcommand.h"
@@ -89,7 +90,7 @@ struct Subcommand {
     std::function<ExitCode(const Request&)> run;
     std::vector<Switch> switches{};
     std::vector<ValueOption> values{};
-    const char* jsonAbout = "Writes one JSON array.";
+    const char* jsonAbout = "Writes one JSON array (an object with the error if it ends before any result).";
 };
 
 constexpr const char* kNoReconnect = "no-reconnect";
@@ -228,7 +229,21 @@ std::string helpOf(std::string_view name, const Subcommand& subcommand)
     return shown;
 }
 
-ExitCode runSubcommand(const std::string& name, const Subcommand& subcommand, QStringList arguments)
+ExitCode runParsed(const std::string& name, const Subcommand& subcommand, QStringList arguments);
+
+// With --json the output is one JSON value whatever happens: a subcommand
+// that ends before it wrote its own writes its error as JSON, the message
+// still on standard error.
+ExitCode runSubcommand(const std::string& name, const Subcommand& subcommand, const QStringList& arguments)
+{
+    const ExitCode code = runParsed(name, subcommand, arguments);
+    const bool json = subcommand.json && arguments.contains(QStringLiteral("--json"));
+    if (json && code != ExitCode::Success && !outputWritten())
+        writeJson(commandErrorJson(code, lastError()));
+    return code;
+}
+
+ExitCode runParsed(const std::string& name, const Subcommand& subcommand, QStringList arguments)
 {
     QCommandLineParser parser;
     describe(parser, name, subcommand);

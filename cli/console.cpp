@@ -21,6 +21,8 @@ constexpr std::size_t kUncut = std::numeric_limits<std::size_t>::max();
 
 // Written by the main thread only, read at the end.
 std::atomic<int> g_outputFailure{0};
+bool g_outputWritten = false;
+std::string g_lastError;
 
 }  // namespace
 
@@ -40,6 +42,7 @@ bool writeAll(int fd, std::string_view text)
 
 bool writeOut(std::string_view text)
 {
+    g_outputWritten = true;
     if (g_outputFailure.load() != 0)
         return false;
     if (writeAll(STDOUT_FILENO, text))
@@ -54,8 +57,19 @@ std::optional<int> outputFailure()
     return failure != 0 ? std::optional<int>(failure) : std::nullopt;
 }
 
+bool outputWritten()
+{
+    return g_outputWritten;
+}
+
+std::string lastError()
+{
+    return g_lastError;
+}
+
 void writeError(std::string_view message)
 {
+    g_lastError = message;
     std::string line(kProgramName);
     line.append(message);
     line += '\n';

@@ -17,8 +17,13 @@ bool writeOut(std::string_view text);
 // failed, such as EPIPE or ENOSPC; nothing while every write went through.
 std::optional<int> outputFailure();
 
+// Whether anything was written to standard output yet (or tried).
+bool outputWritten();
+
 // "nubric: " and the message, on a line of its own, on standard error.
 void writeError(std::string_view message);
+// The last message writeError wrote; empty while none.
+std::string lastError();
 // Progress drawn on standard error, where progressShown says it is seen.
 void writeProgress(std::string_view text);
 

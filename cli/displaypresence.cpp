@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <optional>
+#include <thread>
+
+#include <dlfcn.h>
 
 namespace nubric {
 
@@ -13,6 +19,9 @@ namespace {
 // buffer, a remote viewer).
 constexpr std::array<std::string_view, 5> kDisplayPlatforms{"xcb", "wayland", "wayland-egl", "wayland-brcm",
                                                             "wayland-xcomposite-egl"};
+
+// How long the X server may take to answer before it counts as unreachable.
+constexpr auto kDisplayDeadline = std::chrono::seconds(10);
 
 bool isSet(const char* value)
 {
@@ -51,7 +60,84 @@ bool needsNoDisplay(std::string_view platforms)
     return false;
 }
 
+// The platform chosen by -platform, else by QT_QPA_PLATFORM; empty when none is.
+std::string_view chosenPlatform(std::span<const char* const> arguments, const VariableLookup& variable)
+{
+    if (const std::optional<std::string_view> platform = optionValue(arguments, "platform"))
+        return *platform;
+    const char* platform = variable("QT_QPA_PLATFORM");
+    return isSet(platform) ? std::string_view(platform) : std::string_view();
+}
+
+// What connecting to an X display tells, as the X library numbers it.
+std::string connectionProblem(int error)
+{
+    switch (error) {
+    case 0:
+        return {};
+    case 5:  // XCB_CONN_CLOSED_PARSE_ERR
+        return "that names no display";
+    case 6:  // XCB_CONN_CLOSED_INVALID_SCREEN
+        return "it has no such screen";
+    default:  // XCB_CONN_ERROR and the rest: no server there, or one that refused this program
+        return "nothing answers there, or it refused this program";
+    }
+}
+
 }  // namespace
+
+std::optional<NamedDisplay> xDisplay(std::span<const char* const> arguments, const VariableLookup& variable)
+{
+    const std::string_view platform = chosenPlatform(arguments, variable);
+    const std::string_view first = platform.substr(0, platform.find(':'));
+    if (!platform.empty() && (first != "xcb" || platform.find(';') != std::string_view::npos))
+        return std::nullopt;
+    if (platform.empty() && isSet(variable("WAYLAND_DISPLAY")))
+        return std::nullopt;
+    if (const std::optional<std::string_view> option = optionValue(arguments, "display"))
+        return NamedDisplay{std::string(*option), "-display"};
+    if (const char* display = variable("DISPLAY"); isSet(display))
+        return NamedDisplay{display, "DISPLAY"};
+    return std::nullopt;
+}
+
+std::optional<std::string> xDisplayProblem(const std::string& display)
+{
+    // The X library the window library connects with, loaded only here: the
+    // program itself links none.
+    void* library = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr)
+        return std::nullopt;
+    using Connect = void* (*)(const char*, int*);
+    using HasError = int (*)(void*);
+    using Disconnect = void (*)(void*);
+    const auto connect = reinterpret_cast<Connect>(::dlsym(library, "xcb_connect"));
+    const auto hasError = reinterpret_cast<HasError>(::dlsym(library, "xcb_connection_has_error"));
+    const auto disconnect = reinterpret_cast<Disconnect>(::dlsym(library, "xcb_disconnect"));
+    if (connect == nullptr || hasError == nullptr || disconnect == nullptr)
+        return std::nullopt;
+    // A server far away may never answer: tried on a thread of its own, and
+    // left to itself once the deadline is past (the program then ends).
+    auto answer = std::make_shared<std::promise<int>>();
+    std::future<int> answered = answer->get_future();
+    std::thread([=] {
+        int screen = 0;
+        void* connection = connect(display.c_str(), &screen);
+        const int error = hasError(connection);
+        disconnect(connection);
+        answer->set_value(error);
+    }).detach();
+    if (answered.wait_for(kDisplayDeadline) != std::future_status::ready)
+        return "it did not answer within " + std::to_string(kDisplayDeadline.count()) + " seconds";
+    const std::string problem = connectionProblem(answered.get());
+    return problem.empty() ? std::nullopt : std::optional(problem);
+}
+
+std::string unreachableDisplayText(const NamedDisplay& display, const std::string& problem)
+{
+    return "cannot reach the display " + display.name + " that " + display.namer + " names: " + problem
+        + "; the window needs one, and the subcommands run without it, see nubric --help";
+}
 
 bool hasDisplay(std::span<const char* const> arguments, const VariableLookup& variable)
 {

@@ -16,8 +16,8 @@ the console, with no display needed.
 "nubric FILE" opens the window in FILE's folder with that program in it, as
 a file manager does for a .nubr file; ".nubr" is added unless the name ends
 in it. A program named like a subcommand is given with its folder, as in
-"nubric ./run" for run.nubr. Where there is no display the window says so
-and nubric ends with 2.
+"nubric ./run" for run.nubr. Where there is no display, or the one named
+cannot be reached, the window says so and nubric ends with 2.
 
 Subcommands:
   run FILE         send the program to the board to run it
@@ -29,7 +29,9 @@ Subcommands:
   help SUBCOMMAND  the same as "nubric SUBCOMMAND --help"
 
 "nubric help SUBCOMMAND" tells more of each. A FILE of "-" is read from
-standard input.
+standard input. With --json, run, eeprom and list write one JSON value
+whatever happens: when they end before any result, an object with the
+error and its message.
 
 Options:
   -h, --help       Displays help on commandline options.

@@ -9,6 +9,7 @@
 #include "cli/console.h"
 #include "cli/jsontext.h"
 #include "cli/programinput.h"
+#include "cli/stopsignals.h"
 #include "editor/programline.h"
 
 namespace nubric {
@@ -62,15 +63,19 @@ QByteArray listingJson(const std::vector<ListedLine>& listing)
 
 ExitCode listCommand(const std::string& file, bool json)
 {
-    CommandResult<Editor> editor = openProgram(file);
+    CommandResult<Editor> editor = [&] {
+        // While the program is read, which may wait for standard input; the
+        // listing afterwards takes no time worth stopping.
+        StopSignals stop;
+        return openProgram(file, &stop);
+    }();
     if (!editor) {
         writeError(editor.error().detail);
         return editor.error().kind;
     }
     const std::vector<ListedLine> listing = programListing(editor.value());
     if (json) {
-        const QByteArray document = listingJson(listing);
-        writeOut(std::string_view(document.constData(), static_cast<std::size_t>(document.size())));
+        writeJson(listingJson(listing));
     } else {
         writeOut(listingText(listing));
     }

@@ -4,11 +4,13 @@
 #include <QCoreApplication>
 
 #include "cli/commandline.h"
+#include "cli/standardstreams.h"
 #include "cli/windowmodule.h"
 #include "files/filenametext.h"
 
 int main(int argc, char* argv[])
 {
+    nubric::holdClosedStandardStreams();
     if (nubric::wantsWindow(argc, argv))
         return nubric::runWindow(argc, argv);
     const QCoreApplication application(argc, argv);

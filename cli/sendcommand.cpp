@@ -64,7 +64,10 @@ QByteArray boardResultsJson(const std::vector<BoardResult>& results)
 
 ExitCode sendCommand(Destination destination, const std::string& file, const PortRequest& request, bool json)
 {
-    CommandResult<Editor> editor = openProgram(file);
+    // Caught from the start, reading the program included, and from before
+    // the first port opens, so that no board is left with its port locked.
+    StopSignals stop;
+    CommandResult<Editor> editor = openProgram(file, &stop);
     if (!editor) {
         writeError(editor.error().detail);
         return editor.error().kind;
@@ -79,11 +82,12 @@ ExitCode sendCommand(Destination destination, const std::string& file, const Por
         requestedDevices(request, SysfsPortLister(), workingSettingsFile(), facts);
     if (!devices) {
         writeError(devices.error().detail);
+        // No board at all (--all with none plugged in): the list of boards is empty.
+        if (json && request.all && devices.error().kind == ExitCode::PortFailed)
+            writeJson(boardResultsJson({}));
         return devices.error().kind;
     }
 
-    // Caught from before the first port opens, so that no board is left with its port locked.
-    StopSignals stop;
     BoardSends sends(plan, devices.value());
     SendWatch watch(sends, plan, facts);
     std::optional<ProgressLines> progress;
@@ -118,10 +122,8 @@ ExitCode sendCommand(Destination destination, const std::string& file, const Por
         if (!streaming && !json)
             writeOut(watch.resultLine(board) + "\n");
     }
-    if (json) {
-        const QByteArray document = boardResultsJson(results);
-        writeOut(std::string_view(document.constData(), static_cast<std::size_t>(document.size())));
-    }
+    if (json)
+        writeJson(boardResultsJson(results));
     if (watch.signal() != 0)
         return stoppedBy(watch.signal());
     return allSent ? ExitCode::Success : ExitCode::PortFailed;

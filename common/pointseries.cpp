@@ -8,7 +8,6 @@ namespace nubric {
 void PointSeries::setCount(int count)
 {
     m_count = std::clamp(count, 1, kMaxCount);
-    m_next = 0;
 }
 
 void PointSeries::setResyncGap(std::optional<double> gap)
@@ -22,11 +21,11 @@ std::uint8_t PointSeries::next(const Point& point)
     // A NaN time compares false and restarts nothing.
     const bool paused = m_last && m_gap && point.time - m_last->time > *m_gap;
     if (newSession || paused)
-        m_next = 0;
-    const int series = m_next % m_count;
-    m_next = (series + 1) % m_count;
+        m_numbers = 0;
+    const auto series = static_cast<std::uint8_t>(m_numbers % static_cast<std::uint64_t>(m_count));
+    ++m_numbers;
     m_last = point;
-    return static_cast<std::uint8_t>(series);
+    return series;
 }
 
 }  // namespace nubric

@@ -80,6 +80,37 @@ std::filesystem::path ProgramDocument::filePath() const
     return programFileNamed(m_fileName);
 }
 
+namespace {
+
+// One file under both names: links followed, "." and ".." gone. A file
+// saved is replaced by a new one, so its identity on the disk would not do.
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    std::error_code error;
+    const std::filesystem::path first = std::filesystem::weakly_canonical(a, error);
+    if (error)
+        return false;
+    const std::filesystem::path second = std::filesystem::weakly_canonical(b, error);
+    return !error && first == second;
+}
+
+}  // namespace
+
+bool ProgramDocument::saveReplacesAnotherFile() const
+{
+    const std::filesystem::path path = filePath();
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error)))
+        return false;
+    return !m_ownFile || !sameFile(path, *m_ownFile);
+}
+
+bool ProgramDocument::isEmpty() const
+{
+    const auto blank = [](const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; };
+    return std::all_of(lines().begin(), lines().end(), blank);
+}
+
 void ProgramDocument::select(std::optional<std::size_t> index)
 {
     if (!m_changing)
@@ -105,7 +136,10 @@ void ProgramDocument::deleteLine()
 
 void ProgramDocument::newProgram(BoxTexts& boxes)
 {
+    if (!isModified() && isEmpty())
+        return;
     change(ProgramChange::New, [&] { m_editor.newProgram(boxes); });
+    m_ownFile.reset();
 }
 
 bool ProgramDocument::undo(BoxTexts& boxes)
@@ -131,29 +165,53 @@ void ProgramDocument::restore(std::vector<std::string> lines, const std::string&
         emit fileNameChanged(m_fileName);
     }
     change(ProgramChange::Restore, [&] { m_editor.load(std::move(lines), boxes); });
+    // Whichever file it was kept with, it was not saved there.
+    m_ownFile.reset();
 }
 
 FileResult<void> ProgramDocument::save()
 {
-    FileResult<void> written = saveProgram(filePath(), lines());
+    return saveTo(filePath());
+}
+
+FileResult<void> ProgramDocument::saveToOwnFile()
+{
+    if (!m_ownFile)
+        return FileError{FileErrorKind::NotFound, "The program was never saved"};
+    return saveTo(*m_ownFile);
+}
+
+FileResult<void> ProgramDocument::saveTo(const std::filesystem::path& path)
+{
+    FileResult<void> written = saveProgram(path, lines());
     if (!written)
         return written;
+    m_ownFile = path;
     m_editor.markSaved();
     followModified();
     emit saved();
     return written;
 }
 
-FileResult<void> ProgramDocument::open(BoxTexts& boxes)
+FileResult<bool> ProgramDocument::open(BoxTexts& boxes, const std::function<bool()>& mayReplace)
 {
-    FileResult<std::vector<std::string>> read = readProgram(filePath());
+    const std::filesystem::path path = filePath();
+    FileResult<std::vector<std::string>> read = readProgram(path);
     if (!read)
         return read.error();
+    if (mayReplace) {
+        if (!mayReplace())
+            return false;
+        read = readProgram(path);
+        if (!read)
+            return read.error();
+    }
     change(ProgramChange::Open, [&] {
         m_editor.load(std::move(read).value(), boxes);
         m_editor.markSaved();
     });
-    return {};
+    m_ownFile = path;
+    return true;
 }
 
 void ProgramDocument::discard()

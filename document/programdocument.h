@@ -3,6 +3,7 @@
 #include <QObject>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,17 @@ public:
     bool namesProgram() const;
     // The file the name stands for (programFileNamed).
     std::filesystem::path filePath() const;
+    // The file this program was last opened from or saved to; none for a
+    // program that never was (New, a restored copy).
+    const std::optional<std::filesystem::path>& ownFile() const { return m_ownFile; }
+    // Whether Save would replace a file other than the program's own: one is
+    // there under the name, and it is not the file the program came from.
+    bool saveReplacesAnotherFile() const;
+    // Whether the program has nothing in it (only blank lines).
+    bool isEmpty() const;
+    // Whether letting the program go would lose work: it has unsaved changes
+    // and something in it. What closing, New and Open ask about.
+    bool hasUnsavedWork() const { return isModified() && !isEmpty(); }
 
     // From now on the listener is told of every change to the lines, before
     // and after it, until it is removed. A listener must outlive the document
@@ -58,6 +70,8 @@ public:
     std::optional<std::string> click(const Command& command, BoxTexts& boxes);
     void insert();
     void deleteLine();
+    // Nothing on a program with nothing in it and no unsaved changes: there
+    // is nothing to start afresh from.
     void newProgram(BoxTexts& boxes);
     bool undo(BoxTexts& boxes);
     bool redo(BoxTexts& boxes);
@@ -67,12 +81,18 @@ public:
     // empty, becomes the document's.
     void restore(std::vector<std::string> lines, const std::string& fileName, BoxTexts& boxes);
 
-    // Writes the program to filePath(); then it is no longer modified. On
-    // failure nothing changes.
+    // Writes the program to filePath(), which becomes its own file; then it
+    // is no longer modified. On failure nothing changes.
     FileResult<void> save();
-    // Reads filePath() and puts its program in place, unmodified. On failure
-    // nothing changes.
-    FileResult<void> open(BoxTexts& boxes);
+    // The same into its own file, whatever the name says. Only with one.
+    FileResult<void> saveToOwnFile();
+    // Reads filePath() and puts its program in place, unmodified, filePath()
+    // its own file. Once the file is read, mayReplace (if given) is asked
+    // whether the program may go (the question about unsaved changes, which
+    // may save or discard it): false keeps everything as it was. The file is
+    // then read again, in case that answer saved into it. True once opened;
+    // on failure nothing changes.
+    FileResult<bool> open(BoxTexts& boxes, const std::function<bool()>& mayReplace = {});
 
     // The unsaved changes are given up (the close question's Discard).
     void discard();
@@ -105,9 +125,12 @@ private:
     void change(ProgramChange kind, Change&& make);
     void followModified();
 
+    FileResult<void> saveTo(const std::filesystem::path& path);
+
     Editor m_editor;
     Relay m_relay;
     std::string m_fileName;
+    std::optional<std::filesystem::path> m_ownFile;
     bool m_changing = false;
     bool m_modified = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <sys/types.h>
 
 #include "common/point.h"
 #include "files/fileerror.h"
@@ -25,7 +26,8 @@ public:
     // going. An old file is replaced, all or nothing, as a save replaces
     // one: on failure it stays as it was.
     FileResult<void> start(const std::filesystem::path& path, int seriesCount = 1);
-    // Appends the point; on failure the recording ends, the file keeps what was written.
+    // Appends the point's line, whole or not at all: on failure the recording
+    // ends, and the file keeps the lines written whole before.
     FileResult<void> record(const Point& point);
     void stop();
 
@@ -38,6 +40,7 @@ private:
     FileResult<void> write(std::string_view bytes);
 
     int m_fd = -1;
+    off_t m_whole = 0;  // the file's size up to its last whole line
     std::filesystem::path m_path;
     std::uint64_t m_recorded = 0;
     int m_seriesCount = 1;

@@ -21,12 +21,12 @@ void appendTime(std::string& line, double seconds)
     line.append(digits.data(), result.ptr);
 }
 
-// The shortest text that reads back as the same value, plain digits where
-// they are no longer than an exponent.
+// The shortest text in plain decimal digits that reads back as the same
+// value: never an exponent, which not every program reading CSV takes.
 void appendValue(std::string& line, double value)
 {
-    std::array<char, 64> digits{};
-    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    std::array<char, 400> digits{};  // room for any double in fixed notation
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
     line.append(digits.data(), result.ptr);
 }
 

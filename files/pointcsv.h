@@ -20,8 +20,8 @@ std::string_view pointCsvHeader(int seriesCount);
 
 // One point as a CSV line: the time in seconds with three decimals, a comma,
 // with more than one series the series' number and a comma, and the value in
-// its shortest exact form; "." as the decimal separator whatever the
-// language, LF at the end.
+// its shortest exact form in plain decimal (1000000, never 1e+06); "." as the
+// decimal separator whatever the language, LF at the end.
 std::string pointCsvLine(const Point& point, int seriesCount = 1);
 
 // The header and every kept point, oldest first.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace nubric {
 
@@ -43,11 +44,16 @@ void RecoveryKeeper::restoreOffer()
 {
     if (m_left.empty())
         return;
+    // Changes made before the offer was answered belong to another program
+    // than the copy restored: they get a copy of their own.
+    const bool unsaved = std::exchange(m_changedBeforeSettled, std::nullopt).value_or(false);
+    m_settled = true;
+    if (unsaved && !programIsEmpty())
+        setAside();
     // The keeper's own copy is the writer's: it takes this one after what it does now.
     auto offered = std::make_shared<RecoveryCopy>(std::move(m_left.front()));
     m_writer.start([this, offered] { m_own = std::move(*offered); });
     m_left.clear();
-    settle();
 }
 
 void RecoveryKeeper::discardOffer()
@@ -64,40 +70,42 @@ void RecoveryKeeper::changed(bool modified)
         m_changedBeforeSettled = modified;
         return;
     }
+    m_givenUp = false;
     if (modified) {
-        // Nothing is no work: it sets nothing aside, and is never kept over work.
+        // Nothing is no work, and is never kept.
         if (programIsEmpty())
             return;
-        m_setAside = false;
         // Not restarted by each change: steady editing must not hold the copy back.
         if (!m_timer.isActive())
             m_timer.start();
     } else {
         m_timer.stop();
-        if (!m_setAside)
-            dropOwn();
+        dropOwn();
     }
 }
 
 void RecoveryKeeper::replacing(bool modified)
 {
-    if (!m_settled || !modified)
+    if (!m_settled)
         return;
     m_timer.stop();
-    keepNow();
-    m_setAside = true;
+    if (modified && !std::exchange(m_givenUp, false) && !programIsEmpty())
+        setAside();
+    else
+        dropOwn();
 }
 
 void RecoveryKeeper::saved()
 {
     m_timer.stop();
-    if (!m_setAside)
-        dropOwn();
+    dropOwn();
 }
 
 void RecoveryKeeper::discarded()
 {
-    saved();
+    m_timer.stop();
+    dropOwn();
+    m_givenUp = true;
 }
 
 void RecoveryKeeper::closing()
@@ -108,6 +116,7 @@ void RecoveryKeeper::closing()
     }
     m_writer.waitForDone();
     m_own.reset();
+    m_aside.clear();
     m_left.clear();
 }
 
@@ -152,6 +161,18 @@ void RecoveryKeeper::report(const FileError& error)
 {
     QMetaObject::invokeMethod(
         this, [this, error] { emit writeFailed(m_folder.folder(), error); }, Qt::QueuedConnection);
+}
+
+void RecoveryKeeper::setAside()
+{
+    keepNow();
+    // Let go once written whole, so that the next write starts a new copy; the
+    // window goes on meanwhile.
+    m_writer.start([this] {
+        if (m_own)
+            m_aside.push_back(std::move(*m_own));
+        m_own.reset();
+    });
 }
 
 void RecoveryKeeper::dropOwn()

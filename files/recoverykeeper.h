@@ -19,11 +19,12 @@ namespace nubric {
 // at start-up the copies that windows now gone left in its working folder.
 // The copy is at most a moment behind the program, however steady the
 // editing: the first write a moment after the first unsaved change, then at
-// most one a moment while changes go on. It keeps the last program with
-// unsaved changes until that program is saved, discarded at the close
-// question, or undone back to the saved one: New and Open set it aside, and a
-// program with nothing in it never replaces it. A copy set aside outlives a
-// clean close and is offered at the next start.
+// most one a moment while changes go on. The copy holds the program in the
+// window and no other: it goes when that program is saved, discarded, or
+// undone back to the saved one, or replaced by New or Open once saved or
+// discarded. A program with unsaved changes replaced without either (no
+// question was asked) is set aside in a copy of its own, which no later edit
+// or save touches; it outlives the window and is offered at the next start.
 class RecoveryKeeper final : public QObject {
     Q_OBJECT
 
@@ -60,12 +61,14 @@ public:
     // After an edit, an undo or a redo; modified: whether the program now
     // differs from the one saved or opened.
     void changed(bool modified);
-    // Before New or Open put another program in place of one with unsaved
-    // changes (when modified): that one is kept at once and set aside.
+    // Before New or Open put another program in place; modified: whether
+    // the one going has unsaved changes. Its copy goes, unless it has changes
+    // neither saved nor discarded: then it is kept at once, set aside.
     void replacing(bool modified);
     // The program as it stands was saved.
     void saved();
-    // The program was discarded at the close question.
+    // The program's unsaved changes were given up (a question's Discard):
+    // its copy goes, and replacing it sets nothing aside.
     void discarded();
     // The window closes: every copy is let go; one set aside stays.
     void closing();
@@ -90,6 +93,8 @@ private:
     void dropOwn();
     // Deletes a copy here and now; says so when it cannot. Whether it went.
     bool remove(RecoveryCopy& copy);
+    // Keeps the program now in a copy that is no longer the window's own, on the writer.
+    void setAside();
 
     RecoveryFolder m_folder;
     Program m_program;
@@ -98,7 +103,10 @@ private:
     std::vector<RecoveryCopy> m_left;  // the one offered first
     bool m_settled = false;
     std::optional<bool> m_changedBeforeSettled;
-    bool m_setAside = false;
+    // Programs replaced with their changes neither saved nor discarded, held
+    // until the window closes, then left for the next start.
+    std::vector<RecoveryCopy> m_aside;
+    bool m_givenUp = false;
     QTimer m_timer;
     QThreadPool m_ownWriter;
     QThreadPool& m_writer;

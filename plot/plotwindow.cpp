@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QMessageBox>
 #include <QPainter>
+#include <QAccessible>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSvgGenerator>
@@ -142,6 +143,12 @@ void PlotWindow::buildControls()
     m_record->setCheckable(true);
     m_record->setToolTip(QStringLiteral("Append every new point to a CSV file as it arrives"));
     connect(m_record, &QPushButton::clicked, this, &PlotWindow::switchRecording);
+    // Why a recording stopped by itself, until the next one starts.
+    m_recordProblem = new QLabel(this);
+    m_recordProblem->setObjectName(QStringLiteral("RecordingProblem"));
+    m_recordProblem->setWordWrap(true);
+    m_recordProblem->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_recordProblem->hide();
 
     auto* historyLabel = new QLabel(QStringLiteral("Keep"), this);
     m_historySize = new QSpinBox(this);
@@ -173,6 +180,7 @@ void PlotWindow::buildControls()
     top->setColumnStretch(column++, 1);
     for (QWidget* w : std::initializer_list<QWidget*>{saveCsv, savePicture, m_record})
         top->addWidget(w, 0, column++);
+    top->addWidget(m_recordProblem, 2, 0, 1, column);
 
     auto* seriesLabel = new QLabel(QStringLiteral("Values"), this);
     m_seriesCount = new QSpinBox(this);
@@ -309,8 +317,12 @@ void PlotWindow::pointArrived(const Point& point)
         if (!recorded) {
             m_record->setChecked(false);
             m_seriesCount->setEnabled(true);
+            const QString kept = QStringLiteral("The file keeps every whole line written before.");
+            showRecordingProblem(QStringLiteral("The recording stopped: \"%1\" could not be written: %2. %3")
+                                     .arg(shownFileName(m_recorder.path().native()),
+                                          fileErrorReason(recorded.error()), kept));
             reportProblem(fileProblemText(QStringLiteral("record to"), m_recorder.path(), recorded.error())
-                          + QStringLiteral("\nThe recording stopped; the file keeps what was written."));
+                          + QStringLiteral("\nThe recording stopped. ") + kept);
         }
     }
     if (isVisible() && !m_redraw.isActive())
@@ -400,6 +412,7 @@ bool PlotWindow::savePicture(const QString& path)
 
 bool PlotWindow::startRecording(const QString& path)
 {
+    showRecordingProblem({});
     const std::filesystem::path file = toPath(path);
     const FileResult<void> started = m_recorder.start(file, m_points.seriesShown());
     m_record->setChecked(started.ok());
@@ -478,12 +491,18 @@ void PlotWindow::applyValueRange()
     m_view->update();
 }
 
+QString PlotWindow::problemColour() const
+{
+    // Reads on the window's ground in a light theme and a dark one alike.
+    const bool dark = palette().color(QPalette::Window).lightness() < 128;
+    return dark ? QStringLiteral("#ff8a80") : QStringLiteral("#b00020");
+}
+
 void PlotWindow::showRangeProblem(bool problem)
 {
     // Said at the fields, where the user is looking: a red frame, a word
     // beside them, and for a screen reader on the fields themselves.
-    const bool dark = palette().color(QPalette::Window).lightness() < 128;
-    const QString red = dark ? QStringLiteral("#ff8a80") : QStringLiteral("#b00020");
+    const QString red = problemColour();
     for (QDoubleSpinBox* box : {m_low, m_high}) {
         box->setStyleSheet(problem ? QStringLiteral("QDoubleSpinBox { border: 2px solid %1; border-radius: 3px; }").arg(red)
                                    : QString());
@@ -491,6 +510,20 @@ void PlotWindow::showRangeProblem(bool problem)
     }
     m_rangeProblem->setStyleSheet(QStringLiteral("color: %1;").arg(red));
     m_rangeProblem->setVisible(problem);
+}
+
+void PlotWindow::showRecordingProblem(const QString& text)
+{
+    // Under the Record button, and on it for a screen reader, which is also
+    // told at once: the points go on, only the file no longer follows them.
+    m_recordProblem->setText(text);
+    m_recordProblem->setStyleSheet(QStringLiteral("color: %1;").arg(problemColour()));
+    m_recordProblem->setVisible(!text.isEmpty());
+    m_record->setAccessibleDescription(text);
+    if (!text.isEmpty()) {
+        QAccessibleEvent alert(m_recordProblem, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
 }
 
 void PlotWindow::applyHistorySize()

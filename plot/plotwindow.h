@@ -73,6 +73,9 @@ private:
     void showViewport();
     void applyValueRange();
     void showRangeProblem(bool problem);
+    // Why the recording stopped by itself; nothing hides it.
+    void showRecordingProblem(const QString& text);
+    QString problemColour() const;
     void applyHistorySize();
     void askForPointsFile();
     void askForPictureFile();
@@ -97,6 +100,7 @@ private:
     QLabel* m_rangeProblem = nullptr;
     QSpinBox* m_historySize = nullptr;
     QPushButton* m_record = nullptr;
+    QLabel* m_recordProblem = nullptr;
     QLabel* m_status = nullptr;
     QSpinBox* m_seriesCount = nullptr;
     QWidget* m_seriesPanel = nullptr;

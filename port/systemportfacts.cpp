@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/textlines.h"
 #include "port/devicelock.h"
 #include "port/devicepath.h"
 #include "port/sysfsportlister.h"
@@ -116,6 +117,38 @@ std::optional<long> processId(const fs::directory_entry& entry)
     return pid;
 }
 
+// The number of a pseudo-terminal's device side: 7 for /dev/pts/7.
+std::optional<long> pseudoTerminalNumber(const fs::path& device)
+{
+    if (device.parent_path() != "/dev/pts")
+        return std::nullopt;
+    const std::string name = device.filename().string();
+    long number = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
+    if (error != std::errc() || end != name.data() + name.size() || name.empty())
+        return std::nullopt;
+    return number;
+}
+
+// Whether the open file, fd in a process folder, is the other end (the
+// master) of pseudo-terminal number: the system tells it by "tty-index".
+bool isOtherEndOf(const fs::path& process, const fs::path& fd, const fs::path& opened, long number)
+{
+    if (opened != "/dev/ptmx" && opened != "/dev/pts/ptmx")
+        return false;
+    std::ifstream info(process / "fdinfo" / fd.filename(), std::ios::binary);
+    constexpr std::string_view kIndex = "tty-index:";
+    for (std::string line; std::getline(info, line);) {
+        if (!line.starts_with(kIndex))
+            continue;
+        const std::string_view digits = trimBlanks(std::string_view(line).substr(kIndex.size()));
+        long index = -1;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+        return error == std::errc() && end == digits.data() + digits.size() && index == number;
+    }
+    return false;
+}
+
 bool isAdapterChip(std::uint16_t vendorId, std::uint16_t productId)
 {
     return std::any_of(std::begin(kAdapterChips), std::end(kAdapterChips), [&](const ChipId& chip) {
@@ -203,6 +236,9 @@ DeviceHolders SystemPortFacts::holders(const std::string& device) const
     // The name the open files show: /dev/ttyUSB0 also for /dev/serial/by-id/usb-...
     const fs::path target = resolvedDevice(device);
     const long self = static_cast<long>(getpid());
+    // The program on the other end of a pseudo-terminal (socat, a board
+    // stand-in) holds its device side too, and competes with nobody for it.
+    const std::optional<long> pseudoTerminal = pseudoTerminalNumber(target);
 
     DeviceHolders holders;
     std::error_code error;
@@ -218,13 +254,20 @@ DeviceHolders SystemPortFacts::holders(const std::string& device) const
                 holders.allSeen = false;
             continue;  // otherwise the program has just ended
         }
-        for (; !fdError && files != fs::directory_iterator(); files.increment(fdError)) {
+        bool holds = false;
+        bool otherEnd = false;
+        for (; !fdError && files != fs::directory_iterator() && !otherEnd; files.increment(fdError)) {
             std::error_code linkError;
-            if (fs::read_symlink(files->path(), linkError) == target && !linkError) {
-                holders.programs.push_back({firstLineOf(processes->path() / "comm"), *pid});
+            const fs::path opened = fs::read_symlink(files->path(), linkError);
+            if (linkError)
+                continue;
+            holds = holds || opened == target;
+            otherEnd = pseudoTerminal && isOtherEndOf(processes->path(), files->path(), opened, *pseudoTerminal);
+            if (holds && !pseudoTerminal)
                 break;
-            }
         }
+        if (holds && !otherEnd)
+            holders.programs.push_back({firstLineOf(processes->path() / "comm"), *pid});
     }
     std::sort(holders.programs.begin(), holders.programs.end(),
               [](const ProcessInfo& a, const ProcessInfo& b) { return a.pid < b.pid; });

@@ -19,7 +19,7 @@ void BoardPoints::clear()
 {
     m_history.clear();
     m_widest = 1;
-    m_series.restart();
+    // The board goes on where it was in its round: the next number keeps its curve.
     emit cleared();
 }
 

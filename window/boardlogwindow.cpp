@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "common/version.h"
 #include "files/filenametext.h"
@@ -26,6 +27,7 @@
 #include "link/counttext.h"
 #include "window/boardlogmodel.h"
 #include "window/colours.h"
+#include "window/elidedlabel.h"
 #include "window/windowmessage.h"
 
 namespace nubric {
@@ -52,6 +54,17 @@ BoardLogWindow::BoardLogWindow(BoardLog& log, QWidget* parent) : QWidget(parent,
     m_model = new BoardLogModel(log, this);
     buildControls();
     connect(m_model, &BoardLogModel::caughtUp, this, &BoardLogWindow::caughtUp);
+    // Lines leaving from the top must not move the ones being read.
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int) {
+                if (first == 0)
+                    noteTopLine();
+            });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+        if (first == 0)
+            keepTopLine(last + 1);
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { showLineLeft(false); });
     resize(640, 480);
     caughtUp();
 }
@@ -105,11 +118,12 @@ void BoardLogWindow::buildControls()
     connect(m_view->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
         const QScrollBar* bar = m_view->verticalScrollBar();
         setFollowing(bar->sliderPosition() >= bar->maximum());
+        showLineLeft(false);
     });
     // A line clicked stays where it is.
     connect(m_view, &QTableView::pressed, this, [this] { setFollowing(false); });
 
-    m_status = new QLabel(this);
+    m_status = new ElidedLabel(this);
     m_status->setObjectName(QStringLiteral("LogStatus"));
     m_status->setAccessibleName(QStringLiteral("Lines kept"));
 
@@ -119,13 +133,22 @@ void BoardLogWindow::buildControls()
     m_follow->setToolTip(QStringLiteral("Keep the newest line in view; a scroll up pauses it"));
     m_follow->setAccessibleDescription(m_follow->toolTip());
     connect(m_follow, &QCheckBox::toggled, this, [this](bool on) {
-        if (on)
+        if (on) {
+            showLineLeft(false);
             m_view->scrollToBottom();
+        }
     });
 
-    QPushButton* copyButton = button("LogCopy", QStringLiteral("Copy"),
-                                     QStringLiteral("Copy the lines selected, or every line, as they are saved"), this);
-    connect(copyButton, &QPushButton::clicked, this, &BoardLogWindow::copy);
+    // Only with lines selected: every line of a full log is Save's to write
+    // (formatting 100,000 of them would hold the window for seconds).
+    m_copy = button("LogCopy", QStringLiteral("Copy"), QStringLiteral("Copy the lines selected, as they are saved"), this);
+    m_copy->setEnabled(false);
+    connect(m_copy, &QPushButton::clicked, this, &BoardLogWindow::copy);
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { m_copy->setEnabled(m_view->selectionModel()->hasSelection()); });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this,
+            [this] { m_copy->setEnabled(m_view->selectionModel()->hasSelection()); });
+    QPushButton* copyButton = m_copy;
     QPushButton* save = button("LogSave", QStringLiteral("Save as text…"),
                                QStringLiteral("Save every line kept, one a line, the time first"), this);
     connect(save, &QPushButton::clicked, this, &BoardLogWindow::askForFile);
@@ -172,7 +195,8 @@ bool BoardLogWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_view && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
-        copy();
+        if (m_copy->isEnabled())
+            copy();
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -196,7 +220,7 @@ std::string BoardLogWindow::needle() const
 
 void BoardLogWindow::caughtUp()
 {
-    m_status->setText(statusText());
+    m_status->setFullText(statusText());
     if (!m_find->text().isEmpty())
         countMatches();
     if (following())
@@ -205,7 +229,47 @@ void BoardLogWindow::caughtUp()
 
 QString BoardLogWindow::statusText() const
 {
+    if (m_lineLeft)
+        return m_log.keptNote() + QStringLiteral(": the line you were reading has left, as older lines do to make room");
     return m_log.keptNote();
+}
+
+void BoardLogWindow::noteTopLine()
+{
+    if (following()) {
+        m_topRow.reset();
+        return;
+    }
+    const int top = m_view->rowAt(0);
+    m_topRow = top >= 0 ? std::optional(top) : std::nullopt;
+    m_topHidden = top >= 0 ? -m_view->rowViewportPosition(top) : 0;
+}
+
+void BoardLogWindow::keepTopLine(int removed)
+{
+    const std::optional<int> top = std::exchange(m_topRow, std::nullopt);
+    if (!top || following())
+        return;
+    const int now = *top - removed;
+    if (now < 0) {
+        // The line read has gone; the view holds the oldest line kept.
+        showLineLeft(true);
+        m_view->verticalScrollBar()->setValue(0);
+        return;
+    }
+    QScrollBar* bar = m_view->verticalScrollBar();
+    if (m_view->verticalScrollMode() == QAbstractItemView::ScrollPerItem)
+        bar->setValue(now);
+    else
+        bar->setValue(now * m_view->verticalHeader()->defaultSectionSize() + m_topHidden);
+}
+
+void BoardLogWindow::showLineLeft(bool left)
+{
+    if (m_lineLeft == left)
+        return;
+    m_lineLeft = left;
+    m_status->setFullText(statusText());
 }
 
 QString BoardLogWindow::matchText() const
@@ -258,17 +322,9 @@ std::string BoardLogWindow::selectedText() const
     for (const QModelIndex& index : m_view->selectionModel()->selectedRows())
         rows.insert(index.row());
     std::string text;
-    const auto add = [&](int row) {
+    for (const int row : rows)
         if (const std::optional<std::size_t> line = m_model->lineOf(row))
             text += BoardLog::savedLine(m_log[*line]) + "\n";
-    };
-    if (rows.empty()) {
-        for (int row = 0; row < m_model->rowCount(); ++row)
-            add(row);
-    } else {
-        for (const int row : rows)
-            add(row);
-    }
     return text;
 }
 

@@ -10,11 +10,13 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableView;
 
 namespace nubric {
 
 class BoardLogModel;
+class ElidedLabel;
 
 // The board log window: a window of its own, beside the main window, that
 // lists every line the board printed, every answer typed and what happened
@@ -35,10 +37,11 @@ public:
     // going round, and shows it; following stops.
     void findNext();
     void findPrevious();
-    // The lines selected, as they are saved, each ended by "\n"; every line
-    // shown when none is selected.
+    // The lines selected, as they are saved, each ended by "\n"; nothing
+    // when none is.
     std::string selectedText() const;
-    // Puts selectedText() on the clipboard.
+    // Puts selectedText() on the clipboard. The Copy button and Ctrl+C do
+    // only while lines are selected.
     void copy();
     // What the Save button does once the user has chosen a file; true on
     // success, else the reason is shown in a message.
@@ -46,7 +49,8 @@ public:
 
     QTableView& view() { return *m_view; }
     BoardLogModel& model() { return *m_model; }
-    // The line under the list: how many lines, how many kept or dropped.
+    // The line under the list: how many lines, how many kept or dropped,
+    // and, when the list was not following, whether the line read went.
     QString statusText() const;
     // Beside the find box: "3 matches", "no match", or nothing without a text.
     QString matchText() const;
@@ -61,14 +65,24 @@ private:
     void find(bool forward);
     void askForFile();
     std::string needle() const;
+    // Around lines leaving from the top, when not following: the line at the
+    // top of the view stays there, or the view says it has left.
+    void noteTopLine();
+    void keepTopLine(int removed);
+    void showLineLeft(bool left);
 
     BoardLog& m_log;
     BoardLogModel* m_model = nullptr;
     QTableView* m_view = nullptr;
     QLineEdit* m_find = nullptr;
     QLabel* m_matches = nullptr;
-    QLabel* m_status = nullptr;
+    ElidedLabel* m_status = nullptr;
     QCheckBox* m_follow = nullptr;
+    QPushButton* m_copy = nullptr;
+    // The top row before lines left, and how much of it was scrolled past.
+    std::optional<int> m_topRow;
+    int m_topHidden = 0;
+    bool m_lineLeft = false;
 };
 
 }  // namespace nubric

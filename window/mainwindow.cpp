@@ -461,6 +461,8 @@ void MainWindow::warnOfUndefinedLabels()
 
 void MainWindow::newProgram()
 {
+    if (m_document->hasUnsavedWork() && !keepUnsavedChanges(Replacing::New))
+        return;
     BoxTexts boxes = boxTexts();
     m_document->newProgram(boxes);
     showBoxes(boxes);
@@ -482,7 +484,7 @@ void MainWindow::redo()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_document->isModified() && !askToSaveBeforeClosing()) {
+    if (m_document->hasUnsavedWork() && !keepUnsavedChanges(Replacing::Close)) {
         event->ignore();
         return;
     }
@@ -493,15 +495,16 @@ void MainWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-bool MainWindow::askToSaveBeforeClosing()
+bool MainWindow::keepUnsavedChanges(Replacing occasion)
 {
-    switch (askBeforeClosing(*this, m_caption, *m_document)) {
-    case CloseAnswer::Save:
-        return saveProgram();
-    case CloseAnswer::Discard:
+    switch (askAboutUnsavedChanges(*this, m_caption, *m_document, occasion)) {
+    case UnsavedAnswer::Save:
+        // Before Open the name box names the file to open, not this program's.
+        return occasion == Replacing::Open ? saveToOwnFile() : saveProgram();
+    case UnsavedAnswer::Discard:
         m_document->discard();
         return true;
-    case CloseAnswer::Cancel:
+    case UnsavedAnswer::Cancel:
         break;
     }
     return false;
@@ -518,10 +521,25 @@ bool MainWindow::saveProgram()
         askForFileName(QStringLiteral("save"));
         return false;
     }
+    // A name clicked in the file list, or typed, may be another program's.
+    if (m_document->saveReplacesAnotherFile() && !askBeforeReplacing(*this, m_caption, m_document->filePath()))
+        return false;
     const FileResult<void> saved = m_document->save();
     refreshFiles();
     if (!saved) {
         reportFileProblem(QStringLiteral("save"), m_document->filePath(), saved.error());
+        return false;
+    }
+    return true;
+}
+
+bool MainWindow::saveToOwnFile()
+{
+    const FileResult<void> saved = m_document->saveToOwnFile();
+    refreshFiles();
+    if (!saved) {
+        reportFileProblem(QStringLiteral("save"), m_document->ownFile().value_or(m_document->filePath()),
+                          saved.error());
         return false;
     }
     return true;
@@ -534,11 +552,15 @@ void MainWindow::openProgram()
         return;
     }
     BoxTexts boxes = boxTexts();
-    if (const FileResult<void> opened = m_document->open(boxes); !opened) {
+    // Asked only once the file is read: a name that opens nothing costs no answer.
+    const FileResult<bool> opened = m_document->open(
+        boxes, [this] { return !m_document->hasUnsavedWork() || keepUnsavedChanges(Replacing::Open); });
+    if (!opened) {
         reportFileProblem(QStringLiteral("open"), m_document->filePath(), opened.error());
         return;
     }
-    showBoxes(boxes);
+    if (opened.value())
+        showBoxes(boxes);
 }
 
 void MainWindow::openProgramNamed(const QString& name)

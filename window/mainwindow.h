@@ -25,6 +25,7 @@
 #include "port/portfacts.h"
 #include "port/portmaker.h"
 #include "session/boardsession.h"
+#include "window/closequestion.h"
 #include "window/controltable.h"
 #include "window/noticebar.h"
 #include "window/terminalbox.h"
@@ -48,7 +49,7 @@ namespace nubric {
 // program list and the modified mark follow the document's signals. Settings, programs and the logo
 // are found in the working directory. While the program has unsaved changes
 // the caption carries the modified mark, a recovery copy keeps it, and
-// closing asks whether to save.
+// closing, New and Open ask whether to save it first.
 class MainWindow final : public QWidget {
     Q_OBJECT
 
@@ -98,7 +99,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Lays the controls out anew: a larger window gives the lists and the terminal more room.
     void resizeEvent(QResizeEvent* event) override;
-    // With unsaved changes, asks Save / Discard / Cancel first.
+    // With unsaved changes, asks Save / Discard / Cancel first (as New and Open do).
     void closeEvent(QCloseEvent* event) override;
     // The first one also starts what can wait until the window is seen.
     void paintEvent(QPaintEvent* event) override;
@@ -130,8 +131,11 @@ private:
     void redo();
     // False, having said why, when the program was not saved.
     bool saveProgram();
+    bool saveToOwnFile();
     void openProgram();
-    bool askToSaveBeforeClosing();
+    // With unsaved changes, before the program goes: asks Save, Discard or
+    // Cancel, and does it; false when the program must stay.
+    bool keepUnsavedChanges(Replacing occasion);
     void askForFileName(const QString& action);
 
     void startTerminal();

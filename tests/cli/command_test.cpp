@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -31,6 +32,7 @@
 #include "files/programfile.h"
 #include "link/terminal.h"
 #include "port/devicelock.h"
+#include "port/portinfo.h"
 #include "port/qtserialport.h"
 #include "port/systemportfacts.h"
 #include "support/commalanguage.h"
@@ -1393,4 +1395,212 @@ TEST_F(SimTest, ATeachersLoopChecksAClassesProgramsWithDiff)
     const Finished finished = finish(*start({QStringLiteral("-c"), loop}, environment, QStringLiteral("/bin/sh")));
     EXPECT_EQ(finished.exitCode, 1);
     EXPECT_EQ(finished.out, "diff -r expected/sum.txt got/sum.txt\n1c1\n< 13\n---\n> 12\n");
+}
+namespace {
+
+// The program started with its standard input closed, as a script's "<&-"
+// starts it; given up (and failed) after a minute.
+Finished runWithInputClosed(const QStringList& arguments, const std::filesystem::path& folder)
+{
+    std::vector<std::string> words{NUBRIC_PROGRAM};
+    for (const QString& argument : arguments)
+        words.push_back(argument.toStdString());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int outputs[2][2];
+    EXPECT_EQ(::pipe2(outputs[0], O_CLOEXEC), 0);
+    EXPECT_EQ(::pipe2(outputs[1], O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, outputs[0][1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, outputs[1][1], STDERR_FILENO);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, NUBRIC_PROGRAM, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(outputs[0][1]);
+    ::close(outputs[1][1]);
+    Finished finished;
+    EXPECT_EQ(spawned, 0);
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (spawned == 0 && ::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "still running a minute later";
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    for (int i = 0; i < 2; ++i) {
+        std::string& text = i == 0 ? finished.out : finished.err;
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(outputs[i][0], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<std::size_t>(got));
+        ::close(outputs[i][0]);
+    }
+    finished.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    finished.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return finished;
+}
+
+// Whether the process catches the signal now: its handler is in place.
+bool catches(qint64 pid, int signal)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (!line.starts_with("SigCgt:"))
+            continue;
+        unsigned long long mask = 0;
+        const std::string digits = line.substr(line.find_first_not_of(" \t", 7));
+        std::from_chars(digits.data(), digits.data() + digits.size(), mask, 16);
+        return (mask >> (signal - 1) & 1) != 0;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(CommandTest, AClosedStandardInputIsSaidAtOnceAndEndsWith2)
+{
+    PseudoTerminal board;
+    const QString port = QString::fromStdString(board.slavePath());
+    for (const QStringList& arguments : {QStringList{QStringLiteral("run"), QStringLiteral("-"), QStringLiteral("-p"), port},
+                                         QStringList{QStringLiteral("eeprom"), QStringLiteral("-"), QStringLiteral("-p"), port},
+                                         QStringList{QStringLiteral("list"), QStringLiteral("-")}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const Finished finished = runWithInputClosed(arguments, folder.path());
+        EXPECT_EQ(finished.exitCode, 2);
+        EXPECT_EQ(finished.out, "");
+        EXPECT_EQ(finished.err, "nubric: standard input is closed, so \"-\" gives no program: give its FILE, or "
+                                "feed it in, as in nubric run - -p 3 < blink.nubr\n");
+    }
+    // A FILE given needs no standard input at all.
+    const Finished listed = runWithInputClosed({QStringLiteral("list"), QStringLiteral("lesson3")}, folder.path());
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out, run({QStringLiteral("list"), QStringLiteral("lesson3")}).out);
+    EXPECT_EQ(board.readAll(), "");
+}
+
+TEST_F(CommandTest, ASignalWhileTheProgramIsReadStopsItAsItStopsASend)
+{
+    PseudoTerminal board;
+    const QString port = QString::fromStdString(board.slavePath());
+    struct Case {
+        int signal;
+        bool json;
+    };
+    for (const Case c : {Case{SIGTERM, false}, Case{SIGINT, false}, Case{SIGHUP, false}, Case{SIGTERM, true}}) {
+        SCOPED_TRACE(std::to_string(c.signal) + (c.json ? " --json" : ""));
+        QStringList arguments{QStringLiteral("run"), QStringLiteral("-"), QStringLiteral("-p"), port};
+        if (c.json)
+            arguments << QStringLiteral("--json");
+        auto process = start(arguments);
+        // Half a program typed, the rest still to come.
+        type(*process, "0x0101  A = 1\r\n");
+        const qint64 pid = process->processId();
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!catches(pid, c.signal) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+        EXPECT_TRUE(catches(pid, c.signal)) << "the signal is not caught";
+        sendSignal(*process, c.signal);
+        EXPECT_TRUE(process->waitForFinished(10000));
+        Finished finished = finish(*process);
+        EXPECT_EQ(finished.signal, c.signal);
+        EXPECT_EQ(finished.err, "nubric: stopped while reading the program; nothing was sent\n");
+        if (c.json) {
+            const QJsonObject said = QJsonDocument::fromJson(QByteArray::fromStdString(finished.out)).object();
+            EXPECT_EQ(said.value("error").toString(), "stopped") << finished.out;
+        } else {
+            EXPECT_EQ(finished.out, "");
+        }
+    }
+    EXPECT_EQ(board.readAll(), "");
+}
+
+TEST_F(CommandTest, WithJsonTheOutputIsAlwaysOneJsonValue)
+{
+    folder.write("far.nubr", longProgram(300));
+    PseudoTerminal board;
+    const QString port = QString::fromStdString(board.slavePath());
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        const char* error;  // the error object's kind; null for an empty array
+    };
+    std::vector<Case> cases{
+        {{QStringLiteral("run"), QStringLiteral("missing"), QStringLiteral("--json"), QStringLiteral("-p"), port}, 2, "usage"},
+        {{QStringLiteral("list"), QStringLiteral("missing"), QStringLiteral("--json")}, 2, "usage"},
+        {{QStringLiteral("eeprom"), QStringLiteral("lesson3"), QStringLiteral("--json")}, 2, "usage"},  // no port
+        {{QStringLiteral("run"), QStringLiteral("lesson3"), QStringLiteral("--json"), QStringLiteral("--bogus")}, 2, "usage"},
+        {{QStringLiteral("run"), QStringLiteral("far"), QStringLiteral("--json"), QStringLiteral("-p"), port}, 3, "cannotSend"},
+    };
+    // With no USB serial port plugged in: no board, so an empty array.
+    const std::vector<PortInfo> present = systemPortFacts().ports();
+    if (std::none_of(present.begin(), present.end(), isLikelyBoard))
+        cases.push_back({{QStringLiteral("run"), QStringLiteral("lesson3"), QStringLiteral("--all"), QStringLiteral("--json")}, 1, nullptr});
+    else
+        std::cout << "[ NOTE ] a USB serial port is plugged in: --all with none is not tried\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Finished finished = run(c.arguments);
+        EXPECT_EQ(finished.exitCode, c.exitCode);
+        ASSERT_TRUE(finished.err.starts_with("nubric: ")) << finished.err;
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(finished.out), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << "[" << finished.out << "]";
+        if (c.error == nullptr) {
+            EXPECT_TRUE(document.isArray());
+            EXPECT_TRUE(document.array().isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(document.isObject()) << finished.out;
+        const QJsonObject said = document.object();
+        EXPECT_EQ(said.keys(), (QStringList{"error", "message"}));
+        EXPECT_EQ(said.value("error").toString(), c.error);
+        // The message is the one on standard error.
+        const std::string line = finished.err.substr(0, finished.err.find('\n'));
+        EXPECT_EQ(said.value("message").toString().toStdString(), line.substr(std::string("nubric: ").size()));
+    }
+    EXPECT_EQ(board.readAll(), "");
+}
+
+TEST_F(CommandTest, ADisplayNamedButGoneIsSaidInTheToolsOwnWordsAndEndsWith2)
+{
+    if (!NUBRIC_WINDOW_BUILT)
+        GTEST_SKIP() << "built without the window";
+    // A display number no server has here.
+    int number = 5791;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)))
+        ++number;
+    const QString display = QStringLiteral(":%1").arg(number);
+    struct Case {
+        QStringList arguments;
+        const char* variable;  // DISPLAY's value, unset when null
+        const char* namer;
+    };
+    const std::string named = display.toStdString();
+    const Case cases[] = {
+        {{}, named.c_str(), "DISPLAY"},
+        {{QStringLiteral("lesson3.nubr")}, named.c_str(), "DISPLAY"},
+        {{QStringLiteral("-display"), display}, nullptr, "-display"},
+        {{QStringLiteral("-platform"), QStringLiteral("xcb")}, named.c_str(), "DISPLAY"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QProcessEnvironment environment = headless();
+        if (c.variable != nullptr)
+            environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.variable));
+        const Finished finished = finish(*start(c.arguments, environment));
+        EXPECT_EQ(finished.signal, 0);
+        EXPECT_EQ(finished.exitCode, 2);
+        EXPECT_EQ(finished.out, "");
+        EXPECT_EQ(finished.err, "nubric: cannot reach the display " + named + " that " + c.namer
+                                    + " names: nothing answers there, or it refused this program; the window "
+                                      "needs one, and the subcommands run without it, see nubric --help\n");
+    }
 }

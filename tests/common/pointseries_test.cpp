@@ -1,4 +1,5 @@
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ TEST(PointSeriesTest, InterleavedNumbersLandInTurn)
     }
 }
 
-TEST(PointSeriesTest, ANewSessionOrANewCountStartsAtTheFirst)
+TEST(PointSeriesTest, ANewSessionStartsAtTheFirst)
 {
     PointSeries series;
     series.setCount(3);
@@ -57,8 +58,37 @@ TEST(PointSeriesTest, ANewSessionOrANewCountStartsAtTheFirst)
     for (const Point& p : steady(4, 0.4, 1))
         points.push_back(p);
     EXPECT_EQ(dealt(series, points), "12311231");
-    series.setCount(2);
-    EXPECT_EQ(dealt(series, steady(3, 0.8, 1)), "121");
+}
+
+TEST(PointSeriesTest, ACountChangedMidStreamDealsByThePlaceInTheStream)
+{
+    // The board prints eight values in turn; the count is changed while it
+    // does. Each number's series is its place since the session began,
+    // modulo the count set when it came.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> counts;  // from number n on, count k
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"8, 3, back to 8", {{0, 8}, {5, 3}, {9, 8}}, "1234531232345678123"},
+        {"8, 1, back to 8", {{0, 8}, {3, 1}, {6, 8}}, "1231117812345678123"},
+        {"3 from the start, then 8", {{0, 3}, {4, 8}}, "1231567812345678123"},
+        {"8, 8 again", {{0, 8}, {5, 8}}, "1234567812345678123"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PointSeries series;
+        std::string text;
+        const std::vector<Point> points = steady(19);
+        std::size_t change = 0;
+        for (std::size_t n = 0; n < points.size(); ++n) {
+            if (change < c.counts.size() && static_cast<std::size_t>(c.counts[change].first) == n)
+                series.setCount(c.counts[change++].second);
+            text += std::to_string(series.next(points[n]) + 1);
+        }
+        EXPECT_EQ(text, c.expected);
+    }
 }
 
 TEST(PointSeriesTest, APauseRestartsTheCountOnlyWhenReSyncIsOn)

@@ -164,7 +164,7 @@ TEST(ProgramDocument, SavesAndOpensTheFileItsNameStandsFor)
     document.click(command(Op::End), boxes);
     told.take();
     document.setFileName((folder.path() / "missing").string());
-    const FileResult<void> opened = document.open(boxes);
+    const FileResult<bool> opened = document.open(boxes);
     ASSERT_FALSE(opened);
     EXPECT_EQ(opened.error().kind, FileErrorKind::NotFound);
     document.setFileName((folder.path() / "no" / "such").string());
@@ -177,4 +177,100 @@ TEST(ProgramDocument, SavesAndOpensTheFileItsNameStandsFor)
         document.setFileName(name);
         EXPECT_FALSE(document.namesProgram()) << '"' << name << '"';
     }
+}
+
+TEST(ProgramDocument, NewOnAProgramWithNothingInItAndNoChangesDoesNothing)
+{
+    ProgramDocument document;
+    Told told(document);
+    BoxTexts boxes;
+    boxes.set(Box::Labels, "7");
+    document.newProgram(boxes);
+    EXPECT_TRUE(told.take().empty());
+    EXPECT_FALSE(document.isModified());
+    EXPECT_FALSE(document.editor().canUndo());
+    EXPECT_EQ(boxes[Box::Labels], "7");
+    EXPECT_FALSE(document.hasUnsavedWork());
+
+    // With something in it, New empties it: a change, but no work to lose.
+    document.click(command(Op::Nop), boxes);
+    EXPECT_TRUE(document.hasUnsavedWork());
+    document.newProgram(boxes);
+    EXPECT_TRUE(document.isModified());
+    EXPECT_FALSE(document.hasUnsavedWork());
+    EXPECT_EQ(told.take().back(), "new");
+}
+
+TEST(ProgramDocument, SaveKnowsWhichFileIsTheProgramsOwn)
+{
+    TempDir folder;
+    folder.write("a.nubr", "0x4A00  Nop \r\n");
+    folder.write("b.nubr", "0x4900  End \r\n");
+    ProgramDocument document;
+    BoxTexts boxes;
+    const auto named = [&](const char* name) {
+        document.setFileName((folder.path() / name).string());
+        return document.saveReplacesAnotherFile();
+    };
+    EXPECT_FALSE(document.ownFile());
+    EXPECT_TRUE(named("a"));  // there, and not this program's
+    EXPECT_FALSE(named("new"));  // not there
+
+    EXPECT_TRUE(named("a"));
+    ASSERT_TRUE(document.open(boxes));
+    EXPECT_EQ(document.ownFile(), folder.path() / "a.nubr");
+    EXPECT_FALSE(named("a"));
+    EXPECT_FALSE(named("a.nubr"));
+    EXPECT_FALSE(named("./a"));
+    EXPECT_TRUE(named("b"));
+    // Saved elsewhere, that file is its own from then on.
+    EXPECT_FALSE(named("c"));
+    ASSERT_TRUE(document.save());
+    EXPECT_FALSE(named("c"));
+    EXPECT_TRUE(named("a"));
+    // Into its own file, whatever the name box says.
+    document.click(command(Op::End), boxes);
+    ASSERT_TRUE(document.saveToOwnFile());
+    EXPECT_EQ(readWholeFile(folder.path() / "c.nubr").value(), "0x4A00  Nop \r\n0x4900  End \r\n");
+    EXPECT_EQ(readWholeFile(folder.path() / "a.nubr").value(), "0x4A00  Nop \r\n");
+    // A new program, or one restored from a copy, came from no file.
+    document.newProgram(boxes);
+    EXPECT_FALSE(document.ownFile());
+    EXPECT_TRUE(named("c"));
+    document.setFileName((folder.path() / "c").string());
+    ASSERT_TRUE(document.open(boxes));
+    document.restore({kNop}, "", boxes);
+    EXPECT_FALSE(document.ownFile());
+    EXPECT_TRUE(named("c"));
+    EXPECT_FALSE(document.saveToOwnFile());
+}
+
+TEST(ProgramDocument, OpenAsksOnlyOnceTheFileIsReadAndTakesWhatTheAnswerSaved)
+{
+    TempDir folder;
+    ProgramDocument document;
+    BoxTexts boxes;
+    document.setFileName((folder.path() / "prog").string());
+    document.click(command(Op::Nop), boxes);
+    int asked = 0;
+    // A file that cannot be read asks nothing.
+    const FileResult<bool> missing = document.open(boxes, [&] { return ++asked > 0; });
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(asked, 0);
+
+    // Refused: nothing changes.
+    folder.write("prog.nubr", "0x4900  End \r\n");
+    const FileResult<bool> refused = document.open(boxes, [&] { return ++asked < 0; });
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused.value());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(document.lines(), Lines{kNop});
+    EXPECT_TRUE(document.isModified());
+
+    // The answer saved the program into the very file: what opens is what was saved.
+    const FileResult<bool> opened = document.open(boxes, [&] { return document.save().ok(); });
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(opened.value());
+    EXPECT_EQ(document.lines(), Lines{kNop});
+    EXPECT_FALSE(document.isModified());
 }

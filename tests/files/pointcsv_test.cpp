@@ -31,13 +31,13 @@ const char kFixture[] =
     "0.125,255\n"
     "2.500,1234567\n"
     "61.001,0.5\n"
-    "3600.000,1e+300\n";
+    "3600.000,1000000\n";
 
 PointHistory fixturePoints()
 {
     PointHistory points(1000);
     for (const Point& p : {Point{0, 0}, Point{0.01, 7}, Point{0.125, 255}, Point{2.5, 1234567},
-                           Point{61.0009, 0.5}, Point{3600, 1e300}})
+                           Point{61.0009, 0.5}, Point{3600, 1e6}})
         points.append(p);
     return points;
 }
@@ -79,7 +79,7 @@ const char kSeriesFixture[] =
     "0.125,1,255\n"
     "2.500,2,1234567\n"
     "61.001,1,0.5\n"
-    "3600.000,8,1e+300\n";
+    "3600.000,8,1000000\n";
 
 PointHistory seriesFixturePoints()
 {
@@ -215,19 +215,65 @@ TEST_F(PointCsvTest, RecordingSaysWhatIsWrong)
     ASSERT_FALSE(started);
     EXPECT_EQ(read(old), "time_s,value\n1.000,1\n");
 
-    // A file that cannot grow any more ends the recording; what was written stays.
-    const fs::path file = m_dir.path() / "live.csv";
-    ASSERT_TRUE(recorder.start(file));
-    ASSERT_TRUE(recorder.record({0.01, 7}));
-    FileResult<void> written = FileError{};
-    {
-        const test::FileSizeLimit full(30);
-        written = recorder.record({0.02, 8});
-        for (int i = 0; i < 5 && written; ++i)
-            written = recorder.record({0.03, 9});
+}
+
+TEST_F(PointCsvTest, NumbersAndTimesAreWrittenInPlainDecimal)
+{
+    struct Case {
+        Point point;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{1e6, 1e6}, "1000000.000,1000000\n"},
+        {{0.5, 1e21}, "0.500,1000000000000000000000\n"},
+        {{0, -2.5e-7}, "0.000,-0.00000025\n"},
+        {{12.34, 123.456}, "12.340,123.456\n"},
+        {{0, -0.0}, "0.000,-0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(pointCsvLine(c.point), c.line);
+        EXPECT_EQ(std::stod(pointCsvLine(c.point).substr(pointCsvLine(c.point).find(',') + 1)), c.point.value);
     }
-    ASSERT_FALSE(written);
-    EXPECT_FALSE(written.error().detail.empty());
-    EXPECT_FALSE(recorder.recording());
-    EXPECT_TRUE(read(file).starts_with("time_s,value\n0.010,7\n0.020,8\n")) << read(file);
+}
+
+TEST_F(PointCsvTest, OnAFullDiskALineIsRecordedWholeOrNotAtAll)
+{
+    // The disk fills up in the middle of a line, or just at its end: the
+    // file ends with the last whole line either way, and the recording stops.
+    const std::string header = "time_s,value\n";
+    const std::string line = "0.010,1234567\n";
+    struct Case {
+        const char* name;
+        std::size_t room;  // bytes the file may hold
+        int whole;         // lines that fit
+    };
+    const Case cases[] = {
+        {"room for half a line", header.size() + line.size() / 2, 0},
+        {"room for one line and a digit", header.size() + line.size() + 1, 1},
+        {"room for two lines but their line break", header.size() + 2 * line.size() - 1, 1},
+        {"room for exactly two lines", header.size() + 2 * line.size(), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = m_dir.path() / "live.csv";
+        CsvRecorder recorder;
+        ASSERT_TRUE(recorder.start(file));
+        FileResult<void> written;
+        int recorded = 0;
+        {
+            const test::FileSizeLimit full(c.room);
+            for (; recorded < 10 && (written = recorder.record({0.01, 1234567})); ++recorded) {
+            }
+        }
+        ASSERT_FALSE(written);
+        EXPECT_FALSE(written.error().detail.empty());
+        EXPECT_FALSE(recorder.recording());
+        EXPECT_EQ(recorded, c.whole);
+        EXPECT_EQ(recorder.recorded(), static_cast<std::uint64_t>(c.whole));
+        std::string expected = header;
+        for (int i = 0; i < c.whole; ++i)
+            expected += line;
+        EXPECT_EQ(read(file), expected);
+    }
 }

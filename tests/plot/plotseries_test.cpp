@@ -295,3 +295,29 @@ TEST_F(PlotSeriesWindowTest, ThePictureShowsTheLegendOfTheCurvesShown)
     EXPECT_GT(columnsWith(corner, seriesColour(1)), 10);
     EXPECT_EQ(columnsWith(image, seriesColour(2)), 0);
 }
+
+TEST_F(PlotSeriesWindowTest, ValuesChangedAndChangedBackPutEveryValueOnItsOwnCurveAgain)
+{
+    // The board prints eight values in turn, value v as 10 * v; the user
+    // tries 3, clears, and goes back to 8 while it prints.
+    QSpinBox* values = child<QSpinBox>(QStringLiteral("SeriesCount"));
+    int printed = 0;
+    const auto print = [&](int numbers) {
+        for (int i = 0; i < numbers; ++i, ++printed)
+            board.append({printed * 0.1, 10.0 * (printed % 8), 0});
+    };
+    values->setValue(8);
+    print(13);
+    values->setValue(3);
+    print(7);
+    window.clear();
+    print(2);
+    values->setValue(8);
+    print(17);
+    const PointHistory& points = board.history();
+    for (std::size_t i = points.size() - 17; i < points.size(); ++i)
+        EXPECT_EQ(points[i].value, 10.0 * points[i].series) << "point " << i;
+    // The newest number, the 39th, is the board's seventh value: the legend names it so.
+    ASSERT_EQ(printed, 39);
+    EXPECT_EQ(window.seriesLook().name(points.newest().series), QStringLiteral("Value 7"));
+}

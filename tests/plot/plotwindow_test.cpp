@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -312,6 +313,44 @@ TEST_F(PlotWindowTest, RecordingAppendsEveryPointAsItArrives)
     auto* problem = window.findChild<QMessageBox*>(QStringLiteral("PlotProblem"));
     ASSERT_NE(problem, nullptr);
     EXPECT_TRUE(problem->text().contains("No such file or directory")) << problem->text().toStdString();
+}
+
+TEST_F(PlotWindowTest, ARecordingThatFindsTheDiskFullStopsWithWholeLinesAndSaysWhyInTheWindow)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const std::filesystem::path file = dir.path() / "live.csv";
+    ASSERT_TRUE(window.startRecording(QString::fromStdString(file.string())));
+    {
+        // Room for the header, two lines and part of the third.
+        const test::FileSizeLimit full(std::string_view("time_s,value\n0.000,1000000\n0.100,1000000\n0.2").size());
+        for (int i = 0; i < 5; ++i)
+            arrive({i * 0.1, 1e6});
+    }
+    EXPECT_FALSE(window.recording());
+    EXPECT_FALSE(child<QPushButton>("Record")->isChecked());
+    QFile recorded(QString::fromStdString(file.string()));
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+    EXPECT_EQ(recorded.readAll(), "time_s,value\n0.000,1000000\n0.100,1000000\n");
+
+    // In the plot window, where the user is looking, and for a screen reader on the switch.
+    const QString reason = QString::fromLatin1(std::strerror(EFBIG));
+    auto* said = child<QLabel>("RecordingProblem");
+    ASSERT_NE(said, nullptr);
+    EXPECT_TRUE(said->isVisible());
+    EXPECT_TRUE(said->text().startsWith("The recording stopped")) << said->text().toStdString();
+    EXPECT_TRUE(said->text().contains(reason)) << said->text().toStdString();
+    EXPECT_EQ(child<QPushButton>("Record")->accessibleDescription(), said->text());
+    auto* problem = window.findChild<QMessageBox*>(QStringLiteral("PlotProblem"));
+    ASSERT_NE(problem, nullptr);
+    EXPECT_TRUE(problem->text().contains(reason)) << problem->text().toStdString();
+
+    // The points go on; a new recording clears what was said.
+    arrive({1, 5});
+    EXPECT_EQ(window.shownPoints().size(), 6u);
+    ASSERT_TRUE(window.startRecording(QString::fromStdString((dir.path() / "next.csv").string())));
+    EXPECT_FALSE(said->isVisible());
+    EXPECT_TRUE(child<QPushButton>("Record")->accessibleDescription().isEmpty());
 }
 
 TEST_F(PlotWindowTest, PicturesSaveAsPngAndSvg)

@@ -9,6 +9,8 @@
 
 #include <QProcess>
 
+#include <csignal>
+
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -80,6 +82,19 @@ TEST(SystemPortFacts, ReadsProcAndSysBelowItsRoot)
     writeFile(proc / "300/comm", "bash\n");
     fs::create_directories(proc / "300/fd");
     fs::create_symlink("/dev/ttyACM1", proc / "300/fd/3");
+    // socat, or a board stand-in, on the other end of pseudo-terminal 7:
+    // it holds the device side as well, and competes with nobody for it.
+    writeFile(proc / "400/comm", "socat\n");
+    fs::create_directories(proc / "400/fd");
+    fs::create_symlink("/dev/ptmx", proc / "400/fd/5");
+    writeFile(proc / "400/fdinfo/5", "pos:\t0\nflags:\t02\nmnt_id:\t29\nino:\t5\ntty-index:\t7\n");
+    fs::create_symlink("/dev/pts/7", proc / "400/fd/6");
+    // A terminal program on pseudo-terminal 7 that owns the other end of another one.
+    writeFile(proc / "500/comm", "minicom\n");
+    fs::create_directories(proc / "500/fd");
+    fs::create_symlink("/dev/pts/7", proc / "500/fd/3");
+    fs::create_symlink("/dev/ptmx", proc / "500/fd/4");
+    writeFile(proc / "500/fdinfo/4", "pos:\t0\nflags:\t02\ntty-index:\t17\n");
     writeFile(proc / "self/comm", "not a process folder\n");
     writeFile(proc / "cpuinfo", "");
 
@@ -107,6 +122,8 @@ TEST(SystemPortFacts, ReadsProcAndSysBelowItsRoot)
     EXPECT_EQ(holders.programs, (std::vector<ProcessInfo>{{"minicom", 200}}));
     EXPECT_TRUE(holders.allSeen);
     EXPECT_TRUE(facts.holders("/dev/ttyUSB7").programs.empty());
+    EXPECT_EQ(facts.holders("/dev/pts/7").programs, (std::vector<ProcessInfo>{{"minicom", 500}}));
+    EXPECT_EQ(facts.holders("/dev/pts/17").programs, (std::vector<ProcessInfo>{}));
     EXPECT_EQ(facts.adaptersWithoutPort(), (std::vector<UsbAdapter>{{0x1a86, 0x7523, "USB Serial"}}));
 
     EXPECT_FALSE(facts.brlttyInstalled());
@@ -148,6 +165,24 @@ TEST(SystemPortFacts, APortHeldByAnotherProgramNamesThatProgram)
     test::PseudoTerminal board;
     HeldPort holder(board.slavePath());
     ASSERT_EQ(holder.answer(), "held");
+
+    // A program on the other end, as socat is, holding the device side as
+    // well: it owns the board's end, and competes with nobody for the port.
+    const pid_t otherEnd = ::fork();
+    if (otherEnd == 0) {
+        // Holds what it was given, the test's two ends, until it is killed.
+        for (;;)
+            ::pause();
+    }
+    ASSERT_GT(otherEnd, 0);
+    struct Reaped {
+        pid_t pid;
+        ~Reaped()
+        {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } reaped{otherEnd};
 
     // This test holds the device too (its end of the pseudo-terminal): not another program.
     const std::vector<ProcessInfo> expected{{"portholder", holder.pid()}};

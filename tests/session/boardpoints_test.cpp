@@ -46,14 +46,17 @@ TEST(BoardPointsTest, DealsEachPointToItsSeriesAndKnowsHowManyAreKept)
     EXPECT_EQ(points.history()[4].series, 1);
     EXPECT_EQ(points.seriesShown(), 3);
 
-    // Fewer values from now on: the points of the third are still kept, and shown.
+    // Fewer values from now on: the points of the third are still kept, and
+    // shown. The sixth number of the session is the second of two.
     points.series().setCount(2);
     EXPECT_EQ(points.seriesShown(), 3);
     points.append({1, 1, 0});
-    EXPECT_EQ(heard.back(), 0);
+    EXPECT_EQ(heard.back(), 1);
+    // A clear forgets the points, not where the board is in its round.
     points.clear();
     EXPECT_EQ(points.seriesShown(), 2);
     points.append({2, 1, 0});
+    EXPECT_EQ(heard.back(), 0);
     points.append({2.1, 1, 0});
     EXPECT_EQ(heard.back(), 1);
 }

@@ -240,16 +240,25 @@ TEST_F(BoardLogWindowTest, CopiesAndSavesTheLinesAsTheLogSavesThem)
     ASSERT_TRUE(window.saveTo(QString::fromStdString(saved.string())));
     EXPECT_EQ(readWholeFile(saved).value(), log.savedText());
 
-    // Nothing selected: every line; else the rows selected, in order.
-    window.copy();
-    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), log.savedText());
+    // Nothing selected: Copy is off, and Ctrl+C leaves the clipboard as it
+    // was (every line of a full log is what Save as text is for).
+    QPushButton* copy = child<QPushButton>("LogCopy");
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    EXPECT_FALSE(copy->isEnabled());
+    window.view().setFocus();
+    QTest::keyClick(&window.view(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "before");
+    // Else the rows selected, in order.
     window.view().selectRow(2);
+    EXPECT_TRUE(copy->isEnabled());
     window.view().selectionModel()->select(window.view().model()->index(0, 0),
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
     window.view().setFocus();
     QTest::keyClick(&window.view(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
               BoardLog::savedLine(log[0]) + "\n" + BoardLog::savedLine(log[2]) + "\n");
+    window.view().clearSelection();
+    EXPECT_FALSE(copy->isEnabled());
 
     // A file that cannot be written is said, and nothing else changes.
     EXPECT_FALSE(window.saveTo(QString::fromStdString((m_folder.path() / "missing" / "log.txt").string())));
@@ -258,4 +267,67 @@ TEST_F(BoardLogWindowTest, CopiesAndSavesTheLinesAsTheLogSavesThem)
     // Modal to its window, it would hold up the main window too.
     EXPECT_EQ(problem->windowModality(), Qt::NonModal);
     EXPECT_EQ(log.size(), 3u);
+}
+
+TEST_F(BoardLogWindowTest, AFullLogKeepsTheLineBeingReadInViewWhileOlderOnesLeave)
+{
+    for (const auto mode : {QAbstractItemView::ScrollPerItem, QAbstractItemView::ScrollPerPixel}) {
+        SCOPED_TRACE(mode == QAbstractItemView::ScrollPerItem ? "by rows" : "by pixels");
+        BoardLog log(200);
+        BoardLogWindow window(log);
+        QTableView& view = window.view();
+        view.setVerticalScrollMode(mode);
+        window.resize(640, 480);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        addLines(log, 200);
+        window.model().catchUp();
+        window.setFollowing(false);
+        view.scrollTo(view.model()->index(100, 0), QAbstractItemView::PositionAtTop);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(line(view, view.rowAt(0)), "100");
+
+        // Thirty lines come, thirty older ones leave: line 100 stays where it is read.
+        for (int batch = 0; batch < 3; ++batch) {
+            addLines(log, 10, 200 + 10 * batch);
+            window.model().catchUp();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(line(view, view.rowAt(0)), "100") << "after " << 10 * (batch + 1) << " lines";
+        }
+        EXPECT_FALSE(window.statusText().contains("left")) << window.statusText().toStdString();
+
+        // Once line 100 itself has left, the view says so.
+        addLines(log, 100, 230);
+        window.model().catchUp();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(line(view, view.rowAt(0)), "130");
+        EXPECT_EQ(window.statusText(), "showing the last 200 lines (130 older ones dropped): the line you were "
+                                       "reading has left, as older lines do to make room");
+        EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("LogStatus"))->text(), window.statusText());
+        // Following again, the note goes.
+        window.setFollowing(true);
+        EXPECT_EQ(window.statusText(), "showing the last 200 lines (130 older ones dropped)");
+        window.close();
+    }
+}
+
+TEST_F(BoardLogWindowTest, ALongStatusIsCutShortInsteadOfWideningTheWindow)
+{
+    BoardLog log(3);
+    BoardLogWindow window(log);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.resize(window.minimumSizeHint().width(), 300);
+    QCoreApplication::processEvents();
+    const int width = window.width();
+    addLines(log, 123'456);
+    window.model().catchUp();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.width(), width);
+    EXPECT_LE(window.minimumSizeHint().width(), width);
+    // The whole text stays the label's, for a screen reader, and its tooltip.
+    auto* status = window.findChild<QLabel*>(QStringLiteral("LogStatus"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), "showing the last 3 lines (123,453 older ones dropped)");
+    EXPECT_EQ(status->toolTip(), status->text());
 }

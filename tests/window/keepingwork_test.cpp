@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <memory>
 #include <string>
@@ -111,20 +112,9 @@ protected:
     // Closes the window, answering its question (if it asks one) with answer.
     bool closeAnswering(const std::function<void(QMessageBox&)>& answer)
     {
-        bool asked = false;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || box->objectName() != "CloseQuestion" || !box->isVisible())
-                return;
-            poll.stop();
-            asked = true;
-            answer(*box);
-        });
-        poll.start();
-        const bool closed = m_form->close();
-        m_asked = asked;
+        bool closed = false;
+        const QStringList asked = answering([&] { closed = m_form->close(); }, {{"CloseQuestion", answer}});
+        m_asked = !asked.isEmpty();
         return closed;
     }
 
@@ -134,6 +124,15 @@ protected:
 void press(QMessageBox& box, QMessageBox::StandardButton button)
 {
     QTest::mouseClick(box.button(button), Qt::LeftButton);
+}
+
+// The question before Save replaces another file, answered Replace.
+void pressReplace(QMessageBox& box)
+{
+    for (QAbstractButton* button : box.buttons())
+        if (button->text() == "Replace")
+            return QTest::mouseClick(button, Qt::LeftButton);
+    ADD_FAILURE() << "no Replace";
 }
 
 }  // namespace
@@ -173,7 +172,9 @@ TEST_F(KeepingWorkTest, UndoAfterNewGivesTheProgramAndTheLabelBoxesBack)
     click("Command18");  // L1, both label boxes show 1
     click("Command17");  // Goto L1
     const QStringList program = rows();
-    click("Command61");  // New
+    answering([&] { click("Command61"); },  // New, the program given up
+              {{"NewQuestion", [](QMessageBox& box) { press(box, QMessageBox::Discard); }}});
+    activate();
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_EQ(text("Text5"), " 0");
 
@@ -345,8 +346,11 @@ TEST_F(KeepingWorkTest, EveryKeyDoesItsJob)
     key("Command64", Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(rows().size(), 3);
 
-    // Enter in the file name box opens that program.
-    key("Text9", Qt::Key_Return);
+    // Enter in the file name box opens that program, once the changes are given up.
+    EXPECT_EQ(answering([&] { key("Text9", Qt::Key_Return); },
+                        {{"OpenQuestion", [](QMessageBox& box) { press(box, QMessageBox::Discard); }}}),
+              QStringList{"OpenQuestion"});
+    activate();
     EXPECT_EQ(rows(), (QStringList{"0x0101  A = 1", "0x4900  End "}));
 
     // Held down, Ctrl+Z goes on undoing.
@@ -656,46 +660,253 @@ TEST_F(KeepingWorkTest, EveryCopyLeftInTheFolderIsOfferedInTurn)
     firstWindow.reset();
 }
 
-TEST_F(KeepingWorkTest, OpenAndNewKeepTheUnsavedProgramRecoverable)
+TEST_F(KeepingWorkTest, OpenAndNewAskAboutUnsavedWorkFirst)
 {
-    const std::string unsaved = "0x0105  A = 5\n\r\r\n0x4900  End \r\n";  // "A = " lines end in LF CR
+    const QString unsaved = QStringLiteral("0x0105  A = 5");
+    const std::string unsavedFile = "0x0105  A = 5\n\r\r\n0x4900  End \r\n";  // "A = " lines end in LF CR
+    const std::string mine = "0x4A00  Nop \r\n";
+    const std::string other = "0x4800  Return \r\n";
     struct Case {
         const char* name;
         const char* button;
+        const char* savedAs;  // the program's own file before the changes; none when never saved
+        QMessageBox::StandardButton answer;  // NoButton: Escape
+        bool replaced;        // the program went
+        const char* written;  // what the own file holds afterwards
+        const char* message;  // a message left open, if any
     };
-    for (const Case& c : {Case{"Open", "Command63"}, Case{"New", "Command61"}}) {
+    const Case cases[] = {
+        {"Open, Save", "Command63", "mine", QMessageBox::Save, true, "saved", nullptr},
+        {"Open, Discard", "Command63", "mine", QMessageBox::Discard, true, "as before", nullptr},
+        {"Open, Cancel", "Command63", "mine", QMessageBox::Cancel, false, "as before", nullptr},
+        {"Open, Escape", "Command63", "mine", QMessageBox::NoButton, false, "as before", nullptr},
+        {"Open, never saved, Discard", "Command63", nullptr, QMessageBox::Discard, true, nullptr, nullptr},
+        {"Open, never saved, Cancel", "Command63", nullptr, QMessageBox::Cancel, false, nullptr, nullptr},
+        {"Open, Save that fails", "Command63", "sub/mine", QMessageBox::Save, false, nullptr, "FileProblem"},
+        {"New, Save", "Command61", "mine", QMessageBox::Save, true, "saved", nullptr},
+        {"New, Discard", "Command61", "mine", QMessageBox::Discard, true, "as before", nullptr},
+        {"New, Cancel", "Command61", "mine", QMessageBox::Cancel, false, "as before", nullptr},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::removeCopies();
-        m_folder.write("other.nubr", "0x4A00  Nop \r\n");
+        fs::remove_all("sub");
+        fs::create_directory("sub");
+        m_folder.write("mine.nubr", mine);
+        m_folder.write("sub/mine.nubr", mine);
+        m_folder.write("other.nubr", other);
         open();
+        if (c.savedAs != nullptr) {
+            type("Text9", c.savedAs);
+            click("Command63");  // its own file, opened
+        }
         type("Text1", "5");
+        clickRow("List1", 0);
         click("Command1");
         click("Command54");
         ASSERT_TRUE(waitUntilKept());
-        type("Text9", "other");
-        click(c.button);
-        // Well past the moment a copy of the new program would be written.
-        QTest::qWait(2 * MainWindow::kRecoveryDelayMilliseconds);
-        EXPECT_EQ(kept(), std::vector<std::string>{unsaved});
+        if (std::string(c.name) == "Open, Save that fails")
+            fs::remove_all("sub");
+        const bool open = std::string(c.button) == "Command63";
+        if (open)
+            type("Text9", "other");
 
-        // A crash now would have cost the program that Ctrl+Z still gives back.
-        m_form.reset();
-        open();
-        ASSERT_TRUE(restoreOffered());
-        EXPECT_EQ(rows(), (QStringList{"0x0105  A = 5", "0x4900  End "}));
+        const QStringList asked = answering([&] { click(c.button); }, {{open ? "OpenQuestion" : "NewQuestion", [&](QMessageBox& box) {
+                                                if (c.answer == QMessageBox::NoButton)
+                                                    QTest::keyClick(&box, Qt::Key_Escape);
+                                                else
+                                                    press(box, c.answer);
+                                            }}});
+        EXPECT_EQ(asked, QStringList{open ? "OpenQuestion" : "NewQuestion"});
+        if (c.replaced) {
+            EXPECT_EQ(rows(), open ? QStringList{"0x4800  Return "} : QStringList{});
+            // Saved or discarded, its copy is gone a moment later.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return kept().empty(); }, kWaitMilliseconds));
+        } else {
+            EXPECT_EQ(rows(), (QStringList{unsaved, "0x4900  End "}));
+            EXPECT_EQ(shownTitle(), kCaption + "*");
+            EXPECT_EQ(kept(), std::vector<std::string>{unsavedFile});
+            EXPECT_EQ(text("Text9"), open ? "other" : c.savedAs);
+        }
+        if (c.written != nullptr) {
+            EXPECT_EQ(readWholeFile("mine.nubr").value(), std::string(c.written) == "saved" ? unsavedFile : mine);
+        }
+        EXPECT_EQ(readWholeFile("other.nubr").value(), other);
+        if (c.message != nullptr) {
+            auto* box = m_form->findChild<QMessageBox*>(QString::fromLatin1(c.message));
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->isVisible());
+        }
         m_form.reset();
     }
+}
 
-    // Set aside by Open, the program outlives a clean close too.
-    test::removeCopies();
+TEST_F(KeepingWorkTest, TheOpenQuestionSaysWhereSaveGoes)
+{
+    m_folder.write("mine.nubr", "0x4A00  Nop \r\n");
+    m_folder.write("other.nubr", "0x4800  Return \r\n");
     open();
     click("Command54");
-    ASSERT_TRUE(waitUntilKept());
     type("Text9", "other");
-    click("Command63");
-    EXPECT_TRUE(closeAnswering([](QMessageBox&) {}));
+    bool saveOffered = false;
+    QString said;
+    const auto look = [&](QMessageBox& box) {
+        saveOffered = box.button(QMessageBox::Save) != nullptr;
+        said = box.informativeText();
+        press(box, QMessageBox::Cancel);
+    };
+    // Never saved: the name box names the file to open, so no Save is offered.
+    answering([&] { click("Command63"); }, {{"OpenQuestion", look}});
+    EXPECT_FALSE(saveOffered);
+    EXPECT_EQ(said, "The program was never saved. To keep it, choose Cancel, type a new name into the file name "
+                    "box and click Save; Discard opens \"other.nubr\" without it.");
+    // Saved once, it goes back into its own file.
+    type("Text9", "mine");
+    answering([&] { click("Command62"); }, {{"ReplaceQuestion", pressReplace}});
+    click("Command64");
+    type("Text9", "other");
+    answering([&] { click("Command63"); }, {{"OpenQuestion", look}});
+    EXPECT_TRUE(saveOffered);
+    EXPECT_EQ(said, "Save them in \"mine.nubr\" before opening \"other.nubr\"?");
+}
+
+TEST_F(KeepingWorkTest, TheCopyHoldsTheProgramInTheWindowAndNoOther)
+{
+    // Restored after a crash, then Open, edits, an undo back across the Open, and Save.
+    const std::vector<std::string> restored{"0x0102  A = 2\n\r", "0x4900  End "};
+    const std::string restoredFile = "0x0102  A = 2\n\r\r\n0x4900  End \r\n";
+    m_folder.write("other.nubr", "0x4800  Return \r\n");
+    test::leaveCopy(m_folder.path(), {restored, "saved.nubr"});
+    open();
+    ASSERT_TRUE(restoreOffered());
+    EXPECT_EQ(kept(), std::vector<std::string>{restoredFile});
+
+    // Open asks first; Cancel keeps it as it is, in the window and in the copy.
+    type("Text9", "other");
+    const auto answeringOpen = [&](QMessageBox::StandardButton button) {
+        return answering([&] { click("Command63"); },
+                         {{"OpenQuestion", [button](QMessageBox& box) { press(box, button); }}});
+    };
+    EXPECT_EQ(answeringOpen(QMessageBox::Cancel), QStringList{"OpenQuestion"});
+    EXPECT_EQ(rows(), (QStringList{"0x0102  A = 2", "0x4900  End "}));
+    EXPECT_EQ(kept(), std::vector<std::string>{restoredFile});
+    // Discard: it is no longer wanted, and neither is its copy.
+    EXPECT_EQ(answeringOpen(QMessageBox::Discard), QStringList{"OpenQuestion"});
+    EXPECT_EQ(rows(), QStringList{"0x4800  Return "});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kept().empty(); }, kWaitMilliseconds));
+    activate();
+
+    // An edit of the program opened starts a copy of that program.
+    click("Command64");
+    ASSERT_TRUE(waitUntilKept());
+    EXPECT_EQ(kept(), std::vector<std::string>{"0x4800  Return \r\n0x4A00  Nop \r\n"});
+    // Undone back across the Open: the copy follows the program in the window.
+    key("List1", Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(shownTitle(), kCaption);
+    QTest::qWait(2 * MainWindow::kRecoveryDelayMilliseconds);
+    EXPECT_TRUE(kept().empty());
+    key("List1", Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(rows(), (QStringList{"0x0102  A = 2", "0x4900  End "}));
+    // (The "A = " line, read back, no longer ends in LF CR.)
+    const std::string rekept = "0x0102  A = 2\r\n0x4900  End \r\n";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kept() == std::vector<std::string>{rekept}; }, kWaitMilliseconds));
+    // Saved, it is kept in its file, and the copy goes.
+    type("Text9", "restored");
+    click("Command62");
+    EXPECT_EQ(readWholeFile("restored.nubr").value(), rekept);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kept().empty(); }, kWaitMilliseconds));
+    EXPECT_EQ(readWholeFile("other.nubr").value(), "0x4800  Return \r\n");
+}
+
+TEST_F(KeepingWorkTest, SaveAsksBeforeReplacingAFileThatIsNotTheProgramsOwn)
+{
+    const std::string before = "0x4800  Return \r\n";
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;  // leaves the name of the file Save would write in the box
+        bool asked;
+    };
+    const Case cases[] = {
+        {"a name chosen in the file list", [&] { clickRow("File1", 0); }, true},
+        {"a name typed", [&] { type("Text9", "other"); }, true},
+        {"the file opened", [&] {
+             type("Text9", "other");
+             click("Command63");
+         }, false},
+        {"the file saved to before", [&] {
+             type("Text9", "new");
+             click("Command62");  // no file of that name yet: nothing to ask
+             click("Command64");
+         }, false},
+        {"the file opened, named otherwise", [&] {
+             type("Text9", "other");
+             click("Command63");
+             type("Text9", "./other.nubr");
+         }, false},
+        {"the file opened before New", [&] {
+             type("Text9", "other");
+             click("Command63");
+             click("Command61");
+             click("Command64");
+         }, true},
+    };
+    for (const Case& c : cases) {
+        for (const bool replace : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (replace ? ", Replace" : ", Cancel"));
+            fs::remove("new.nubr");
+            m_folder.write("other.nubr", before);
+            open();
+            c.setUp();
+            click("Command54");
+            const std::string program = programFileText(m_form->document().lines());
+            const QString target = text("Text9");
+            QString said;
+            const QStringList asked =
+                answering([&] { click("Command62"); }, {{"ReplaceQuestion", [&](QMessageBox& box) {
+                                                             said = box.text();
+                                                             if (replace)
+                                                                 pressReplace(box);
+                                                             else
+                                                                 QTest::keyClick(&box, Qt::Key_Return);  // Cancel is the default
+                                                         }}});
+            EXPECT_EQ(asked, c.asked ? QStringList{"ReplaceQuestion"} : QStringList{});
+            const fs::path file = m_form->document().filePath();
+            const bool written = !c.asked || replace;
+            EXPECT_EQ(readWholeFile(file).value(), written ? program : before);
+            EXPECT_EQ(shownTitle(), written ? kCaption : kCaption + "*");
+            if (c.asked) {
+                EXPECT_EQ(said, "\"" + QString::fromStdString(file.string())
+                                    + "\" is already there. Replace it with this program?");
+            }
+            m_form.reset();
+            if (!c.asked)
+                break;  // no question, no second answer
+        }
+    }
+}
+
+TEST_F(KeepingWorkTest, NewOnAnUnchangedEmptyProgramChangesNothing)
+{
+    open();
+    const QString labels = text("Text5");
+    click("Command61");
+    key("List1", Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(shownTitle(), kCaption);
+    EXPECT_EQ(rows(), QStringList{QString()});
+    EXPECT_EQ(text("Text5"), labels);
+    EXPECT_FALSE(m_form->editor().canUndo());
+    EXPECT_TRUE(closeAnswering([](QMessageBox& box) { press(box, QMessageBox::Discard); }));
     EXPECT_FALSE(m_asked);
-    EXPECT_EQ(kept(), std::vector<std::string>{"0x4900  End \r\n"});
+
+    // An emptied program holds nothing to lose: no question either.
+    open();
+    click("Command54");
+    type("Text9", "prog");
+    click("Command62");
+    click("Command61");
+    EXPECT_EQ(shownTitle(), kCaption + "*");
+    EXPECT_TRUE(closeAnswering([](QMessageBox& box) { press(box, QMessageBox::Discard); }));
+    EXPECT_FALSE(m_asked);
 }
 
 TEST_F(KeepingWorkTest, ACopyWithoutItsNoteIsOfferedAndOneOfAnotherFolderIsLeft)

@@ -355,7 +355,11 @@ TEST_F(MainWindowTest, ProgramBuiltByClicks)
     EXPECT_EQ(rows().at(5), "0x4900  End ");
     EXPECT_EQ(rows().size(), 6);
 
-    click("Command61");  // New
+    // New asks about the program first; given up, it goes.
+    EXPECT_EQ(answering([&] { click("Command61"); },
+                        {{"NewQuestion",
+                          [](QMessageBox& box) { QTest::mouseClick(box.button(QMessageBox::Discard), Qt::LeftButton); }}}),
+              QStringList{"NewQuestion"});
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_EQ(child<QLineEdit>("Text5")->text(), " 0");
     EXPECT_EQ(child<QLineEdit>("Text6")->text(), " 1");

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -72,6 +77,35 @@ protected:
         QAbstractItemView* view = child<QAbstractItemView>(list);
         const QRect rect = view->visualRect(view->model()->index(row, 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    // Does what action does, answering each question it asks (a modal
+    // message box) by its object name; a question not answered is failed
+    // and cancelled. The names of the questions asked, in order.
+    QStringList answering(const std::function<void()>& action,
+                          const std::map<QString, std::function<void(QMessageBox&)>>& answers)
+    {
+        QStringList asked;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible() || box->property("answered").toBool())
+                return;
+            box->setProperty("answered", true);
+            asked << box->objectName();
+            const auto answer = answers.find(box->objectName());
+            if (answer != answers.end()) {
+                answer->second(*box);
+            } else {
+                ADD_FAILURE() << "not expected: " << box->objectName().toStdString() << ": "
+                              << box->informativeText().toStdString();
+                QTest::keyClick(box, Qt::Key_Escape);
+            }
+        });
+        poll.start();
+        action();
+        return asked;
     }
 
     QStringList rows(const char* list = "List1")
