@@ -134,9 +134,13 @@ adapter (its serial number, or its ids in the same USB port) under a new
 one. Within a second of its return it opens it again, with the same
 settings, and says so; no other port is ever opened. With --no-reconnect a
 board that vanishes ends with 1. With --timestamps each number comes after
-its time in seconds since the start, such as "12.345 128".)",
+its time in seconds since the start, such as "12.345 128". With --record
+FILE each number also goes into FILE the moment it comes, as the plot's
+Record to CSV writes it: time_s,value lines after a header line; a FILE
+that cannot be written ends with 2.)",
                    R"(  nubric terminal -p /dev/ttyACM0
   nubric terminal -p /dev/ttyUSB0 --timestamps > readings.txt
+  nubric terminal -p /dev/ttyUSB0 --record readings.csv
   echo 42 | nubric terminal -p 3
 )"},
     SubcommandHelp{"sim",

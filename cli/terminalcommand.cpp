@@ -16,12 +16,14 @@
 #include "cli/stopsignals.h"
 #include "common/boardnumbertext.h"
 #include "common/timestamptext.h"
+#include "files/filenametext.h"
 #include "link/terminallink.h"
 #include "port/portdiagnosis.h"
 #include "port/portsettings.h"
 #include "port/sysfsportlister.h"
 #include "port/systemportfacts.h"
 #include "port/systemportpresence.h"
+#include "session/pointrecording.h"
 
 namespace nubric {
 
@@ -77,6 +79,15 @@ ExitCode terminalCommand(const PortRequest& request, const TerminalOptions& opti
         return portDiagnosis(error, facts, DiagnosisFor::CommandLine);
     };
 
+    // Before the port opens: a file that cannot be recorded to leaves the board alone.
+    PointRecording recording;
+    if (options.record) {
+        if (const FileResult<void> started = recording.start(*options.record); !started) {
+            writeError("cannot record to " + shownFile(*options.record) + ": " + shownDetail(started.error()));
+            return ExitCode::Usage;
+        }
+    }
+
     // The same terminal, port and return of the board as the window's box.
     const StopSignals stop;
     TerminalLink link(makeSystemPort, steadyClock(), std::make_unique<SystemPortPresence>());
@@ -94,6 +105,15 @@ ExitCode terminalCommand(const PortRequest& request, const TerminalOptions& opti
         stopped.emplace(stop.fd(), QSocketNotifier::Read);
         QObject::connect(&*stopped, &QSocketNotifier::activated, &loop, [&] { end(ExitCode::Success); });
     }
+
+    QObject::connect(&terminal, &Terminal::numberRead, &recording, &PointRecording::record);
+    QObject::connect(&recording, &PointRecording::failed, &loop,
+                     [&](const std::filesystem::path&, const FileError& error) {
+                         writeError("the recording stopped: " + shownFile(*options.record)
+                                    + " could not be written: " + shownDetail(error)
+                                    + "; it keeps every whole line written before");
+                         end(ExitCode::Usage);
+                     });
 
     // Numbers go out together once the bytes read at a time are through.
     std::string shown;

@@ -20,7 +20,7 @@ BoardSession::BoardSession(PortMaker ports, std::unique_ptr<PortFacts> facts, Te
       m_ports(std::move(ports)),
       m_link(new TerminalLink(m_ports, clock, std::make_unique<SystemPortPresence>(), this)),
       m_points(new BoardPoints(PointHistory::kDefaultCapacity, this)), m_timer(new QTimer(this)),
-      m_boardLog(new BoardLog(BoardLog::kDefaultCapacity, this))
+      m_boardLog(new BoardLog(BoardLog::kDefaultCapacity, this)), m_recording(new PointRecording(*m_points, this))
 {
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(kTickMilliseconds);

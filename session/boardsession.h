@@ -19,13 +19,14 @@
 #include "session/boardlog.h"
 #include "session/boardpoints.h"
 #include "session/downloadlog.h"
+#include "session/pointrecording.h"
 #include "session/textbox.h"
 
 namespace nubric {
 
 // The tool's one link to the board: it owns the terminal with its port
 // (TerminalLink) and its poll timer ("Timer1"), the program being sent and
-// the points the board printed. The window, its port menu and the plot go
+// the points the board printed, with their recording. The window, its port menu and the plot go
 // through it; nobody else holds the port, and nothing here waits on a device:
 // the terminal's port lives on a thread of its own, a send on another.
 //
@@ -61,6 +62,8 @@ public:
     bool connecting() const { return m_link->connecting(); }
     BoardPoints& points() { return *m_points; }
     const BoardPoints& points() const { return *m_points; }
+    // "Record to CSV" of the points, from the moment it starts.
+    PointRecording& recording() { return *m_recording; }
     const PortFacts& facts() const { return *m_facts; }
     const std::filesystem::path& settingsFile() const { return m_settingsFile; }
     BoardLog& log() { return *m_boardLog; }
@@ -113,6 +116,7 @@ private:
     BoardPoints* m_points = nullptr;   // a child
     QTimer* m_timer = nullptr;         // a child
     BoardLog* m_boardLog = nullptr;    // a child
+    PointRecording* m_recording = nullptr;  // a child
     std::unique_ptr<ProgramSend> m_send;
     // The send waits for the terminal's port to be let go.
     bool m_sendWaits = false;

@@ -602,7 +602,7 @@ void MainWindow::connectByKey()
 void MainWindow::openPlot()
 {
     if (m_plot == nullptr)
-        m_plot = new PlotWindow(m_session->points(), this);
+        m_plot = new PlotWindow(m_session->points(), m_session->recording(), this);
     m_plot->show();
     m_plot->raise();
     m_plot->activateWindow();

@@ -30,6 +30,7 @@
 #include "common/hextext.h"
 #include "doubles/sessiondownload.h"
 #include "files/programfile.h"
+#include "files/wholefile.h"
 #include "link/terminal.h"
 #include "port/devicelock.h"
 #include "port/portinfo.h"
@@ -736,6 +737,35 @@ TEST_F(CommandTest, TerminalTimestampsEachNumberWithADotInEveryLanguage)
         times.push_back(seconds);
     }
     EXPECT_GE(times[1] - times[0], 0.25);
+}
+
+TEST_F(CommandTest, TerminalRecordsEachNumberToACsvFileAsThePlotDoes)
+{
+    PseudoTerminal board;
+    const std::filesystem::path csv = folder.path() / "readings.csv";
+    auto process = start({QStringLiteral("terminal"), QStringLiteral("--record"), QString::fromStdString(csv.string()),
+                          QStringLiteral("--port"), QString::fromStdString(board.slavePath())});
+    type(*process, "1\n");
+    ASSERT_EQ(board.read(3, 10s), " 1\r");
+    board.write("5\r17\r");
+    std::string out;
+    ASSERT_TRUE(waitForText(*process, QProcess::StandardOutput, out, "17\n"));
+    sendSignal(*process, SIGINT);
+    EXPECT_EQ(finish(*process).exitCode, 0);
+    EXPECT_EQ(out, "5\n17\n");
+    const std::vector<std::string> lines = linesOf(readWholeFile(csv).value());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "time_s,value");
+    EXPECT_TRUE(lines[1].ends_with(",5")) << lines[1];
+    EXPECT_TRUE(lines[2].ends_with(",17")) << lines[2];
+
+    // A file that cannot be written leaves the board alone.
+    const Finished refused = run({QStringLiteral("terminal"), QStringLiteral("--record"),
+                                  QString::fromStdString((folder.path() / "no" / "x.csv").string()),
+                                  QStringLiteral("--port"), QString::fromStdString(board.slavePath())});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.err.starts_with("nubric: cannot record to ")) << refused.err;
+    EXPECT_EQ(board.readAll(), "");
 }
 
 TEST_F(CommandTest, HeadlessItNeverLoadsTheWindowLibraries)

@@ -185,7 +185,8 @@ TEST_P(ContrastTest, ThePlotsAxesLabelsAndControlsRead)
     BoardPoints points;
     for (int i = 0; i < 200; ++i)
         points.append(Point{i * 0.1, 100.0 + 50.0 * ((i / 10) % 2), 0});
-    PlotWindow plot(points);
+    PointRecording recording(points);
+    PlotWindow plot(points, recording);
     plot.resize(700, 450);
     plot.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));

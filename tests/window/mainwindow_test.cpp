@@ -663,12 +663,16 @@ TEST_F(MainWindowTest, NumbersFromTheBoardReachThePlotWhetherItIsOpenOrNot)
     EXPECT_EQ(plot->shownPoints().size(), 2u);
     EXPECT_TRUE(plot->statusText().startsWith("2 points")) << plot->statusText().toStdString();
 
-    // Closed, it goes on being fed; opened again, it shows the whole session.
+    // Closed, it goes on being fed, and so does a recording started in it;
+    // opened again, it shows the whole session.
+    ASSERT_TRUE(plot->startRecording(QString::fromStdString((m_folder.path() / "rec.csv").string())));
     plot->close();
     m_port->print("56\r");
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.points().size() == 3; }, 10000));
+    EXPECT_TRUE(readWholeFile(m_folder.path() / "rec.csv").value().ends_with(",56\n"));
     form.openPlot();
     EXPECT_EQ(form.plotWindow(), plot);
+    EXPECT_TRUE(plot->recording());
     EXPECT_EQ(plot->shownPoints().newest().value, 56);
     EXPECT_TRUE(QTest::qWaitFor([&] { return text8() == "12  34  56  "; }, 10000)) << text8().toStdString();
 }
