@@ -139,8 +139,7 @@ FILE each number also goes into FILE the moment it comes, as the plot's
 Record to CSV writes it: time_s,value lines after a header line; a FILE
 that cannot be written ends with 2.)",
                    R"(  nubric terminal -p /dev/ttyACM0
-  nubric terminal -p /dev/ttyUSB0 --timestamps > readings.txt
-  nubric terminal -p /dev/ttyUSB0 --record readings.csv
+  nubric terminal -p /dev/ttyUSB0 --timestamps --record readings.csv
   echo 42 | nubric terminal -p 3
 )"},
     SubcommandHelp{"sim",

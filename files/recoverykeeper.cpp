@@ -6,7 +6,7 @@
 
 namespace nubric {
 
-RecoveryKeeper::RecoveryKeeper(RecoveryFolder folder, Program program, QObject* parent, QThreadPool* writer)
+RecoveryKeeper::RecoveryKeeper(RecoveryFolder folder, Program program, QObject* parent, JobThread* writer)
     : QObject(parent), m_folder(std::move(folder)), m_program(std::move(program)), m_left(m_folder.takeLeftCopies()),
       m_writer(writer != nullptr ? *writer : m_ownWriter)
 {
@@ -15,8 +15,6 @@ RecoveryKeeper::RecoveryKeeper(RecoveryFolder folder, Program program, QObject* 
     m_timer.setSingleShot(true);
     m_timer.setInterval(kDelayMilliseconds);
     connect(&m_timer, &QTimer::timeout, this, &RecoveryKeeper::keepNow);
-    // One write after the other, in the order they were asked for.
-    m_writer.setMaxThreadCount(1);
 }
 
 RecoveryKeeper::~RecoveryKeeper()
@@ -52,7 +50,7 @@ void RecoveryKeeper::restoreOffer()
         setAside();
     // The keeper's own copy is the writer's: it takes this one after what it does now.
     auto offered = std::make_shared<RecoveryCopy>(std::move(m_left.front()));
-    m_writer.start([this, offered] { m_own = std::move(*offered); });
+    m_writer.post([this, offered] { m_own = std::move(*offered); });
     m_left.clear();
 }
 
@@ -140,7 +138,7 @@ void RecoveryKeeper::keepNow()
         return;
     // The program as it is now, written by the keeper's own thread: a copy is
     // synced to the disk, and a slow disk must not hold up the window.
-    m_writer.start([this, lines = m_program.lines(), fileName = m_program.fileName()] { write(lines, fileName); });
+    m_writer.post([this, lines = m_program.lines(), fileName = m_program.fileName()] { write(lines, fileName); });
 }
 
 void RecoveryKeeper::write(const std::vector<std::string>& lines, const std::string& fileName)
@@ -159,8 +157,27 @@ void RecoveryKeeper::write(const std::vector<std::string>& lines, const std::str
 
 void RecoveryKeeper::report(const FileError& error)
 {
-    QMetaObject::invokeMethod(
-        this, [this, error] { emit writeFailed(m_folder.folder(), error); }, Qt::QueuedConnection);
+    tell([this, error] { emit writeFailed(m_folder.folder(), error); });
+}
+
+void RecoveryKeeper::tell(std::function<void()> signal)
+{
+    {
+        const std::lock_guard lock(m_toldMutex);
+        m_told.push_back(std::move(signal));
+    }
+    QMetaObject::invokeMethod(this, "tellWhatWasTold", Qt::QueuedConnection);
+}
+
+void RecoveryKeeper::tellWhatWasTold()
+{
+    std::vector<std::function<void()>> told;
+    {
+        const std::lock_guard lock(m_toldMutex);
+        told = std::exchange(m_told, {});
+    }
+    for (const std::function<void()>& signal : told)
+        signal();
 }
 
 void RecoveryKeeper::setAside()
@@ -168,7 +185,7 @@ void RecoveryKeeper::setAside()
     keepNow();
     // Let go once written whole, so that the next write starts a new copy; the
     // window goes on meanwhile.
-    m_writer.start([this] {
+    m_writer.post([this] {
         if (m_own)
             m_aside.push_back(std::move(*m_own));
         m_own.reset();
@@ -179,7 +196,7 @@ void RecoveryKeeper::dropOwn()
 {
     // After the writes under way, so that none brings the copy back; the
     // window goes on meanwhile.
-    m_writer.start([this] {
+    m_writer.post([this] {
         // One that cannot be deleted stays this window's while it runs.
         if (m_own && remove(*m_own))
             m_own.reset();
@@ -189,11 +206,8 @@ void RecoveryKeeper::dropOwn()
 bool RecoveryKeeper::remove(RecoveryCopy& copy)
 {
     const FileResult<void> removed = copy.remove();
-    if (!removed) {
-        QMetaObject::invokeMethod(
-            this, [this, path = copy.path(), error = removed.error()] { emit removeFailed(path, error); },
-            Qt::QueuedConnection);
-    }
+    if (!removed)
+        tell([this, path = copy.path(), error = removed.error()] { emit removeFailed(path, error); });
     return removed.ok();
 }
 

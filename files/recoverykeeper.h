@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QObject>
-#include <QThreadPool>
 #include <QTimer>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "common/jobthread.h"
 #include "files/fileerror.h"
 #include "files/recoverycopy.h"
 #include "files/recoveryfolder.h"
@@ -40,8 +43,8 @@ public:
 
     // Holds at once the copies left for the working folder, for nextOffer.
     // The copies are written and deleted by writer, one at a time in the
-    // order asked (a pool of one thread), by default one of the keeper's own.
-    RecoveryKeeper(RecoveryFolder folder, Program program, QObject* parent = nullptr, QThreadPool* writer = nullptr);
+    // order asked, by default a thread of the keeper's own.
+    RecoveryKeeper(RecoveryFolder folder, Program program, QObject* parent = nullptr, JobThread* writer = nullptr);
     // Lets go of every copy once the last write is done (the only wait for
     // the disk, as does closing()); what they keep stays for the next window.
     ~RecoveryKeeper() override;
@@ -87,8 +90,12 @@ private:
     void keepNow();
     // On the writer's thread.
     void write(const std::vector<std::string>& lines, const std::string& fileName);
-    // From any thread: writeFailed, on the keeper's own.
+    // On the writer's thread: writeFailed, on the keeper's own.
     void report(const FileError& error);
+    // On the writer's thread: the signal, on the keeper's own.
+    void tell(std::function<void()> signal);
+    // The signals the writer's thread told, on the keeper's own thread.
+    Q_INVOKABLE void tellWhatWasTold();
     // Deletes the keeper's own copy after the writes under way, on the writer.
     void dropOwn();
     // Deletes a copy here and now; says so when it cannot. Whether it went.
@@ -108,8 +115,11 @@ private:
     std::vector<RecoveryCopy> m_aside;
     bool m_givenUp = false;
     QTimer m_timer;
-    QThreadPool m_ownWriter;
-    QThreadPool& m_writer;
+    // What the writer told, under a lock of its own (Qt's event queue only wakes the keeper).
+    std::mutex m_toldMutex;
+    std::vector<std::function<void()>> m_told;
+    JobThread m_ownWriter;
+    JobThread& m_writer;
 };
 
 }  // namespace nubric

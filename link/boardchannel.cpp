@@ -1,7 +1,5 @@
 #include "link/boardchannel.h"
 
-#include <QMetaObject>
-#include <QSemaphore>
 #include <QThread>
 #include <QTimer>
 #include <deque>
@@ -10,6 +8,7 @@
 #include <utility>
 
 #include "link/connection.h"
+#include "link/mailbox.h"
 
 namespace nubric {
 
@@ -32,16 +31,20 @@ struct PortSlot {
 // Lives on the channel's thread and does all that touches the port there.
 class ChannelWorker final : public QObject {
 public:
-    ChannelWorker(BoardChannel& owner, PortMaker makePort, Clock& clock, PortSlot& slot)
-        : m_owner(owner), m_makePort(std::move(makePort)), m_clock(clock), m_slot(slot)
+    ChannelWorker(BoardChannel& owner, Mailbox& ownerInbox, PortMaker makePort, Clock& clock, PortSlot& slot)
+        : m_owner(owner), m_ownerInbox(ownerInbox), m_makePort(std::move(makePort)), m_clock(clock), m_slot(slot),
+          m_inbox(new Mailbox(this)), m_pause(new QTimer(this))
     {
-        m_pause.setSingleShot(true);
-        m_pause.setTimerType(Qt::PreciseTimer);
-        m_pause.setInterval(static_cast<int>(kOpenDelayMilliseconds));
-        connect(&m_pause, &QTimer::timeout, this, &ChannelWorker::openNow);
+        m_pause->setSingleShot(true);
+        m_pause->setTimerType(Qt::PreciseTimer);
+        m_pause->setInterval(static_cast<int>(kOpenDelayMilliseconds));
+        connect(m_pause, &QTimer::timeout, this, &ChannelWorker::openNow);
     }
 
     ~ChannelWorker() override { dropPort(); }
+
+    // Where the owner's calls come in.
+    Mailbox& inbox() { return *m_inbox; }
 
     void open(std::uint64_t opening, const SerialSettings& line)
     {
@@ -50,14 +53,14 @@ public:
         m_line = line;
         m_waitingWrites.clear();
         // The board's pause, kept without holding the thread: a close meanwhile ends it.
-        m_pause.start();
+        m_pause->start();
     }
 
     void write(std::uint64_t opening, const std::string& bytes)
     {
         if (opening != m_opening)
             return;
-        if (m_pause.isActive()) {
+        if (m_pause->isActive()) {
             m_waitingWrites.push_back(bytes);
             return;
         }
@@ -69,7 +72,7 @@ public:
 
     void close(std::uint64_t opening)
     {
-        m_pause.stop();
+        m_pause->stop();
         m_waitingWrites.clear();
         dropPort();
         m_opening = opening;
@@ -80,8 +83,7 @@ private:
     template <class Told>
     void tell(Told told)
     {
-        BoardChannel* owner = &m_owner;
-        QMetaObject::invokeMethod(owner, [owner, told = std::move(told)] { told(*owner); }, Qt::QueuedConnection);
+        m_ownerInbox.post([&owner = m_owner, told = std::move(told)] { told(owner); });
     }
 
     void openNow()
@@ -126,7 +128,7 @@ private:
     {
         if (std::exchange(m_readDue, true))
             return;
-        QMetaObject::invokeMethod(this, &ChannelWorker::readArrived, Qt::QueuedConnection);
+        m_inbox->post([this] { readArrived(); });
     }
 
     void readArrived()
@@ -178,25 +180,30 @@ private:
     }
 
     BoardChannel& m_owner;
+    Mailbox& m_ownerInbox;
     PortMaker m_makePort;
     Clock& m_clock;
     PortSlot& m_slot;
+    Mailbox* m_inbox;  // a child, on the channel's thread with it
+    QTimer* m_pause;   // the same
     std::unique_ptr<SerialPort> m_port;
-    QTimer m_pause;
     SerialSettings m_line;
     std::deque<std::string> m_waitingWrites;
     std::uint64_t m_opening = 0;
     bool m_readDue = false;
 };
 
-// The channel's thread: its worker is made and destroyed on it, so that the
-// port and its notifiers never leave it.
+// The channel's thread: its worker lives there and is destroyed there, so
+// that the port and its notifiers never leave it. Starting it waits for
+// nothing: what is asked of the worker waits in its queue until it runs.
 class ChannelThread final : public QThread {
 public:
-    ChannelThread(BoardChannel& owner, PortMaker makePort, Clock& clock)
-        : m_owner(owner), m_makePort(std::move(makePort)), m_clock(clock)
+    ChannelThread(BoardChannel& owner, Mailbox& ownerInbox, PortMaker makePort, Clock& clock)
+        : m_worker(new ChannelWorker(owner, ownerInbox, std::move(makePort), clock, m_slot))
     {
         setObjectName(QStringLiteral("BoardChannel"));
+        m_worker->moveToThread(this);
+        start();
     }
 
     ~ChannelThread() override
@@ -211,13 +218,6 @@ public:
         wait();
     }
 
-    // Waits for the worker to be made: a moment, no device involved.
-    void begin()
-    {
-        start();
-        m_ready.acquire();
-    }
-
     ChannelWorker& worker() { return *m_worker; }
 
     void interruptPort()
@@ -230,24 +230,17 @@ public:
 protected:
     void run() override
     {
-        ChannelWorker worker(m_owner, m_makePort, m_clock, m_slot);
-        m_worker = &worker;
-        m_ready.release();
         exec();
-        m_worker = nullptr;
+        delete m_worker;
     }
 
 private:
-    BoardChannel& m_owner;
-    PortMaker m_makePort;
-    Clock& m_clock;
     PortSlot m_slot;
-    QSemaphore m_ready;
-    ChannelWorker* m_worker = nullptr;
+    ChannelWorker* m_worker;  // deleted on its thread as it ends
 };
 
 BoardChannel::BoardChannel(PortMaker makePort, Clock& clock, QObject* parent)
-    : QObject(parent), m_makePort(std::move(makePort)), m_clock(clock)
+    : QObject(parent), m_makePort(std::move(makePort)), m_clock(clock), m_inbox(new Mailbox(this))
 {
 }
 
@@ -260,8 +253,7 @@ void BoardChannel::startThread()
 {
     if (m_thread)
         return;
-    m_thread = std::make_unique<ChannelThread>(*this, m_makePort, m_clock);
-    m_thread->begin();
+    m_thread = std::make_unique<ChannelThread>(*this, *m_inbox, m_makePort, m_clock);
 }
 
 void BoardChannel::interruptPort()
@@ -278,7 +270,7 @@ void BoardChannel::open(const SerialSettings& line)
     m_state = State::Opening;
     m_line = line;
     ChannelWorker* worker = &m_thread->worker();
-    QMetaObject::invokeMethod(worker, [worker, opening, line] { worker->open(opening, line); }, Qt::QueuedConnection);
+    worker->inbox().post([worker, opening, line] { worker->open(opening, line); });
 }
 
 void BoardChannel::write(std::string bytes)
@@ -286,9 +278,7 @@ void BoardChannel::write(std::string bytes)
     if (m_state == State::Closed || !m_thread)
         return;
     ChannelWorker* worker = &m_thread->worker();
-    QMetaObject::invokeMethod(
-        worker, [worker, opening = m_opening, bytes = std::move(bytes)] { worker->write(opening, bytes); },
-        Qt::QueuedConnection);
+    worker->inbox().post([worker, opening = m_opening, bytes = std::move(bytes)] { worker->write(opening, bytes); });
 }
 
 void BoardChannel::close()
@@ -297,12 +287,12 @@ void BoardChannel::close()
     m_state = State::Closed;
     if (!m_thread) {
         // Nothing was ever opened: the device is free, said as the thread would say it.
-        QMetaObject::invokeMethod(this, [this, opening] { heardClosed(opening); }, Qt::QueuedConnection);
+        m_inbox->post([this, opening] { heardClosed(opening); });
         return;
     }
     interruptPort();
     ChannelWorker* worker = &m_thread->worker();
-    QMetaObject::invokeMethod(worker, [worker, opening] { worker->close(opening); }, Qt::QueuedConnection);
+    worker->inbox().post([worker, opening] { worker->close(opening); });
 }
 
 void BoardChannel::heardOpened(std::uint64_t opening)

@@ -13,6 +13,7 @@
 namespace nubric {
 
 class ChannelThread;
+class Mailbox;
 
 // The board's port for the terminal, owned by a thread of its own, so that
 // whoever drives it never waits on the device: opened after the board's
@@ -81,6 +82,8 @@ private:
 
     PortMaker m_makePort;
     Clock& m_clock;
+    // Where the channel's thread tells what happened; a child.
+    Mailbox* m_inbox;
     std::unique_ptr<ChannelThread> m_thread;
     State m_state = State::Closed;
     SerialSettings m_line;

@@ -15,7 +15,15 @@ ProgramSend::ProgramSend(DownloadPlan plan, PortResult<SerialSettings> line, Sen
 
 ProgramSend::~ProgramSend()
 {
+    join();
+}
+
+void ProgramSend::join()
+{
     m_worker->wait();
+    // The thread's end, as ThreadSanitizer sees it too: QThread's own wait is out of its sight.
+    while (m_worker->isFinished() && !m_exited.load()) {
+    }
 }
 
 void ProgramSend::start()
@@ -46,12 +54,15 @@ bool ProgramSend::finished() const
 
 bool ProgramSend::wait(std::chrono::milliseconds timeout)
 {
-    return m_worker->wait(QDeadlineTimer(timeout));
+    if (!m_worker->wait(QDeadlineTimer(timeout)))
+        return false;
+    join();
+    return true;
 }
 
 const std::optional<PortError>& ProgramSend::failure()
 {
-    m_worker->wait();
+    join();
     return m_failure;
 }
 
@@ -96,6 +107,7 @@ void ProgramSend::run()
     }
     if (m_ended)
         m_ended();
+    m_exited.store(true);
 }
 
 }  // namespace nubric

@@ -66,6 +66,8 @@ public:
 
 private:
     void run();
+    // Waits for the send's thread to end, and takes what it left as seen.
+    void join();
 
     const DownloadPlan m_plan;
     const PortResult<SerialSettings> m_line;
@@ -79,6 +81,8 @@ private:
     std::mutex m_portGuard;
     SerialPort* m_port = nullptr;
     std::optional<PortError> m_failure;  // written before the phase ends
+    // The send's last act: everything it did is seen once this reads true.
+    std::atomic<bool> m_exited{false};
     std::unique_ptr<QThread> m_worker;
 };
 

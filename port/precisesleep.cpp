@@ -1,9 +1,9 @@
 #include "port/precisesleep.h"
 
 #include <chrono>
-#include <algorithm>
 #include <cmath>
-#include <thread>
+
+#include <poll.h>
 
 #ifdef __linux__
 #include <sys/prctl.h>
@@ -33,28 +33,24 @@ void tightenTimerSlack()
 #endif
 }
 
-void preciseSleep(double milliseconds)
-{
-    static const std::atomic<bool> never{false};
-    preciseSleep(milliseconds, never, std::chrono::hours(1));
-}
-
-bool preciseSleep(double milliseconds, const std::atomic<bool>& interrupted, std::chrono::milliseconds slice)
+void preciseSleep(double milliseconds, int wake)
 {
     if (!(milliseconds > 0.0))  // also NaN
-        return !interrupted.load();
+        return;
     const double capped = std::fmin(milliseconds, kMaxSleepMilliseconds);
     const auto deadline = Clock::now()
         + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(capped));
     // A deadline rather than a length: a signal cannot stretch the pause.
     for (auto now = Clock::now(); now < deadline - kAwake; now = Clock::now()) {
-        if (interrupted.load())
-            return false;
-        std::this_thread::sleep_until(std::min<Clock::time_point>(deadline - kAwake, now + slice));
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - kAwake - now).count();
+        const timespec timeout{static_cast<time_t>(left / 1'000'000'000), static_cast<long>(left % 1'000'000'000)};
+        pollfd watch{wake, POLLIN, 0};
+        // A negative descriptor is not watched: a plain sleep.
+        if (::ppoll(&watch, 1, &timeout, nullptr) > 0)
+            return;
     }
     while (Clock::now() < deadline) {
     }
-    return !interrupted.load();
 }
 
 }  // namespace nubric

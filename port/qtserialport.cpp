@@ -1,16 +1,21 @@
 #include "port/qtserialport.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
-#include <thread>
 #include <utility>
 
 #include <QSerialPort>
 #include <QString>
 
+#include <cerrno>
+#include <cstdint>
+
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include "port/devicepath.h"
 #include "port/portaccess.h"
@@ -42,7 +47,7 @@ QSerialPort::Parity qtParity(Parity parity)
 
 }  // namespace
 
-QtSerialPort::QtSerialPort() : m_port(std::make_unique<QSerialPort>())
+QtSerialPort::QtSerialPort() : m_port(std::make_unique<QSerialPort>()), m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
     // A vanished device makes every read fail at once; with an event loop
     // running that is an endless stream of errors unless the port closes here.
@@ -74,6 +79,8 @@ QtSerialPort::~QtSerialPort()
             dropUnsent();
         closePort();
     }
+    if (m_wake >= 0)
+        ::close(m_wake);
 }
 
 void QtSerialPort::initTiming()
@@ -154,8 +161,7 @@ void QtSerialPort::sendText(std::string_view text)
 {
     if (!m_port->isOpen() || text.empty() || m_interrupted.load())
         return;
-    m_port->write(text.data(), static_cast<qint64>(text.size()));
-    handOver();
+    handOver(text);
 }
 
 void QtSerialPort::sendByte(std::uint8_t byte)
@@ -199,7 +205,8 @@ std::uint8_t QtSerialPort::readByte()
 
 void QtSerialPort::delay(double milliseconds)
 {
-    preciseSleep(milliseconds, m_interrupted);
+    if (!m_interrupted.load())
+        preciseSleep(milliseconds, m_wake);
 }
 
 std::optional<PortError> QtSerialPort::takeLost()
@@ -217,6 +224,9 @@ void QtSerialPort::setArrivalListener(ArrivalListener listener)
 void QtSerialPort::interrupt()
 {
     m_interrupted.store(true);
+    // Wakes a wait for the device or a pause under way.
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t told = ::write(m_wake, &one, sizeof one);
 }
 
 bool QtSerialPort::isOpen() const
@@ -264,17 +274,32 @@ void QtSerialPort::dropUnsent()
     m_port->clearError();
 }
 
-void QtSerialPort::handOver()
+void QtSerialPort::handOver(std::string_view text)
 {
-    // The deadline counts from the last byte the device took, not from the
-    // start: a slow device that keeps taking is no stalled one. Waited for in
-    // slices, so that an interrupt is heard.
-    constexpr auto kSlice = kInterruptLatency / 2;
+    // Straight to the device, past Qt's buffer: waiting for room never reads
+    // (nothing received is handled inside a send), and an interrupt wakes the
+    // wait at once. The deadline counts from the last byte the device took,
+    // not from the start: a slow device that keeps taking is no stalled one.
+    const int handle = static_cast<int>(m_port->handle());
     auto lastTaken = Clock::now();
-    qint64 waiting = m_port->bytesToWrite();
-    while (m_port->isOpen() && waiting > 0) {
+    while (!text.empty()) {
         if (m_interrupted.load()) {
             dropUnsent();
+            return;
+        }
+        const ssize_t written = ::write(handle, text.data(), text.size());
+        if (written > 0) {
+            text.remove_prefix(static_cast<std::size_t>(written));
+            lastTaken = Clock::now();
+            continue;
+        }
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && errno != EAGAIN) {
+            if (deviceGone())
+                loseDevice();
+            else
+                stall();
             return;
         }
         const auto left =
@@ -283,23 +308,14 @@ void QtSerialPort::handOver()
             stall();
             return;
         }
-        const bool wrote = m_port->waitForBytesWritten(static_cast<int>(std::min(left, kSlice).count()));
-        if (!m_port->isOpen())
+        // Room for more, or the interrupt.
+        std::array<pollfd, 2> watch{pollfd{handle, POLLOUT, 0}, pollfd{m_wake, POLLIN, 0}};
+        if (::poll(watch.data(), watch.size(), static_cast<int>(left.count())) > 0
+            && (watch[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && deviceGone()) {
+            loseDevice();
             return;
-        if (!wrote) {
-            if (deviceGone()) {
-                loseDevice();
-                return;
-            }
-            m_port->clearError();
-        }
-        if (const qint64 now = m_port->bytesToWrite(); now < waiting) {
-            lastTaken = Clock::now();
-            waiting = now;
         }
     }
-    if (!m_port->isOpen())
-        return;
     switch (drainDriver()) {
     case Handed::Stalled:
         stall();
@@ -313,7 +329,7 @@ void QtSerialPort::handOver()
     // Handed over is not yet sent: waiting until the line is idle makes the
     // pauses between code words pauses on the line. The driver's queue is
     // empty by now, so this waits only for what the hardware still holds.
-    if (tcdrain(static_cast<int>(m_port->handle())) != 0 && deviceGone())
+    if (tcdrain(handle) != 0 && deviceGone())
         loseDevice();
 }
 
@@ -329,11 +345,13 @@ QtSerialPort::Handed QtSerialPort::drainDriver()
     if (ioctl(handle, TIOCOUTQ, &queued) != 0)
         return Handed::All;  // a device without the count: tcdrain alone it is
     while (queued > 0) {
-        if (m_interrupted.load())
-            return Handed::Interrupted;
         if (Clock::now() - lastTaken >= kStallTimeout)
             return Handed::Stalled;
-        std::this_thread::sleep_for(characterTime);
+        timespec timeout{0, static_cast<long>(std::chrono::nanoseconds(characterTime).count())};
+        pollfd wake{m_wake, POLLIN, 0};
+        ::ppoll(&wake, 1, &timeout, nullptr);
+        if (m_interrupted.load())
+            return Handed::Interrupted;
         int now = 0;
         if (ioctl(handle, TIOCOUTQ, &now) != 0)
             return Handed::All;

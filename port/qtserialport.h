@@ -14,9 +14,9 @@ namespace nubric {
 // The serial port over Qt Serial Port. Works with a running Qt event loop
 // (a board channel's thread) and without one (a send's thread, the core
 // tests): it polls the device itself. A device that goes away or stalls while
-// open is closed at once and reported once by takeLost(). A send waits for
-// the device in short slices, so that interrupt() ends it at once; the
-// arrival listener may be told during a send, never asked to read then.
+// open is closed at once and reported once by takeLost(). A send writes
+// straight to the device and waits for it with a wake-up that interrupt()
+// rings, so that a stop ends it at once; nothing is read during a send.
 class QtSerialPort final : public SerialPort {
 public:
     QtSerialPort();
@@ -46,7 +46,8 @@ private:
     bool deviceGone() const;
     enum class Handed { All, Stalled, Interrupted };
 
-    void handOver();
+    // Writes text to the device and waits until the line has sent it.
+    void handOver(std::string_view text);
     // Waits until the driver has passed every byte on.
     Handed drainDriver();
     void stall();
@@ -62,6 +63,8 @@ private:
     // Reading for a caller: the arrival it causes is no news to it.
     bool m_reading = false;
     std::atomic<bool> m_interrupted{false};
+    // Readable once interrupted: wakes every wait of a send or a pause.
+    int m_wake = -1;
 };
 
 }  // namespace nubric

@@ -20,7 +20,8 @@ BoardSession::BoardSession(PortMaker ports, std::unique_ptr<PortFacts> facts, Te
       m_ports(std::move(ports)),
       m_link(new TerminalLink(m_ports, clock, std::make_unique<SystemPortPresence>(), this)),
       m_points(new BoardPoints(PointHistory::kDefaultCapacity, this)), m_timer(new QTimer(this)),
-      m_boardLog(new BoardLog(BoardLog::kDefaultCapacity, this)), m_recording(new PointRecording(*m_points, this))
+      m_boardLog(new BoardLog(BoardLog::kDefaultCapacity, this)), m_recording(new PointRecording(*m_points, this)),
+      m_sendNews(new Mailbox(this))
 {
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(kTickMilliseconds);
@@ -102,11 +103,9 @@ void BoardSession::download(Destination destination, const Editor& editor)
     }
     // Heard on the sending thread, told here in order.
     SendEvents events;
-    events.opened = [this] { QMetaObject::invokeMethod(this, [this] { m_log->opened(); }, Qt::QueuedConnection); };
-    events.progress = [this](std::size_t sent, std::size_t) {
-        QMetaObject::invokeMethod(this, [this, sent] { m_log->sent(sent); }, Qt::QueuedConnection);
-    };
-    const auto ended = [this] { QMetaObject::invokeMethod(this, &BoardSession::endSend, Qt::QueuedConnection); };
+    events.opened = [this] { m_sendNews->post([this] { m_log->opened(); }); };
+    events.progress = [this](std::size_t sent, std::size_t) { m_sendNews->post([this, sent] { m_log->sent(sent); }); };
+    const auto ended = [this] { m_sendNews->post([this] { endSend(); }); };
     m_send = std::make_unique<ProgramSend>(std::move(plan), boardSettings(m_settingsFile), std::move(events), ended,
                                            m_ports);
     m_log = std::make_unique<DownloadLog>(m_link->terminal(), m_box, m_send->plan());

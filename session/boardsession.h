@@ -10,6 +10,7 @@
 #include "common/clock.h"
 #include "editor/editor.h"
 #include "files/fileerror.h"
+#include "link/mailbox.h"
 #include "link/programsend.h"
 #include "link/terminal.h"
 #include "link/terminallink.h"
@@ -117,6 +118,8 @@ private:
     QTimer* m_timer = nullptr;         // a child
     BoardLog* m_boardLog = nullptr;    // a child
     PointRecording* m_recording = nullptr;  // a child
+    // What the send's thread tells, run here in order; a child.
+    Mailbox* m_sendNews = nullptr;
     std::unique_ptr<ProgramSend> m_send;
     // The send waits for the terminal's port to be let go.
     bool m_sendWaits = false;

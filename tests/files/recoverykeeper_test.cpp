@@ -1,7 +1,6 @@
 // The keeper of a window's recovery copy writes and deletes it on a thread
 // of its own: the window never waits for the disk, and a copy that cannot be
 // deleted is said.
-#include <QThreadPool>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -25,9 +24,9 @@ namespace {
 // A disk that takes its time: the writer is busy until it is let go, or for two seconds.
 class SlowDisk {
 public:
-    explicit SlowDisk(QThreadPool& writer)
+    explicit SlowDisk(JobThread& writer)
     {
-        writer.start([this] {
+        writer.post([this] {
             std::unique_lock lock(m_mutex);
             m_done.wait_for(lock, 2s, [this] { return m_free; });
         });
@@ -63,7 +62,7 @@ TEST(RecoveryKeeper, ACopyGoesWithoutHoldingTheWindowOrSaysWhyItCannot)
     test::TempDir root;
     const fs::path recovery = root.path() / "recovery";
     const std::vector<std::string> lines{"0x4900  End "};
-    QThreadPool writer;
+    JobThread writer;
     RecoveryKeeper keeper(RecoveryFolder(recovery, root.path()),
                           {[&]() -> const std::vector<std::string>& { return lines; }, [] { return std::string("x"); }},
                           nullptr, &writer);

@@ -9,19 +9,12 @@ LoopProbe::LoopProbe(std::chrono::milliseconds every)
 {
     m_asker = std::thread([this, every] {
         while (!m_stop.load()) {
-            const Clock::time_point asked = Clock::now();
             {
                 const std::lock_guard lock(m_mutex);
-                m_asked.push_back(asked);
+                m_asked.push_back(Clock::now());
             }
-            QMetaObject::invokeMethod(
-                &m_receiver,
-                [this, asked] {
-                    const std::lock_guard lock(m_mutex);
-                    m_asked.erase(std::find(m_asked.begin(), m_asked.end(), asked));
-                    m_answered.push_back(std::chrono::duration<double, std::milli>(Clock::now() - asked).count());
-                },
-                Qt::QueuedConnection);
+            // By name: the question itself waits under the lock, not in Qt's event.
+            QMetaObject::invokeMethod(this, "answer", Qt::QueuedConnection);
             std::this_thread::sleep_for(every);
         }
     });
@@ -31,6 +24,15 @@ LoopProbe::~LoopProbe()
 {
     m_stop.store(true);
     m_asker.join();
+}
+
+void LoopProbe::answer()
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_asked.empty())
+        return;
+    m_answered.push_back(std::chrono::duration<double, std::milli>(Clock::now() - m_asked.front()).count());
+    m_asked.pop_front();
 }
 
 std::vector<double> LoopProbe::latencies() const

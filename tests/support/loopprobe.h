@@ -3,6 +3,7 @@
 #include <QObject>
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -12,16 +13,17 @@ namespace nubric::test {
 // Asks the event loop of the thread that makes it to answer, from a thread of
 // its own, every few milliseconds while it lives, and keeps how long each
 // answer took, in milliseconds: a loop held up (by a device, a sleep) answers
-// late. Run the loop meanwhile; answers still due when it goes are not counted.
-class LoopProbe {
+// late. Run the loop meanwhile; questions still open count as answered now.
+class LoopProbe final : public QObject {
+    Q_OBJECT
+
 public:
     explicit LoopProbe(std::chrono::milliseconds every = std::chrono::milliseconds(5));
-    ~LoopProbe();
+    ~LoopProbe() override;
     LoopProbe(const LoopProbe&) = delete;
     LoopProbe& operator=(const LoopProbe&) = delete;
 
-    // The answers so far, oldest first; questions still unanswered count as
-    // answered now.
+    // The answers so far, oldest first, then the questions open.
     std::vector<double> latencies() const;
     double median() const;
     double worst() const;
@@ -29,10 +31,12 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    QObject m_receiver;
+    // On the loop's thread: the oldest question open is answered.
+    Q_INVOKABLE void answer();
+
     mutable std::mutex m_mutex;
     std::vector<double> m_answered;
-    std::vector<Clock::time_point> m_asked;  // unanswered questions
+    std::deque<Clock::time_point> m_asked;  // open questions, oldest first
     std::atomic<bool> m_stop{false};
     std::thread m_asker;
 };

@@ -1,7 +1,5 @@
 #include "doubles/fakeboard.h"
 
-#include <QMetaObject>
-#include <QObject>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -10,6 +8,7 @@
 #include <mutex>
 #include <utility>
 
+#include "link/mailbox.h"
 #include "port/serialport.h"
 
 namespace nubric {
@@ -197,18 +196,15 @@ private:
     // The port's owner hears of it on the port's own thread, as from a device.
     void tellLocked()
     {
-        QMetaObject::invokeMethod(
-            &m_context,
-            [this] {
-                ArrivalListener arrival;
-                {
-                    const std::lock_guard lock(m_state->mutex);
-                    arrival = m_arrival;
-                }
-                if (arrival)
-                    arrival();
-            },
-            Qt::QueuedConnection);
+        m_inbox.post([this] {
+            ArrivalListener arrival;
+            {
+                const std::lock_guard lock(m_state->mutex);
+                arrival = m_arrival;
+            }
+            if (arrival)
+                arrival();
+        });
     }
 
     void dropLocked()
@@ -221,7 +217,7 @@ private:
 
     std::shared_ptr<FakeBoard::State> m_state;
     // Lives on the thread that made the port, where its owner hears it.
-    QObject m_context;
+    Mailbox m_inbox;
     std::deque<std::uint8_t> m_fromBoard;
     std::optional<PortError> m_lost;
     ArrivalListener m_arrival;
