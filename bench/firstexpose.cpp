@@ -1,5 +1,6 @@
 // Linked into the start-up probes only: at the first expose of any window the
-// program writes "exposed" and its resident memory in KiB to standard output,
+// program writes "exposed", its resident memory in KiB and the processor time
+// it has taken in microseconds to standard output,
 // once the expose (and so the first frame) has been handled, and then quits
 // its event loop. The program
 // itself is unchanged, so a probe starts exactly as the program does. Qt Core
@@ -12,6 +13,7 @@
 #include <QList>
 #include <QVariant>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -26,6 +28,19 @@ long long residentKibibytes()
     if (fields.size() < 2)
         return 0;
     return fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) / 1024;
+}
+
+// The processor time the process has taken so far, user and system, which a
+// machine shared with other work does not stretch as it does the clock's.
+long long processorMicroseconds()
+{
+    rusage usage{};
+    if (::getrusage(RUSAGE_SELF, &usage) != 0)
+        return 0;
+    const auto micros = [](const timeval& time) {
+        return static_cast<long long>(time.tv_sec) * 1'000'000 + time.tv_usec;
+    };
+    return micros(usage.ru_utime) + micros(usage.ru_stime);
 }
 
 class FirstExpose final : public QObject {
@@ -43,7 +58,8 @@ protected:
                 QMetaObject::invokeMethod(
                     this,
                     [] {
-                        const QByteArray line = "exposed " + QByteArray::number(residentKibibytes()) + '\n';
+                        const QByteArray line = "exposed " + QByteArray::number(residentKibibytes()) + ' '
+                                                + QByteArray::number(processorMicroseconds()) + '\n';
                         if (::write(STDOUT_FILENO, line.constData(), static_cast<std::size_t>(line.size())) < 0)
                             QCoreApplication::exit(1);
                         else

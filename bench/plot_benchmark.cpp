@@ -22,6 +22,8 @@
 
 #include "figures.h"
 #include "windowbenchmarkmain.h"
+#include "common/pointhistory.h"
+#include "link/terminal.h"
 #include "plot/plotview.h"
 #include "plot/plotwindow.h"
 #include "support/pseudoterminal.h"

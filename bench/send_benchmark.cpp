@@ -23,6 +23,7 @@
 
 #include "figures.h"
 #include "files/programfile.h"
+#include "session/boardsession.h"
 #include "support/pseudoterminal.h"
 #include "support/tempdir.h"
 #include "window/mainwindow.h"

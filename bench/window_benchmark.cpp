@@ -6,8 +6,10 @@
 //   where loading libraries and fonts shows. The programs started are probes:
 //   the tool's own main(), a bare window's and a bare window's that draws one
 //   line of text (the fair floor: the first text drawn sets up the fonts),
-//   each linked with a hook that reports the first expose and the resident
-//   memory then on standard output, and quits.
+//   each linked with a hook that reports the first expose, the resident
+//   memory and the processor time then on standard output, and quits; and
+//   the tool as one executable that links the window in instead of loading
+//   its module, with what that costs "nubric --version".
 // Figures are medians; "ratio" is window over bare.
 #include <benchmark/benchmark.h>
 
@@ -22,13 +24,16 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,35 +117,46 @@ void BM_InProcess(benchmark::State& state)
     report(state, window, bare);
 }
 
-// What a probe reported: the time until its first frame and its memory then.
-struct StartUp {
-    double milliseconds = -1;  // negative: the probe failed
+// What a process started gave: the time until its first frame (or its end),
+// the processor time it took by then, and its memory then.
+struct Started {
+    double milliseconds = -1;  // negative: it failed
+    double processorMilliseconds = 0;
     double residentMebibytes = 0;
 };
 
+// Starts the program with its arguments, standard output into a pipe and
+// standard error thrown away (the probes warn alike about the offscreen
+// session; the figures are what matters).
+pid_t spawn(const std::vector<const char*>& command, int output)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const char* argument : command)
+        argv.push_back(const_cast<char*>(argument));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, command.front(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : -1;
+}
+
 // Starts the probe and waits for the line it writes at its first frame.
-StartUp startUpOf(const char* probe)
+Started startUpOf(const char* probe)
 {
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0)
         return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
-    // The probes warn alike about the offscreen session; the figures are what matters.
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    char* const argv[] = {const_cast<char*>(probe), nullptr};
-
     const Clock::time_point start = Clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, probe, &actions, nullptr, argv, environ);
+    const pid_t pid = spawn({probe}, pipe[1]);
     ::close(pipe[1]);
-    posix_spawn_file_actions_destroy(&actions);
     std::string line;
-    char buffer[32];
+    char buffer[64];
     pollfd ready{pipe[0], POLLIN, 0};
-    while (spawned == 0 && line.find('\n') == std::string::npos
-           && ::poll(&ready, 1, kProbeTimeoutMilliseconds) == 1) {
+    while (pid > 0 && line.find('\n') == std::string::npos && ::poll(&ready, 1, kProbeTimeoutMilliseconds) == 1) {
         const ssize_t got = ::read(pipe[0], buffer, sizeof buffer);
         if (got <= 0)
             break;
@@ -148,57 +164,136 @@ StartUp startUpOf(const char* probe)
     }
     const double elapsed = milliseconds(Clock::now() - start);
     ::close(pipe[0]);
-    if (spawned == 0 && line.find('\n') == std::string::npos)
+    if (pid > 0 && line.find('\n') == std::string::npos)
         ::kill(pid, SIGKILL);  // a probe that never shows its window must not hang the run
 
     int status = 0;
-    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid)
+    if (pid <= 0 || ::waitpid(pid, &status, 0) != pid)
         return {};
     long long kibibytes = 0;
-    if (std::sscanf(line.c_str(), "exposed %lld\n", &kibibytes) != 1 || !WIFEXITED(status)
-        || WEXITSTATUS(status) != 0)
+    long long processorMicroseconds = 0;
+    if (std::sscanf(line.c_str(), "exposed %lld %lld\n", &kibibytes, &processorMicroseconds) != 2
+        || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return {};
-    return {elapsed, static_cast<double>(kibibytes) / 1024};
+    return {elapsed, static_cast<double>(processorMicroseconds) / 1000, static_cast<double>(kibibytes) / 1024};
 }
 
-// The tool against two floors, each started in turn in a rotating order: a
-// bare window, and the fairer floor of a bare window that draws one line of
-// text. Memory is the resident size at the first frame.
-void BM_WholeProcess(benchmark::State& state)
+// Runs the program with its arguments to its end: its time, and its
+// processor time as the system accounts the finished child.
+Started runToEnd(const std::vector<const char*>& command)
 {
-    const char* const probes[] = {NUBRIC_PROBE, BARE_PROBE, TEXT_PROBE};
+    const int output = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (output < 0)
+        return {};
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = spawn(command, output);
+    ::close(output);
+    int status = 0;
+    rusage usage{};
+    if (pid <= 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    const double elapsed = milliseconds(Clock::now() - start);
+    const auto ms = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) * 1000 + static_cast<double>(time.tv_usec) / 1000;
+    };
+    // Not its memory: a spawned child's peak counts its parent's from before its exec.
+    return {elapsed, ms(usage.ru_utime) + ms(usage.ru_stime)};
+}
+
+// The figures of several commands started in turn, in a rotating order, so
+// that a machine whose speed drifts during the run weighs on all alike.
+template <class Start>
+bool takeTurns(benchmark::State& state, const std::vector<Start>& starts, std::vector<std::vector<Started>>& figures)
+{
+    figures.assign(starts.size(), {});
     // Once each untimed, so all start from a warm page cache.
-    for (const char* probe : probes) {
-        if (startUpOf(probe).milliseconds < 0) {
-            state.SkipWithError("a probe did not report its first frame");
-            return;
+    for (const Start& start : starts) {
+        if (start().milliseconds < 0) {
+            state.SkipWithError("a program did not start or report its first frame");
+            return false;
         }
     }
-    std::vector<double> times[3];
-    std::vector<double> memory[3];
     std::size_t first = 0;
     for (auto _ : state) {
-        for (std::size_t turn = 0; turn < 3; ++turn) {
-            const std::size_t which = (first + turn) % 3;
-            const StartUp started = startUpOf(probes[which]);
+        for (std::size_t turn = 0; turn < starts.size(); ++turn) {
+            const std::size_t which = (first + turn) % starts.size();
+            const Started started = starts[which]();
             if (started.milliseconds < 0) {
-                state.SkipWithError("a probe did not report its first frame");
-                return;
+                state.SkipWithError("a program did not start or report its first frame");
+                return false;
             }
-            times[which].push_back(started.milliseconds);
-            memory[which].push_back(started.residentMebibytes);
+            figures[which].push_back(started);
         }
-        state.SetIterationTime(times[0].back() / 1000);
-        first = (first + 1) % 3;
+        state.SetIterationTime(figures[0].back().milliseconds / 1000);
+        first = (first + 1) % starts.size();
     }
-    report(state, times[0], times[1]);
-    state.counters["text_ms"] = median(times[2]);
-    state.counters["over_text"] = median(times[0]) / median(times[2]);
-    state.counters["window_MiB"] = median(memory[0]);
-    state.counters["text_MiB"] = median(memory[2]);
-    state.counters["MiB_over_text"] = median(memory[0]) / median(memory[2]);
+    return true;
 }
 
+double medianOf(const std::vector<Started>& figures, double Started::*figure)
+{
+    std::vector<double> values;
+    for (const Started& started : figures)
+        values.push_back(started.*figure);
+    return median(values);
+}
+
+// The tool against two floors: a bare window, and the fairer floor of a
+// bare window that draws one line of text; and the tool as one executable
+// that links the window in, against the program that loads the window's
+// module. Memory is the resident size at the first frame; "cpu" figures are
+// the processor time until then, which a machine busy with other work
+// stretches less than the clock.
+void BM_WholeProcess(benchmark::State& state)
+{
+    const char* const probes[] = {NUBRIC_PROBE, NUBRIC_LINKED_PROBE, BARE_PROBE, TEXT_PROBE};
+    std::vector<std::function<Started()>> starts;
+    for (const char* probe : probes)
+        starts.emplace_back([probe] { return startUpOf(probe); });
+    std::vector<std::vector<Started>> figures;
+    if (!takeTurns(state, starts, figures))
+        return;
+    const auto& [window, linked, bare, text] = std::tie(figures[0], figures[1], figures[2], figures[3]);
+    state.counters["window_ms"] = medianOf(window, &Started::milliseconds);
+    state.counters["bare_ms"] = medianOf(bare, &Started::milliseconds);
+    state.counters["text_ms"] = medianOf(text, &Started::milliseconds);
+    state.counters["ratio"] = medianOf(window, &Started::milliseconds) / medianOf(bare, &Started::milliseconds);
+    state.counters["over_text"] = medianOf(window, &Started::milliseconds) / medianOf(text, &Started::milliseconds);
+    state.counters["window_cpu_ms"] = medianOf(window, &Started::processorMilliseconds);
+    state.counters["text_cpu_ms"] = medianOf(text, &Started::processorMilliseconds);
+    state.counters["cpu_over_text"] =
+        medianOf(window, &Started::processorMilliseconds) / medianOf(text, &Started::processorMilliseconds);
+    state.counters["window_MiB"] = medianOf(window, &Started::residentMebibytes);
+    state.counters["text_MiB"] = medianOf(text, &Started::residentMebibytes);
+    state.counters["MiB_over_text"] =
+        medianOf(window, &Started::residentMebibytes) / medianOf(text, &Started::residentMebibytes);
+    state.counters["linked_ms"] = medianOf(linked, &Started::milliseconds);
+    state.counters["linked_over_text"] =
+        medianOf(linked, &Started::milliseconds) / medianOf(text, &Started::milliseconds);
+    state.counters["linked_cpu_over_text"] =
+        medianOf(linked, &Started::processorMilliseconds) / medianOf(text, &Started::processorMilliseconds);
+    state.counters["linked_MiB"] = medianOf(linked, &Started::residentMebibytes);
+}
+
+// What the widget libraries of one executable that links the window in cost
+// every subcommand: "nubric --version" to its end, the program that loads
+// the window's module only to open the window against that one executable.
+void BM_VersionModuleOrLinked(benchmark::State& state)
+{
+    const std::vector<std::function<Started()>> starts{
+        [] { return runToEnd({NUBRIC_PROGRAM, "--version"}); },
+        [] { return runToEnd({NUBRIC_LINKED_PROGRAM, "--version"}); },
+    };
+    std::vector<std::vector<Started>> figures;
+    if (!takeTurns(state, starts, figures))
+        return;
+    state.counters["version_ms"] = medianOf(figures[0], &Started::milliseconds);
+    state.counters["linked_ms"] = medianOf(figures[1], &Started::milliseconds);
+    state.counters["grows_ms"] =
+        medianOf(figures[1], &Started::milliseconds) - medianOf(figures[0], &Started::milliseconds);
+    state.counters["version_cpu_ms"] = medianOf(figures[0], &Started::processorMilliseconds);
+    state.counters["linked_cpu_ms"] = medianOf(figures[1], &Started::processorMilliseconds);
+}
 
 // A program file of that many lines in the working folder.
 void writeProgram(const std::string& name, long lines)
@@ -243,6 +338,7 @@ void BM_OpenOneLineOverLongProgram(benchmark::State& state)
 
 BENCHMARK(BM_InProcess)->Iterations(50)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_WholeProcess)->Iterations(40)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_VersionModuleOrLinked)->Iterations(40)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_OpenOneLineOverLongProgram)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)
     ->UseRealTime()->Iterations(3);
 

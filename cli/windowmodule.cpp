@@ -1,14 +1,11 @@
 #include "cli/windowmodule.h"
 
-#include <cstdlib>
-#include <span>
 #include <string>
 #include <system_error>
 
 #include <dlfcn.h>
 
 #include "cli/console.h"
-#include "cli/displaypresence.h"
 #include "cli/exitcode.h"
 
 namespace nubric {
@@ -34,18 +31,6 @@ std::vector<std::filesystem::path> windowModulePaths(const std::filesystem::path
 
 int runWindow(int argc, char* argv[])
 {
-    const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
-    if (!hasDisplay(arguments, std::getenv)) {
-        writeError(kNoDisplay);
-        return exitStatus(ExitCode::Usage);
-    }
-    // A display named but gone (a stale DISPLAY after ssh) would make the
-    // window library abort: said here, in the tool's own words.
-    if (const std::optional<NamedDisplay> display = xDisplay(arguments, std::getenv))
-        if (const std::optional<std::string> problem = xDisplayProblem(display->name)) {
-            writeError(unreachableDisplayText(*display, *problem));
-            return exitStatus(ExitCode::Usage);
-        }
     const std::vector<std::filesystem::path> paths = windowModulePaths(thisProgram());
     for (const std::filesystem::path& path : paths) {
         std::error_code error;

@@ -16,8 +16,8 @@ inline constexpr const char* kWindowEntry = "nubricWindowMain";
 std::vector<std::filesystem::path> windowModulePaths(const std::filesystem::path& program);
 
 // Loads the module and runs the window with the arguments; returns its exit
-// status, or 2 after saying on standard error that there is no display
-// (hasDisplay), which module is missing or why it does not load.
+// status, or 2 after saying on standard error which module is missing or why
+// it does not load.
 int runWindow(int argc, char* argv[]);
 
 }  // namespace nubric

@@ -1,5 +1,6 @@
 #include "plot/plotwindow.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "actions/actionregistry.h"
 #include "common/version.h"
 #include "files/filenametext.h"
 #include "files/fileproblem.h"
@@ -43,11 +45,13 @@ std::filesystem::path toPath(const QString& path)
     return namedFile(path.toUtf8().toStdString());
 }
 
-QPushButton* button(const char* name, const QString& text, QWidget* parent)
+// A button that shows its action and does it.
+QPushButton* button(const char* name, ActionRegistry& actions, ActionId id, QWidget* parent)
 {
-    auto* b = new QPushButton(text, parent);
+    auto* b = new QPushButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
+    actions.bind(*b, id);
     return b;
 }
 
@@ -89,15 +93,13 @@ PlotWindow::~PlotWindow() = default;
 void PlotWindow::buildControls()
 {
     m_view = new PlotView(this);
+    m_actions = new ActionRegistry(*this, ActionWindow::Plot);
 
-    m_pause = button("Pause", QStringLiteral("Pause"), this);
-    m_pause->setCheckable(true);
-    m_pause->setToolTip(QStringLiteral("Hold the picture still; the points go on being kept"));
-    connect(m_pause, &QPushButton::toggled, this, &PlotWindow::setPaused);
+    QPushButton* pause = button("Pause", *m_actions, ActionId::PlotPause, this);
+    connect(&m_actions->action(ActionId::PlotPause), &QAction::toggled, this, &PlotWindow::setPaused);
 
-    QPushButton* clearButton = button("Clear", QStringLiteral("Clear"), this);
-    clearButton->setToolTip(QStringLiteral("Forget every point kept so far"));
-    connect(clearButton, &QPushButton::clicked, this, &PlotWindow::clear);
+    QPushButton* clearButton = button("Clear", *m_actions, ActionId::PlotClear, this);
+    connect(&m_actions->action(ActionId::PlotClear), &QAction::triggered, this, &PlotWindow::clear);
 
     m_follow = new QCheckBox(QStringLiteral("Follow"), this);
     m_follow->setObjectName(QStringLiteral("Follow"));
@@ -107,9 +109,8 @@ void PlotWindow::buildControls()
         m_view->update();
     });
 
-    QPushButton* all = button("ShowAll", QStringLiteral("Show all"), this);
-    all->setToolTip(QStringLiteral("Every point kept, following the newest (or double-click the plot)"));
-    connect(all, &QPushButton::clicked, this, [this] {
+    QPushButton* all = button("ShowAll", *m_actions, ActionId::PlotShowAll, this);
+    connect(&m_actions->action(ActionId::PlotShowAll), &QAction::triggered, this, [this] {
         m_view->viewport().showAll();
         m_view->update();
         showViewport();
@@ -144,16 +145,14 @@ void PlotWindow::buildControls()
         applyValueRange();
     });
 
-    QPushButton* saveCsv = button("SaveCsv", QStringLiteral("Save CSV…"), this);
-    saveCsv->setToolTip(QStringLiteral("Save every point kept as time_s,value lines"));
-    connect(saveCsv, &QPushButton::clicked, this, &PlotWindow::askForPointsFile);
-    QPushButton* savePicture = button("SavePicture", QStringLiteral("Save picture…"), this);
-    savePicture->setToolTip(QStringLiteral("Save the plot as shown, as PNG or SVG"));
-    connect(savePicture, &QPushButton::clicked, this, &PlotWindow::askForPictureFile);
-    m_record = button("Record", QStringLiteral("Record to CSV…"), this);
-    m_record->setCheckable(true);
-    m_record->setToolTip(QStringLiteral("Append every new point to a CSV file as it arrives"));
-    connect(m_record, &QPushButton::clicked, this, &PlotWindow::switchRecording);
+    QPushButton* saveCsv = button("SaveCsv", *m_actions, ActionId::PlotSaveCsv, this);
+    connect(&m_actions->action(ActionId::PlotSaveCsv), &QAction::triggered, this, &PlotWindow::askForPointsFile);
+    QPushButton* savePicture = button("SavePicture", *m_actions, ActionId::PlotSavePicture, this);
+    connect(&m_actions->action(ActionId::PlotSavePicture), &QAction::triggered, this,
+            &PlotWindow::askForPictureFile);
+    m_record = button("Record", *m_actions, ActionId::PlotRecord, this);
+    // Clicked, not toggled: a recording that cannot start turns it off again.
+    connect(&m_actions->action(ActionId::PlotRecord), &QAction::triggered, this, &PlotWindow::switchRecording);
     // Why a recording stopped by itself, until the next one starts.
     m_recordProblem = new QLabel(this);
     m_recordProblem->setObjectName(QStringLiteral("RecordingProblem"));
@@ -181,7 +180,7 @@ void PlotWindow::buildControls()
     // One row of controls; a problem with the typed range shows under its fields.
     auto* top = new QGridLayout;
     int column = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{m_pause, clearButton, m_follow, all})
+    for (QWidget* w : std::initializer_list<QWidget*>{pause, clearButton, m_follow, all})
         top->addWidget(w, 0, column++);
     top->setColumnMinimumWidth(column++, 16);
     const int rangeColumn = column;
@@ -303,9 +302,9 @@ void PlotWindow::applySeries()
     m_xy->setEnabled(look.count == 2);
     look.xy = m_xy->isChecked();
     m_seriesPanel->setVisible(look.count > 1);
-    if (auto* save = findChild<QPushButton*>(QStringLiteral("SaveCsv")))
-        save->setToolTip(look.count > 1 ? QStringLiteral("Save every point kept as time_s,series,value lines")
-                                        : QStringLiteral("Save every point kept as time_s,value lines"));
+    m_actions->action(ActionId::PlotSaveCsv)
+        .setToolTip(look.count > 1 ? QStringLiteral("Save every point kept as time_s,series,value lines")
+                                   : toolTipOf(actionRow(ActionId::PlotSaveCsv)));
     m_view->setSeriesLook(look);
 }
 
@@ -329,7 +328,7 @@ void PlotWindow::pointArrived()
 
 void PlotWindow::recordingSwitched(bool recording)
 {
-    m_record->setChecked(recording);
+    m_actions->action(ActionId::PlotRecord).setChecked(recording);
     // A file's lines keep the layout its header promised.
     m_seriesCount->setEnabled(!recording);
     showStatus();
@@ -344,9 +343,9 @@ void PlotWindow::setPaused(bool paused)
     else
         m_frozen.reset();
     m_view->setPoints(shownPoints());
-    const QSignalBlocker blocker(m_pause);
-    m_pause->setChecked(paused);
-    m_pause->setText(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
+    QAction& pause = m_actions->action(ActionId::PlotPause);
+    pause.setChecked(paused);  // told back here, where it is paused already
+    pause.setText(paused ? QStringLiteral("Resume") : textOf(actionRow(ActionId::PlotPause)));
     showStatus();
 }
 
@@ -520,7 +519,8 @@ void PlotWindow::showRecordingProblem(const QString& text)
     m_recordProblem->setText(text);
     m_recordProblem->setStyleSheet(QStringLiteral("color: %1;").arg(problemColour()));
     m_recordProblem->setVisible(!text.isEmpty());
-    m_record->setAccessibleDescription(text);
+    m_record->setAccessibleDescription(text.isEmpty() ? accessibleDescriptionOf(actionRow(ActionId::PlotRecord))
+                                                      : text);
     if (!text.isEmpty()) {
         QAccessibleEvent alert(m_recordProblem, QAccessible::Alert);
         QAccessible::updateAccessibility(&alert);
@@ -565,7 +565,7 @@ void PlotWindow::switchRecording(bool on)
                                                       QStringLiteral("recording.csv"),
                                                       QStringLiteral("CSV files (*.csv);;All files (*)"));
     if (path.isEmpty()) {
-        m_record->setChecked(false);
+        m_actions->action(ActionId::PlotRecord).setChecked(false);
         return;
     }
     startRecording(path);

@@ -19,6 +19,7 @@ class QSpinBox;
 
 namespace nubric {
 
+class ActionRegistry;
 class PlotView;
 
 // The plot window: a window of its own, beside the main window, that shows
@@ -96,14 +97,14 @@ private:
     QTimer m_redraw;
 
     PlotView* m_view = nullptr;
-    QPushButton* m_pause = nullptr;
+    ActionRegistry* m_actions = nullptr;  // a child: what the buttons do
     QCheckBox* m_follow = nullptr;
     QCheckBox* m_autoValues = nullptr;
     QDoubleSpinBox* m_low = nullptr;
     QDoubleSpinBox* m_high = nullptr;
     QLabel* m_rangeProblem = nullptr;
     QSpinBox* m_historySize = nullptr;
-    QPushButton* m_record = nullptr;
+    QPushButton* m_record = nullptr;  // says why a recording stopped, to a screen reader
     QLabel* m_recordProblem = nullptr;
     QLabel* m_status = nullptr;
     QSpinBox* m_seriesCount = nullptr;

@@ -111,6 +111,7 @@ void BoardSession::download(Destination destination, const Editor& editor)
     m_log = std::make_unique<DownloadLog>(m_link->terminal(), m_box, m_send->plan());
     // Once the terminal's port is closed: the send opens the same device.
     m_sendWaits = true;
+    emit sendStarted();
 }
 
 void BoardSession::startSend()

@@ -95,6 +95,8 @@ public:
     static std::string waitingNote();
 
 signals:
+    // A program began to go out: sending() holds until sendEnded.
+    void sendStarted();
     // A send ended, its log or its error in the box.
     void sendEnded();
     // The board came back and the terminal has its port again.

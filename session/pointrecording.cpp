@@ -38,8 +38,9 @@ void PointRecording::record(const Point& point)
     if (!recording())
         return;
     if (const FileResult<void> recorded = m_recorder.record(point); !recorded) {
-        emit failed(m_recorder.path(), recorded.error());
+        // Told off first, then why: what shows the switch shows the why after it.
         emit switched(false);
+        emit failed(m_recorder.path(), recorded.error());
     }
 }
 

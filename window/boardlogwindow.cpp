@@ -14,13 +14,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <set>
 #include <utility>
 
+#include "actions/actionregistry.h"
 #include "common/version.h"
 #include "files/filenametext.h"
 #include "files/fileproblem.h"
@@ -34,13 +34,13 @@ namespace nubric {
 
 namespace {
 
-QPushButton* button(const char* name, const QString& text, const QString& tip, QWidget* parent)
+// A button that shows its action and does it.
+QPushButton* button(const char* name, ActionRegistry& actions, ActionId id, QWidget* parent)
 {
-    auto* b = new QPushButton(text, parent);
+    auto* b = new QPushButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
-    b->setToolTip(tip);
-    b->setAccessibleDescription(tip);
+    actions.bind(*b, id);
     return b;
 }
 
@@ -73,6 +73,10 @@ BoardLogWindow::~BoardLogWindow() = default;
 
 void BoardLogWindow::buildControls()
 {
+    auto* actions = new ActionRegistry(*this, ActionWindow::BoardLog);
+    const auto does = [this, actions](ActionId id, auto what) {
+        connect(&actions->action(id), &QAction::triggered, this, what);
+    };
     m_find = new QLineEdit(this);
     m_find->setObjectName(QStringLiteral("LogFind"));
     m_find->setPlaceholderText(QStringLiteral("Find"));
@@ -82,12 +86,10 @@ void BoardLogWindow::buildControls()
     connect(m_find, &QLineEdit::textChanged, this, &BoardLogWindow::countMatches);
     connect(m_find, &QLineEdit::returnPressed, this, &BoardLogWindow::findNext);
 
-    QPushButton* previous = button("LogPrevious", QStringLiteral("Previous"),
-                                   QStringLiteral("The line before that holds the text (Shift+F3)"), this);
-    connect(previous, &QPushButton::clicked, this, &BoardLogWindow::findPrevious);
-    QPushButton* next =
-        button("LogNext", QStringLiteral("Next"), QStringLiteral("The next line that holds the text (F3)"), this);
-    connect(next, &QPushButton::clicked, this, &BoardLogWindow::findNext);
+    QPushButton* previous = button("LogPrevious", *actions, ActionId::LogPrevious, this);
+    does(ActionId::LogPrevious, [this] { findPrevious(); });
+    QPushButton* next = button("LogNext", *actions, ActionId::LogNext, this);
+    does(ActionId::LogNext, [this] { findNext(); });
     m_matches = new QLabel(this);
     m_matches->setObjectName(QStringLiteral("LogMatches"));
     m_matches->setAccessibleName(QStringLiteral("Matches"));
@@ -141,31 +143,29 @@ void BoardLogWindow::buildControls()
 
     // Only with lines selected: every line of a full log is Save's to write
     // (formatting 100,000 of them would hold the window for seconds).
-    m_copy = button("LogCopy", QStringLiteral("Copy"), QStringLiteral("Copy the lines selected, as they are saved"), this);
-    m_copy->setEnabled(false);
-    connect(m_copy, &QPushButton::clicked, this, &BoardLogWindow::copy);
-    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { m_copy->setEnabled(m_view->selectionModel()->hasSelection()); });
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this,
-            [this] { m_copy->setEnabled(m_view->selectionModel()->hasSelection()); });
+    m_copy = button("LogCopy", *actions, ActionId::LogCopy, this);
+    does(ActionId::LogCopy, [this] { copy(); });
+    const auto followSelection = [this, actions] {
+        if (m_view->selectionModel()->hasSelection())
+            actions->enable(ActionId::LogCopy);
+        else
+            actions->disable(ActionId::LogCopy, QStringLiteral("No line is selected"));
+    };
+    followSelection();
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, followSelection);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, followSelection);
     QPushButton* copyButton = m_copy;
-    QPushButton* save = button("LogSave", QStringLiteral("Save as text…"),
-                               QStringLiteral("Save every line kept, one a line, the time first"), this);
-    connect(save, &QPushButton::clicked, this, &BoardLogWindow::askForFile);
-    QPushButton* clearButton =
-        button("LogClear", QStringLiteral("Clear"), QStringLiteral("Forget every line kept so far"), this);
-    connect(clearButton, &QPushButton::clicked, this, [this] { m_log.clear(); });
-
-    // Keys of this window: copy from the list (whole lines, not the one cell
-    // the list would copy), find again, go to the find box.
-    m_view->installEventFilter(this);
-    connect(new QShortcut(QKeySequence::FindNext, this), &QShortcut::activated, this, &BoardLogWindow::findNext);
-    connect(new QShortcut(QKeySequence::FindPrevious, this), &QShortcut::activated, this,
-            &BoardLogWindow::findPrevious);
-    connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, [this] {
+    QPushButton* save = button("LogSave", *actions, ActionId::LogSave, this);
+    does(ActionId::LogSave, [this] { askForFile(); });
+    QPushButton* clearButton = button("LogClear", *actions, ActionId::LogClear, this);
+    does(ActionId::LogClear, [this] { m_log.clear(); });
+    does(ActionId::LogFind, [this] {
         m_find->setFocus(Qt::ShortcutFocusReason);
         m_find->selectAll();
     });
+
+    // Copy from the list copies whole lines, not the one cell the list would copy.
+    m_view->installEventFilter(this);
 
     auto* findRow = new QHBoxLayout;
     findRow->addWidget(m_find, 1);

@@ -4,9 +4,9 @@
 #include <span>
 #include <string_view>
 
+#include "actions/actiontable.h"
 #include "editor/boxtexts.h"
 #include "editor/commandtable.h"
-#include "window/keys.h"
 #include "window/layout.h"
 
 namespace nubric {
@@ -16,7 +16,7 @@ enum class ControlKind {
     Logo,           // the picture in the top left corner
     FileList,       // the programs of the working folder
     ProgramList,    // the program, one line per row
-    Button,         // a push button that does its action
+    Button,         // a push button that does its action, and shows it (its text, tooltip, keys)
     CommandButton,  // a push button of the instruction grid that stores a line
     NumberBox,      // a box of the grid that a row of command buttons reads
     FileNameBox,    // the name Open and Save use
@@ -41,10 +41,10 @@ struct Control {
     Growth growth;
     // What a click (a button), Return (the file name box) or a click into it
     // (the terminal) does; its key is the key of that action.
-    std::optional<KeyAction> action = std::nullopt;
+    std::optional<ActionId> action = std::nullopt;
     Op op = Op::Nop;       // a command button's command
     Box box = Box::None;   // a number box's box
-    // A button's caption, or the text the file name box starts with.
+    // The text the file name box starts with (a button's is its action's).
     std::string_view caption = {};
     // "%1" in the tooltip and the description names the action's key.
     std::string_view toolTip = {};

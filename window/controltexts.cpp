@@ -103,6 +103,8 @@ QString captionOf(const Control& control)
         return fromBytes(command(control.op).caption);
     case ControlKind::NumberBox:
         return fromBytes(BoxTexts::startText(control.box));
+    case ControlKind::Button:
+        return control.action ? textOf(actionRow(*control.action)) : QString();
     default:
         return fromBytes(control.caption);
     }
@@ -112,6 +114,8 @@ QString toolTipOf(const Control& control)
 {
     if (control.kind == ControlKind::CommandButton)
         return commandToolTip(command(control.op));
+    if (control.kind == ControlKind::Button && control.action)
+        return toolTipOf(actionRow(*control.action));
     return withKey(control.toolTip, control);
 }
 
@@ -131,6 +135,8 @@ QString accessibleDescriptionOf(const Control& control)
 {
     if (control.kind == ControlKind::CommandButton)
         return commandDescription(command(control.op));
+    if (control.kind == ControlKind::Button && control.action)
+        return accessibleDescriptionOf(actionRow(*control.action));
     if (control.accessibleDescription.empty())
         return toolTipOf(control);
     return withKey(control.accessibleDescription, control);

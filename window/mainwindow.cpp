@@ -2,43 +2,53 @@
 
 #include <QCloseEvent>
 #include <QEvent>
-#include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QItemSelectionModel>
+#include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QShortcut>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <stdexcept>
 
+#include "actions/actionregistry.h"
 #include "board/programlisting.h"
+#include "common/pointhistory.h"
+#include "document/programdocument.h"
 #include "editor/boxreading.h"
+#include "editor/editor.h"
 #include "files/filenametext.h"
 #include "files/fileproblem.h"
 #include "files/programfolder.h"
 #include "port/portsettings.h"
 #include "port/systemportfacts.h"
+#include "link/terminal.h"
+#include "session/boardsession.h"
 #include "plot/plotwindow.h"
-#include "window/boardlogmenu.h"
 #include "window/boardlogwindow.h"
+#include "window/buttonpalette.h"
 #include "window/caption.h"
 #include "window/closequestion.h"
 #include "window/colours.h"
 #include "window/controltable.h"
 #include "window/controltexts.h"
+#include "window/deferredstartup.h"
 #include "window/focusring.h"
 #include "window/growinglayout.h"
 #include "window/logo.h"
+#include "window/noticebar.h"
+#include "window/numberboxes.h"
 #include "window/otherportdialog.h"
-#include "window/plotmenu.h"
 #include "window/programfilelist.h"
 #include "window/programlistmodel.h"
-#include "window/recoveryprompts.h"
 #include "window/returnpressesbutton.h"
 #include "window/taborder.h"
+#include "window/terminalbox.h"
 #include "window/terminalmenu.h"
 #include "window/windowgeometry.h"
 #include "window/windowmessage.h"
@@ -53,34 +63,6 @@ const QString kLogoFile = QStringLiteral("Nubi.bmp");
 QString fromBytes(std::string_view text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string toBytes(const QString& text)
-{
-    return text.toLatin1().toStdString();
-}
-
-// A palette with every colour set: a widget given it keeps it as it is instead
-// of resolving a copy of its own against its parent's.
-QPalette fullySet(QPalette palette)
-{
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled, QPalette::Inactive}) {
-        for (int role = 0; role < QPalette::NColorRoles; ++role) {
-            const auto colorRole = static_cast<QPalette::ColorRole>(role);
-            palette.setBrush(group, colorRole, palette.brush(group, colorRole));
-        }
-    }
-    return palette;
-}
-
-// Fusion caches the button faces it draws by palette, and each child resolves
-// a palette copy of its own: the window's colours, shared, let the 65 buttons
-// draw from a few cached faces instead of one each.
-void shareButtonPalette(QWidget& form)
-{
-    const QPalette shared = fullySet(form.palette());
-    for (QPushButton* button : form.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
-        button->setPalette(shared);
 }
 
 // Qt's modified mark: shown as "*" while the window is modified, else nothing.
@@ -104,11 +86,14 @@ MainWindow::MainWindow(PortMaker ports, std::unique_ptr<PortFacts> facts, QWidge
     font.setPixelSize(kFontPixels);
     setFont(font);
 
+    // Before the buttons that show them.
+    m_actions = new ActionRegistry(*this, ActionWindow::Main);
     for (const Control& control : controlTable())
         addControl(control);
     shareButtonPalette(*this);
+    m_actions->giveKeysTo(ActionId::DeleteLine, *m_program);
+    m_actions->giveKeysTo(ActionId::InsertLine, *m_program);
 
-    addKeys();
     setReadingTabOrder(*this);
     new FocusRing(*this);
     m_notice = new NoticeBar(*this);
@@ -121,9 +106,7 @@ MainWindow::MainWindow(PortMaker ports, std::unique_ptr<PortFacts> facts, QWidge
     // What the user types into the box is the terminal's text.
     m_session->edited(m_terminalBox->text());
     m_terminalBox->setEditListener([this](std::string text) { m_session->edited(std::move(text)); });
-    auto* plotKey = new QShortcut(plotShortcut(), this);
-    connect(plotKey, &QShortcut::activated, this, &MainWindow::openPlot);
-    connect(new QShortcut(boardLogShortcut(), this), &QShortcut::activated, this, &MainWindow::openBoardLog);
+    connectActions();
 
     // Start-up: caption from the settings file, the logo, the file list.
     const PortResult<std::string> portItem = readPortSetting(settings);
@@ -131,7 +114,24 @@ MainWindow::MainWindow(PortMaker ports, std::unique_ptr<PortFacts> facts, QWidge
     const QPixmap logo = loadLogo(kLogoFile, m_logo->contentsRect().size(), devicePixelRatioF());
     m_logo->setPixmap(logo);
     refreshFiles();
-    QTimer::singleShot(kStartUpLaterMilliseconds, this, &MainWindow::startUpLater);
+    m_startUp = std::make_unique<DeferredStartUp>(*this, *m_document, m_boxes, settings, m_caption);
+    connect(m_startUp.get(), &DeferredStartUp::folderChanged, this, &MainWindow::refreshFiles);
+    connect(m_startUp.get(), &DeferredStartUp::settingsChanged, this, &MainWindow::followSettings);
+}
+
+const Editor& MainWindow::editor() const
+{
+    return m_document->editor();
+}
+
+const Terminal& MainWindow::terminal() const
+{
+    return m_session->terminal();
+}
+
+const PointHistory& MainWindow::points() const
+{
+    return m_session->points().history();
 }
 
 MainWindow::~MainWindow()
@@ -168,8 +168,11 @@ QWidget* MainWindow::makeWidget(const Control& control)
     case ControlKind::Button:
     case ControlKind::CommandButton:
         return new QPushButton(captionOf(control), this);
-    case ControlKind::NumberBox:
-        return m_boxes[control.box] = new QLineEdit(captionOf(control), this);
+    case ControlKind::NumberBox: {
+        auto* box = new QLineEdit(captionOf(control), this);
+        m_boxes.add(control.box, *box);
+        return box;
+    }
     case ControlKind::FileNameBox:
         return m_fileName = new QLineEdit(captionOf(control), this);
     case ControlKind::Terminal:
@@ -228,11 +231,8 @@ void MainWindow::connectControl(const Control& control, QWidget* widget)
         break;
     case ControlKind::Button:
         widget->installEventFilter(m_returnPresses);
-        connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this,
-                [this, action = control.action] {
-                    if (action)
-                        perform(*action);
-                });
+        if (control.action)
+            m_actions->bind(*static_cast<QPushButton*>(widget), *control.action);
         break;
     case ControlKind::CommandButton:
         widget->installEventFilter(m_returnPresses);
@@ -249,7 +249,7 @@ void MainWindow::connectControl(const Control& control, QWidget* widget)
         });
         connect(m_fileName, &QLineEdit::returnPressed, this, [this, action = control.action] {
             if (action)
-                perform(*action);
+                m_actions->action(*action).trigger();
         });
         break;
     case ControlKind::Terminal:
@@ -269,27 +269,48 @@ void MainWindow::connectControl(const Control& control, QWidget* widget)
     }
 }
 
-void MainWindow::perform(KeyAction action)
+void MainWindow::connectActions()
 {
-    switch (action) {
-    case KeyAction::Undo: undo(); break;
-    case KeyAction::Redo: redo(); break;
-    case KeyAction::Save: saveProgram(); break;
-    case KeyAction::Open: openProgram(); break;
-    case KeyAction::New: newProgram(); break;
-    case KeyAction::Run:
-        followSettings();
-        warnOfUndefinedLabels();
-        m_session->download(Destination::Run, m_document->editor());
-        break;
-    case KeyAction::Eeprom:
-        followSettings();
-        warnOfUndefinedLabels();
-        m_session->download(Destination::Eeprom, m_document->editor());
-        break;
-    case KeyAction::DeleteLine: m_document->deleteLine(); break;
-    case KeyAction::InsertLine: m_document->insert(); break;
-    case KeyAction::Connect: connectByKey(); break;
+    const auto on = [this](ActionId id, auto does) { connect(&m_actions->action(id), &QAction::triggered, this, does); };
+    on(ActionId::New, [this] { newProgram(); });
+    on(ActionId::DeleteLine, [this] { m_document->deleteLine(); });
+    on(ActionId::InsertLine, [this] { m_document->insert(); });
+    on(ActionId::Open, [this] { openProgram(); });
+    on(ActionId::Run, [this] { send(Destination::Run); });
+    on(ActionId::Save, [this] { saveProgram(); });
+    on(ActionId::Eeprom, [this] { send(Destination::Eeprom); });
+    on(ActionId::Undo, [this] { undo(); });
+    on(ActionId::Redo, [this] { redo(); });
+    on(ActionId::Connect, [this] { connectByKey(); });
+    on(ActionId::OpenPlot, [this] { openPlot(); });
+    on(ActionId::OpenBoardLog, [this] { openBoardLog(); });
+    on(ActionId::OtherPort, [this] { typeOtherPort(); });
+    connect(m_session, &BoardSession::sendStarted, this, &MainWindow::showSending);
+    connect(m_session, &BoardSession::sendEnded, this, &MainWindow::showSending);
+}
+
+void MainWindow::send(Destination destination)
+{
+    followSettings();
+    warnOfUndefinedLabels();
+    m_session->download(destination, m_document->editor());
+}
+
+void MainWindow::showSending()
+{
+    const bool sending = m_session->sending();
+    for (const auto& [control, widget] : m_placed) {
+        const bool sends = control->action == ActionId::Run || control->action == ActionId::Eeprom;
+        // Qt would hand the focus of a button greyed to the next one, Save,
+        // which Enter would then press unseen: the box shows the send instead.
+        if (sending && sends && widget->hasFocus())
+            m_terminalWidget->setFocus(Qt::OtherFocusReason);
+    }
+    for (const ActionId id : {ActionId::Run, ActionId::Eeprom}) {
+        if (sending)
+            m_actions->disable(id, QStringLiteral("Unavailable while a program is being sent to the board"));
+        else
+            m_actions->enable(id);
     }
 }
 
@@ -307,83 +328,6 @@ void MainWindow::followSettings()
     const std::string item = portItem ? portItem.value() : "";
     if (item != m_captionPort)
         showCaption(item);
-}
-
-void MainWindow::addKeys()
-{
-    for (const KeyBinding& binding : keyBindings()) {
-        QWidget* scope = binding.inProgramList ? static_cast<QWidget*>(m_program) : this;
-        auto* shortcut = new QShortcut(binding.keys, scope);
-        shortcut->setContext(binding.inProgramList ? Qt::WidgetShortcut : Qt::WindowShortcut);
-        shortcut->setAutoRepeat(binding.repeats);
-        connect(shortcut, &QShortcut::activated, this, [this, action = binding.action] { perform(action); });
-    }
-}
-
-void MainWindow::paintEvent(QPaintEvent* event)
-{
-    QWidget::paintEvent(event);
-    // Queued, so it runs once the frame being painted is out.
-    if (!m_startingUp) {
-        m_startingUp = true;
-        QMetaObject::invokeMethod(this, &MainWindow::startUpLater, Qt::QueuedConnection);
-    }
-}
-
-void MainWindow::startUpLater()
-{
-    // Whichever comes first: the first frame, or the time it may take.
-    if (m_startedUp)
-        return;
-    m_startedUp = m_startingUp = true;
-    // Its icon engine is a plugin, loaded when the icon is set.
-    setWindowIcon(logoIcon());
-    if (const std::filesystem::path folder = RecoveryFolder::defaultFolder(); !folder.empty()) {
-        m_recovery = new ProgramRecovery(*m_document, RecoveryFolder(folder, std::filesystem::current_path()));
-        connect(m_recovery, &ProgramRecovery::writeFailed, this,
-                [this](const std::filesystem::path& where, const FileError& error) {
-                    // Said once a session (ProgramRecovery).
-                    reportRecoveryProblem(*this, m_caption, where, error);
-                });
-        connect(m_recovery, &ProgramRecovery::removeFailed, this,
-                [this](const std::filesystem::path& copy, const FileError& error) {
-                    reportRecoveryLeft(*this, m_caption, copy, error);
-                });
-        offerRecovery(*this, m_caption, *m_recovery, [this](RecoveryCopy::Found copy) {
-            // An edit like Open, but not saved: Save writes it, Ctrl+Z takes it back.
-            BoxTexts boxes = boxTexts();
-            m_recovery->restoreOffer(std::move(copy), boxes);
-            showBoxes(boxes);
-        });
-    }
-    // Setting up the watch costs more than the rest of start-up after the
-    // window is shown, and nobody copies a program in within the first moment.
-    QTimer::singleShot(kFolderWatchDelayMilliseconds, this, &MainWindow::watchFolder);
-}
-
-void MainWindow::watchFolder()
-{
-    // The file list follows the folder: a program copied in appears.
-    m_folderWatch = new QFileSystemWatcher(this);
-    // "." rather than the folder's path, which Qt would read as UTF-8: a
-    // folder named in Latin-1 is watched as well.
-    m_folderWatch->addPath(QStringLiteral("."));
-    // The caption follows the settings file: written in place it changes, replaced
-    // whole (as the tool and most editors write it) the folder does, and the
-    // new file is watched from then on.
-    const QString settings = QString::fromStdString(m_session->settingsFile().string());
-    const auto watchSettings = [this, settings] {
-        if (!m_folderWatch->files().contains(settings) && QFileInfo::exists(settings))
-            m_folderWatch->addPath(settings);
-        followSettings();
-    };
-    connect(m_folderWatch, &QFileSystemWatcher::directoryChanged, this, [this, watchSettings] {
-        refreshFiles();
-        watchSettings();
-    });
-    connect(m_folderWatch, &QFileSystemWatcher::fileChanged, this, watchSettings);
-    refreshFiles();  // what came or went before the watch began
-    watchSettings();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
@@ -425,20 +369,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 BoxTexts MainWindow::boxTexts() const
 {
-    BoxTexts boxes;
-    for (const auto& [box, widget] : m_boxes)
-        boxes.set(box, toBytes(widget->text()));
-    return boxes;
+    return m_boxes.texts();
 }
 
 void MainWindow::showBoxes(const BoxTexts& boxes)
 {
-    for (const auto& [box, widget] : m_boxes) {
-        const QString text = fromBytes(boxes[box]);
-        // Untouched boxes keep their cursor and their own undo.
-        if (widget->text() != text)
-            widget->setText(text);
-    }
+    m_boxes.show(boxes);
 }
 
 void MainWindow::clickCommand(const Command& command)
@@ -571,19 +507,15 @@ void MainWindow::openProgramNamed(const QString& name)
 
 void MainWindow::askForFileName(const QString& action)
 {
-    showMessage(QMessageBox::Information, QStringLiteral("NoFileName"),
+    showWindowMessage(*this, m_caption, QMessageBox::Information, QStringLiteral("NoFileName"),
                 QStringLiteral("Type the name of the program to %1 into the file name box.").arg(action));
 }
 
 void MainWindow::reportFileProblem(const QString& action, const std::filesystem::path& path,
                                    const FileError& error)
 {
-    showMessage(QMessageBox::Warning, QStringLiteral("FileProblem"), fileProblemText(action, path, error));
-}
-
-void MainWindow::showMessage(QMessageBox::Icon icon, const QString& name, const QString& text)
-{
-    showWindowMessage(*this, m_caption, icon, name, text);
+    showWindowMessage(*this, m_caption, QMessageBox::Warning, QStringLiteral("FileProblem"),
+                      fileProblemText(action, path, error));
 }
 
 void MainWindow::startTerminal()
@@ -623,13 +555,8 @@ void MainWindow::showTerminalMenu(const QPoint& at)
     PortChoices choices{likelyBoardsFirst(m_session->facts().ports()), {}};
     if (const PortResult<SerialSettings> settings = boardSettings(m_session->settingsFile()))
         choices.currentDevice = settings.value().device;
-    const TerminalMenuActions actions{
-        [this](const std::string& device) { choosePort(device); },
-        [this] { typeOtherPort(); },
-        [this] { openPlot(); },
-        [this] { openBoardLog(); },
-    };
-    QMenu* menu = makeTerminalMenu(*m_terminalWidget, choices, actions);
+    QMenu* menu = makeTerminalMenu(*m_terminalWidget, choices, *m_actions,
+                                   [this](const std::string& device) { choosePort(device); });
     menu->setParent(this, menu->windowFlags());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(m_terminalWidget->viewport()->mapToGlobal(at));
@@ -660,7 +587,7 @@ void MainWindow::typeOtherPort()
 
 void MainWindow::reportPortProblem(const QString& text)
 {
-    showMessage(QMessageBox::Warning, QStringLiteral("PortProblem"), text);
+    showWindowMessage(*this, m_caption, QMessageBox::Warning, QStringLiteral("PortProblem"), text);
 }
 
 void MainWindow::showSelection()

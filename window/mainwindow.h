@@ -1,43 +1,42 @@
 #pragma once
 
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QListView>
-#include <QListWidget>
-#include <QPlainTextEdit>
-#include <QPushButton>
+#include <QString>
 #include <QWidget>
 #include <filesystem>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "common/pointhistory.h"
-#include "document/programdocument.h"
-#include "document/programrecovery.h"
-#include "editor/editor.h"
 #include "files/fileerror.h"
-#include "files/recoverykeeper.h"
-#include "link/terminal.h"
 #include "port/portfacts.h"
 #include "port/portmaker.h"
-#include "session/boardsession.h"
-#include "window/closequestion.h"
-#include "window/controltable.h"
-#include "window/noticebar.h"
-#include "window/terminalbox.h"
+#include "window/numberboxes.h"
 
-class QFileSystemWatcher;
 class QLabel;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QPlainTextEdit;
 
 namespace nubric {
+class ActionRegistry;
 class BoardLogWindow;
+class BoardSession;
+class DeferredStartUp;
+class Editor;
+class NoticeBar;
 class PlotWindow;
+class PointHistory;
+class ProgramDocument;
 class ProgramListModel;
 class ReturnPressesButton;
+class Terminal;
+class TerminalBox;
+enum class Destination : char;
+enum class Replacing;
+struct Command;
+struct Control;
 }
 
 namespace nubric {
@@ -61,13 +60,13 @@ public:
                         QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    const Editor& editor() const { return m_document->editor(); }
+    const Editor& editor() const;
     const ProgramDocument& document() const { return *m_document; }
-    const Terminal& terminal() const { return m_session->terminal(); }
+    const Terminal& terminal() const;
     // The link to the board: port, terminal, sends and points.
     BoardSession& session() { return *m_session; }
     // Every number the board printed since the terminal first started, as far as kept.
-    const PointHistory& points() const { return m_session->points().history(); }
+    const PointHistory& points() const;
     // The plot window once it was opened, else null.
     PlotWindow* plotWindow() const { return m_plot; }
     // The board log window once it was opened, else null.
@@ -86,14 +85,6 @@ public:
     // pressing Open does, with the same message when it cannot be opened.
     void openProgramNamed(const QString& name);
 
-    // How far the recovery copy may fall behind the program.
-    static constexpr int kRecoveryDelayMilliseconds = RecoveryKeeper::kDelayMilliseconds;
-    // How long after start-up the file list begins to follow the folder.
-    static constexpr int kFolderWatchDelayMilliseconds = 500;
-    // What waits for the first frame starts by this time even when none comes
-    // (a window started minimised, or never shown).
-    static constexpr int kStartUpLaterMilliseconds = 250;
-
 protected:
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -101,8 +92,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // With unsaved changes, asks Save / Discard / Cancel first (as New and Open do).
     void closeEvent(QCloseEvent* event) override;
-    // The first one also starts what can wait until the window is seen.
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Builds the control of a row of the table, names, describes and places it.
@@ -110,8 +99,12 @@ private:
     QWidget* makeWidget(const Control& control);
     // Sets up what the control's kind needs and connects it to what it does.
     void connectControl(const Control& control, QWidget* widget);
-    // What a button, a key or Return in the file name box does.
-    void perform(KeyAction action);
+    // What each action does: its buttons, keys and menu entries alike.
+    void connectActions();
+    // Run or EEPROM.
+    void send(Destination destination);
+    // Run and EEPROM wait while a program goes out, and say so.
+    void showSending();
     // The caption for the port item, with the place of the modified mark.
     void showCaption(const std::string& portItem);
     // The caption names the port the settings file names now: a click uses that one.
@@ -120,10 +113,6 @@ private:
     void placeControls();
     // Before a send: the jumps to labels no line defines, by their lines.
     void warnOfUndefinedLabels();
-    void addKeys();
-    // Once, when the first frame is out or at the latest after kStartUpLaterMilliseconds.
-    void startUpLater();
-    void watchFolder();
 
     void clickCommand(const Command& command);
     void newProgram();
@@ -153,11 +142,10 @@ private:
     void showSelection();
     // Lists the folder's programs anew, keeping the one chosen.
     void refreshFiles();
-    // A message beside the window that leaves it usable.
-    void showMessage(QMessageBox::Icon icon, const QString& name, const QString& text);
     void reportFileProblem(const QString& action, const std::filesystem::path& path, const FileError& error);
 
     ProgramDocument* m_document;  // a child, before every widget that shows it
+    ActionRegistry* m_actions = nullptr;  // a child
     std::unique_ptr<TerminalBox> m_terminalBox;
     BoardSession* m_session = nullptr;  // a child, gone before the box it writes to
     PlotWindow* m_plot = nullptr;  // a window of its own, owned as a child
@@ -169,7 +157,7 @@ private:
     ProgramListModel* m_programModel = nullptr;
     QPlainTextEdit* m_terminalWidget = nullptr;
     QLineEdit* m_fileName = nullptr;
-    std::map<Box, QLineEdit*> m_boxes;
+    NumberBoxes m_boxes;
     // Each control with its row of the table, in table order: a resize
     // places them anew from their rows.
     std::vector<std::pair<const Control*, QWidget*>> m_placed;
@@ -178,11 +166,8 @@ private:
     NoticeBar* m_notice = nullptr;
     ReturnPressesButton* m_returnPresses = nullptr;
 
-    ProgramRecovery* m_recovery = nullptr;  // the document's; none where the system has no data folder
-    QFileSystemWatcher* m_folderWatch = nullptr;
-    // The deferred start-up: queued at the first frame, then done.
-    bool m_startingUp = false;
-    bool m_startedUp = false;
+    // After the caption it shows in its questions, so gone before it.
+    std::unique_ptr<DeferredStartUp> m_startUp;
 };
 
 }  // namespace nubric

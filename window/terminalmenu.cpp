@@ -6,10 +6,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "actions/actionregistry.h"
 #include "common/printabletext.h"
 #include "port/devicepath.h"
-#include "window/boardlogmenu.h"
-#include "window/plotmenu.h"
 
 namespace nubric {
 
@@ -23,20 +22,20 @@ QString menuText(const std::string& text)
 
 }  // namespace
 
-QMenu* makeTerminalMenu(QPlainTextEdit& box, const PortChoices& choices, const TerminalMenuActions& actions)
+QMenu* makeTerminalMenu(QPlainTextEdit& box, const PortChoices& choices, ActionRegistry& actions,
+                        const ChoosePort& choose)
 {
     QMenu* menu = box.createStandardContextMenu();
     menu->setObjectName(QStringLiteral("Text8Menu"));
     // The tool's own entries go before the first edit action.
     QAction* editing = menu->actions().value(0);
-    menu->insertMenu(editing, makePortMenu(choices, actions, menu));
-    menu->insertAction(editing, makePlotAction(menu, actions.openPlot));
-    menu->insertAction(editing, makeBoardLogAction(menu, actions.openLog));
+    menu->insertMenu(editing, makePortMenu(choices, actions, choose, menu));
+    actions.addEntries(*menu, ActionMenu::Terminal, editing);
     menu->insertSeparator(editing);
     return menu;
 }
 
-QMenu* makePortMenu(const PortChoices& choices, const TerminalMenuActions& actions, QWidget* parent)
+QMenu* makePortMenu(const PortChoices& choices, ActionRegistry& actions, const ChoosePort& choose, QWidget* parent)
 {
     auto* ports = new QMenu(QStringLiteral("&Port"), parent);
     ports->setObjectName(QStringLiteral("PortMenu"));
@@ -51,7 +50,7 @@ QMenu* makePortMenu(const PortChoices& choices, const TerminalMenuActions& actio
             currentShown = true;
         }
         const std::string device = port.device;
-        QObject::connect(entry, &QAction::triggered, ports, [choose = actions.choosePort, device] {
+        QObject::connect(entry, &QAction::triggered, ports, [choose, device] {
             if (choose)
                 choose(device);
         });
@@ -70,7 +69,7 @@ QMenu* makePortMenu(const PortChoices& choices, const TerminalMenuActions& actio
         group->addAction(current);
         if (exists) {
             QObject::connect(current, &QAction::triggered, ports,
-                             [choose = actions.choosePort, device = choices.currentDevice] {
+                             [choose, device = choices.currentDevice] {
                                  if (choose)
                                      choose(device);
                              });
@@ -79,12 +78,7 @@ QMenu* makePortMenu(const PortChoices& choices, const TerminalMenuActions& actio
         }
     }
     ports->addSeparator();
-    QAction* other = ports->addAction(QStringLiteral("&Other\u2026"));
-    other->setObjectName(QStringLiteral("OtherPortAction"));
-    QObject::connect(other, &QAction::triggered, ports, [typeOther = actions.otherPort] {
-        if (typeOther)
-            typeOther();
-    });
+    actions.addEntries(*ports, ActionMenu::Port);
     return ports;
 }
 

@@ -24,6 +24,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1180,6 +1181,28 @@ TEST_F(CommandTest, OutputThatCannotBeWrittenEndsWith2AndAClosedPipeQuietly)
     // The board got its program whatever became of the result line.
     const std::string stream = windowStream(Destination::Run, program);
     EXPECT_EQ(board.readAll(), stream + stream);
+}
+
+TEST_F(CommandTest, AFileSizeLimitIsSaidAsAFailedWriteInsteadOfEndingTheTool)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(QStringLiteral(NUBRIC_PROGRAM));
+    process->setArguments({QStringLiteral("list"), QString::fromStdString(program.string())});
+    process->setWorkingDirectory(QString::fromStdString(folder.path().string()));
+    process->setProcessEnvironment(headless());
+    process->setStandardOutputFile(QString::fromStdString((folder.path() / "listing.txt").string()));
+    // As a shell with "ulimit -f" starts it: the limit's signal at its default.
+    process->setChildProcessModifier([] {
+        ::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{16, 16};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    process->start();
+    ASSERT_TRUE(process->waitForStarted());
+    const Finished finished = finish(*process);
+    EXPECT_EQ(finished.signal, 0) << "ended by a signal";
+    EXPECT_EQ(finished.exitCode, 2);
+    EXPECT_EQ(finished.err, "nubric: cannot write to standard output: File too large\n");
 }
 
 TEST_F(CommandTest, AProgramFromStandardInput)

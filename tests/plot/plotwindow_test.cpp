@@ -351,7 +351,7 @@ TEST_F(PlotWindowTest, ARecordingThatFindsTheDiskFullStopsWithWholeLinesAndSaysW
     EXPECT_EQ(window.shownPoints().size(), 6u);
     ASSERT_TRUE(window.startRecording(QString::fromStdString((dir.path() / "next.csv").string())));
     EXPECT_FALSE(said->isVisible());
-    EXPECT_TRUE(child<QPushButton>("Record")->accessibleDescription().isEmpty());
+    EXPECT_EQ(child<QPushButton>("Record")->accessibleDescription(), child<QPushButton>("Record")->toolTip());
 }
 
 TEST_F(PlotWindowTest, PicturesSaveAsPngAndSvg)

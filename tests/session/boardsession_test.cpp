@@ -150,7 +150,9 @@ TEST_F(BoardSessionTest, ASendRunsAsideAndRunOrEepromMeanwhileDoNothing)
     BoardSession session(makeSystemPort, std::make_unique<FedPortFacts>(), box,
                          dir.write("Nubric.ini", device.slavePath() + "\r\n"), steadyClock());
     box.watch(session);
+    int started = 0;
     int ended = 0;
+    QObject::connect(&session, &BoardSession::sendStarted, [&] { ++started; });
     QObject::connect(&session, &BoardSession::sendEnded, [&] { ++ended; });
 
     std::vector<std::string> program(255, "0x0101  A = 1");
@@ -169,6 +171,7 @@ TEST_F(BoardSessionTest, ASendRunsAsideAndRunOrEepromMeanwhileDoNothing)
         expected += " 257";
     ASSERT_TRUE(runUntil([&] { return !session.sending(); }));
     EXPECT_EQ(device.readAll(), expected);  // once: no second send
+    EXPECT_EQ(started, 1);
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(box.text(), "    " + expected);
     EXPECT_EQ(box.reason(), "");

@@ -20,6 +20,7 @@
 #include "doubles/recordingserialport.h"
 #include "files/wholefile.h"
 #include "port/portfacts.h"
+#include "session/boardsession.h"
 #include "window/boardlogmodel.h"
 #include "window/boardlogwindow.h"
 #include "window/mainwindow.h"
@@ -95,11 +96,11 @@ TEST_F(BoardLogWindowTest, ShowsPrintedAndTypedLinesWithTheirTimesFromTheMenuAnd
     QApplication::sendEvent(viewport, &request);
     QMenu* menu = form.findChild<QMenu*>(QStringLiteral("Text8Menu"));
     ASSERT_NE(menu, nullptr);
-    QAction* entry = menu->findChild<QAction*>(QStringLiteral("BoardLogAction"));
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    QAction* logEntry = entry(menu, "BoardLogAction");
+    ASSERT_NE(logEntry, nullptr);
+    EXPECT_EQ(logEntry->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
     m_port->clearRecord();
-    entry->trigger();
+    logEntry->trigger();
     menu->close();
     EXPECT_EQ(form.boardLogWindow(), window) << "one window, brought back";
     EXPECT_TRUE(window->isVisible());

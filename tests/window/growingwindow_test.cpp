@@ -13,6 +13,7 @@
 
 #include "window/growinglayout.h"
 #include "window/mainwindow.h"
+#include "window/noticebar.h"
 #include "window/windowgeometry.h"
 #include "windowfixture.h"
 

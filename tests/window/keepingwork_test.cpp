@@ -25,11 +25,16 @@
 #include <gtest/gtest.h>
 
 #include "doubles/recordingserialport.h"
+#include "document/programdocument.h"
+#include "editor/editor.h"
 #include "files/programfile.h"
+#include "files/recoverykeeper.h"
 #include "files/wholefile.h"
 #include "killedwindow.h"
 #include "recoveryfiles.h"
+#include "session/boardsession.h"
 #include "support/tempdir.h"
+#include "window/deferredstartup.h"
 #include "window/mainwindow.h"
 #include "windowfixture.h"
 
@@ -493,7 +498,7 @@ TEST_F(KeepingWorkTest, ACopyThatCannotBeKeptIsSaidOnceAndTheEditingGoesOn)
     EXPECT_TRUE(problem->text().contains(QString::fromStdString(test::recoveryFolder().string())))
         << problem->text().toStdString();
     click("Command64");
-    QTest::qWait(2 * MainWindow::kRecoveryDelayMilliseconds);
+    QTest::qWait(2 * RecoveryKeeper::kDelayMilliseconds);
     EXPECT_EQ(m_form->findChildren<QMessageBox*>(QStringLiteral("RecoveryProblem")).size(), 1);
     EXPECT_EQ(rows(), (QStringList{"0x4900  End ", "0x4A00  Nop "}));
 }
@@ -803,7 +808,7 @@ TEST_F(KeepingWorkTest, TheCopyHoldsTheProgramInTheWindowAndNoOther)
     // Undone back across the Open: the copy follows the program in the window.
     key("List1", Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(shownTitle(), kCaption);
-    QTest::qWait(2 * MainWindow::kRecoveryDelayMilliseconds);
+    QTest::qWait(2 * RecoveryKeeper::kDelayMilliseconds);
     EXPECT_TRUE(kept().empty());
     key("List1", Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(rows(), (QStringList{"0x0102  A = 2", "0x4900  End "}));
@@ -992,7 +997,7 @@ TEST_F(KeepingWorkTest, AFolderNamedInLatin1IsFollowedAndKept)
     fs::create_directory(folder);
     fs::current_path(folder);
     open();
-    QTest::qWait(2 * MainWindow::kFolderWatchDelayMilliseconds);  // the list follows the folder by now
+    QTest::qWait(2 * DeferredStartUp::kFolderWatchDelayMilliseconds);  // the list follows the folder by now
     { std::ofstream(folder / "a.nubr") << "0x4900  End \r\n"; }
     EXPECT_TRUE(QTest::qWaitFor([&] { return rows("File1") == QStringList{"a.nubr"}; }, kWaitMilliseconds));
     click("Command54");

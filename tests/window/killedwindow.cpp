@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "doubles/fakeboard.h"
+#include "editor/editor.h"
 #include "files/programfile.h"
 #include "recoveryfiles.h"
 #include "window/mainwindow.h"

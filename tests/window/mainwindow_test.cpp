@@ -1,9 +1,11 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QContextMenuEvent>
@@ -23,14 +25,18 @@
 
 #include <gtest/gtest.h>
 
+#include "common/pointhistory.h"
 #include "common/printabletext.h"
 #include "doubles/fedportfacts.h"
 #include "doubles/fakeboard.h"
+#include "editor/editor.h"
 #include "files/programfile.h"
 #include "files/wholefile.h"
+#include "link/terminal.h"
 #include "port/portfacts.h"
 #include "port/qtserialport.h"
 #include "plot/plotwindow.h"
+#include "session/boardsession.h"
 #include "support/portinfos.h"
 #include "support/pseudoterminal.h"
 #include "support/tempdir.h"
@@ -485,6 +491,60 @@ TEST_F(MainWindowTest, TheWindowAnswersWhileAProgramGoesOut)
     EXPECT_EQ(text8(), QString::fromStdString("    " + expected));
 }
 
+// While a program goes out, Run and EEPROM cannot be used, by click or key,
+// and say why to the eye and to a screen reader; the focus of a button
+// pressed by key goes to the box that shows the send, not to Save, which
+// Enter would then press unseen. Once it has gone, they come back.
+TEST_F(MainWindowTest, RunAndEepromWaitWhileAProgramGoesOutAndSaySo)
+{
+    PseudoTerminal board;
+    m_folder.write("Nubric.ini", board.slavePath() + "\r\n");
+    m_folder.write("long.nubr", programFileText(std::vector<std::string>(255, "0x0101  A = 1")));
+    open(true);
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    type("Text9", QStringLiteral("long"));
+    click("Command63");  // Open
+    std::string expected = "p 255";
+    for (int i = 0; i < 255; ++i)
+        expected += " 257";
+    auto* run = child<QPushButton>("Command60");
+    auto* eeprom = child<QPushButton>("Command65");
+    const QString tips[] = {run->toolTip(), eeprom->toolTip()};
+    const auto said = [](QPushButton* button) {
+        return QAccessible::queryAccessibleInterface(button)->text(QAccessible::Description).toStdString();
+    };
+
+    run->setFocus();
+    QTest::keyClick(run, Qt::Key_Return);
+    ASSERT_TRUE(m_form->session().sending());
+    const QString why = QStringLiteral("Unavailable while a program is being sent to the board. ");
+    for (QPushButton* button : {run, eeprom}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_FALSE(button->isEnabled());
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(button)->state().disabled);
+        EXPECT_EQ(said(button), (why + tips[button == eeprom]).toStdString());
+        EXPECT_EQ(button->toolTip().toStdString(), (why + tips[button == eeprom]).toStdString());
+    }
+    EXPECT_EQ(m_form->focusWidget(), child<QWidget>("Text8"));
+    QTest::keyClick(child<QWidget>("Text1"), Qt::Key_F5);
+    QTest::keyClick(child<QWidget>("Text1"), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::mouseClick(eeprom, Qt::LeftButton);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_form->session().sending(); }, 10000));
+    EXPECT_EQ(board.readAll(), expected);  // once
+    for (QPushButton* button : {run, eeprom}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_EQ(said(button), tips[button == eeprom].toStdString());
+        EXPECT_EQ(button->toolTip(), tips[button == eeprom]);
+    }
+    // And the key works again.
+    QTest::keyClick(child<QWidget>("Text1"), Qt::Key_F5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_form->session().sending(); }, 10000));
+    EXPECT_EQ(board.readAll(), expected);
+}
+
 TEST_F(MainWindowTest, ABoardThatTakesNothingEndsTheSendAsStalledAndTheWindowGoesOn)
 {
     PseudoTerminal board;
@@ -722,7 +782,7 @@ TEST_F(MainWindowTest, ARightClickOpensTheBoxMenuWithPlotAndKeepsTheBox)
 
     QMenu* menu = form.findChild<QMenu*>(QStringLiteral("Text8Menu"));
     ASSERT_NE(menu, nullptr);
-    QAction* plot = menu->findChild<QAction*>(QStringLiteral("PlotAction"));
+    QAction* plot = entry(menu, "PlotAction");
     ASSERT_NE(plot, nullptr);
     EXPECT_EQ(plot->text(), "Plot");
     EXPECT_EQ(plot->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
@@ -827,7 +887,7 @@ TEST_F(MainWindowTest, OtherTakesATypedNumberOrPath)
     const auto typeOther = [&](const QString& text) {
         QMenu* menu = openTerminalMenu();
         ASSERT_NE(menu, nullptr);
-        menu->findChild<QAction*>(QStringLiteral("OtherPortAction"))->trigger();
+        entry(menu, "OtherPortAction")->trigger();
         closeMenu(menu);
         auto* dialog = m_form->findChild<QInputDialog*>(QStringLiteral("OtherPort"));
         ASSERT_NE(dialog, nullptr);

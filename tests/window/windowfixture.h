@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "doubles/fakeboard.h"
+#include "session/boardsession.h"
 #include "support/tempdir.h"
 #include "window/mainwindow.h"
 
@@ -57,6 +60,19 @@ protected:
         if (widget == nullptr)
             ADD_FAILURE() << "no control " << name;
         return widget;
+    }
+
+    // The entry of that object name among the menu's, or its submenus'; null if none.
+    static QAction* entry(const QMenu* menu, const char* name)
+    {
+        for (QAction* action : menu->actions()) {
+            if (action->objectName() == QLatin1String(name))
+                return action;
+            if (const QMenu* submenu = action->menu(); submenu != nullptr)
+                if (QAction* found = entry(submenu, name))
+                    return found;
+        }
+        return nullptr;
     }
 
     void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
