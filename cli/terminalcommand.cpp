@@ -135,8 +135,7 @@ ExitCode terminalCommand(const PortRequest& request, const TerminalOptions& opti
         if (typed.ends_with('\r'))
             typed.pop_back();
         if (!Terminal::answerTo(typed + "\r\n")) {
-            writeError("not sent: \"" + shownText(typed) + "\" is longer than an answer may be ("
-                       + std::to_string(Terminal::kAnswerLimit - 3) + " characters)");
+            writeError("not sent: " + Terminal::tooLongText(typed));
             return;
         }
         if (link.waitingForBoard()) {

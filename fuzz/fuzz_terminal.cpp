@@ -14,8 +14,11 @@
 // is Enter, which the box keeps as CR LF.
 //
 // Beside the box the harness keeps who wrote each of its characters, the user
-// or the terminal, so that it can tell an Enter typed from a line break the
-// terminal made: only the first may be answered.
+// or the terminal (an edit's unchanged beginning and end keep theirs, what it
+// put in is the user's), so that it can tell an Enter typed from a line break
+// the terminal made: each Enter typed is answered at the next tick, with the
+// text typed on its line, and nothing else is. What the user typed and has
+// not sent survives every clear of the box, and the box's limit.
 //
 // It also reads the numbers in the bytes the terminal is given: the listener
 // must hear exactly these, in order, at once, with the session of the port's
@@ -75,17 +78,19 @@ std::string typed(Input& input)
     return t;
 }
 
-// What goes to the board in one tick: nothing, or one answer: a blank, the
-// value 0-255 in decimal, byte 13.
-void checkAnswer(const std::string& sent, const Context& context)
+// What goes to the board in one tick: answers, each a blank, the value 0-255
+// in decimal, byte 13.
+void checkAnswers(std::string_view sent, const Context& context)
 {
-    if (sent.empty())
-        return;
-    FUZZ_CHECK(sent.size() >= 3 && sent.front() == ' ' && sent.back() == '\r', context());
-    const std::string digits = sent.substr(1, sent.size() - 2);
-    FUZZ_CHECK(digits.size() <= 3 && digits.find_first_not_of("0123456789") == std::string::npos
-                   && (digits[0] != '0' || digits.size() == 1) && std::stoi(digits) <= 255,
-               context());
+    while (!sent.empty()) {
+        const std::size_t end = sent.find('\r');
+        FUZZ_CHECK(end != std::string_view::npos && end >= 2 && sent.front() == ' ', context());
+        const std::string digits(sent.substr(1, end - 1));
+        FUZZ_CHECK(digits.size() <= 3 && digits.find_first_not_of("0123456789") == std::string::npos
+                       && (digits[0] != '0' || digits.size() == 1) && std::stoi(digits) <= 255,
+                   context());
+        sent.remove_prefix(end + 1);
+    }
 }
 
 constexpr double kTickSeconds = 0.01;
@@ -97,6 +102,8 @@ constexpr std::size_t kQueueLimit = 512;
 struct Change {
     bool replaced = false;
     std::string text;
+    // A replacement that started the box afresh (not a cut to its limit).
+    bool restart = false;
 };
 
 // The count in a note of skipped numbers as the terminal writes it (with the
@@ -145,31 +152,38 @@ public:
         if (!m_terminal.polling())
             return;
         const std::string before = text();
+        const std::string writersBefore = m_writers;
+        const std::size_t sentBefore = m_terminal.sentLen();
         const bool wasPaused = m_terminal.paused();
         m_clock.advance(kTickSeconds);
         m_sent.clear();
         m_terminal.tick();
         const std::string after = text();
         const bool pauseEnded = wasPaused && !m_terminal.paused() && m_terminal.active();
-        if (pauseEnded)
-            this->pauseEnded(before, after);
-        else
-            terminalWrote(before, after);
         const auto context = [&] { return "tick: box " + shown(before) + " became " + shown(after)
-            + ", sent " + shown(m_sent); };
+            + ", sent " + shown(m_sent) + ", written by " + writersBefore; };
+        terminalWrote(before, sentBefore, context);
+        FUZZ_CHECK(m_writers.size() == after.size(), context() + ", then " + m_writers);
 
-        // What the terminal shows is cut to the box's limit; otherwise the box only shrinks.
-        const std::size_t things = watchBox(wasPaused && !pauseEnded, pauseEnded, context);
+        // What the terminal shows is cut to the box's limit (what the user
+        // typed stays beyond it); otherwise the box only shrinks.
+        const std::size_t things = watchBox(wasPaused && !pauseEnded, context);
         if (things > 0)
-            FUZZ_CHECK(after.size() <= Terminal::kBoxLimit, context());
+            FUZZ_CHECK(m_writers.find('t', Terminal::kBoxLimit) == std::string::npos, context());
         else
             FUZZ_CHECK(after.size() <= before.size(), context());
         FUZZ_CHECK(m_terminal.queued() <= kQueueLimit, context());
-        checkAnswer(m_sent, context);
+        checkAnswers(m_sent, context);
+        const std::size_t sentLen = m_terminal.sentLen();
+        FUZZ_CHECK(sentLen <= after.size(), context());
         if (!m_sent.empty())
-            FUZZ_CHECK(after.ends_with("\r\n") && m_writers.ends_with("uu")
-                           && m_terminal.sentLen() == after.size(),
-                       context() + ", written by " + m_writers);
+            FUZZ_CHECK(sentLen > 0 && after[sentLen - 1] == '\n' && m_writers[sentLen - 1] == 'u',
+                       context() + ", then " + m_writers);
+        // Every Enter typed is answered at the tick, unless the box holds still.
+        if (m_terminal.active() && !m_terminal.paused()) {
+            for (std::size_t i = sentLen; i < after.size(); ++i)
+                FUZZ_CHECK(after[i] != '\n' || m_writers[i] != 'u', context() + ", then " + m_writers);
+        }
 
         FUZZ_CHECK(m_terminal.wrapCount() >= 0 && m_terminal.wrapCount() <= Terminal::kWrapsBeforePause,
                    context());
@@ -178,16 +192,8 @@ public:
     }
 
     // The user types at the end of the box, or replaces all of it.
-    void type(const std::string& typed)
-    {
-        m_terminal.edited(text() + typed);
-        m_writers.append(typed.size(), 'u');
-    }
-    void retype(const std::string& typed)
-    {
-        m_terminal.edited(typed);
-        m_writers.assign(typed.size(), 'u');
-    }
+    void type(const std::string& typed) { edit(text() + typed); }
+    void retype(const std::string& typed) { edit(typed); }
 
     // The click, and the connect it makes unless the port is open, as the
     // window's session makes them.
@@ -212,7 +218,7 @@ public:
         FUZZ_CHECK(m_terminal.active() && m_terminal.polling() && m_terminal.sentLen() == 0, "start");
         FUZZ_CHECK(text().empty() || text() == "COM ERROR", "start: " + shown(text()));
         FUZZ_CHECK(m_sent.empty(), "start sent " + shown(m_sent));
-        watchBox(false, false, [] { return std::string("start"); });
+        watchBox(false, [] { return std::string("start"); });
     }
 
     // The port goes away: the terminal lets it go, and the box says so.
@@ -339,20 +345,17 @@ private:
 
     // What the terminal wrote into the box, against the numbers printed: the
     // number of things it showed.
-    std::size_t watchBox(bool held, bool pauseEnded, const Context& context)
+    std::size_t watchBox(bool held, const Context& context)
     {
         std::size_t shownThings = 0;
         for (const Change& change : std::exchange(m_changes, {})) {
             const auto where = [&] { return context() + ", wrote " + shown(change.text); };
             if (change.replaced) {
-                // Emptied by a restart or a lost port (a cut to the limit shows nothing new).
-                if (change.text.empty() || change.text == "COM ERROR")
+                // Started afresh, or a lost port (a cut to the limit shows nothing new).
+                if (change.restart || change.text.empty() || change.text == "COM ERROR")
                     cutNumberInShow(where);
                 continue;
             }
-            // What the user typed while the box held still, put back.
-            if (pauseEnded)
-                continue;
             const std::string& text = change.text;
             if (text == "\r\n") {
                 FUZZ_CHECK(m_shownDigits.empty() && shownThings == 1, where());
@@ -407,27 +410,59 @@ private:
         m_shownDigits.clear();
     }
 
-    // A tick adds to the end of the box, cuts it short, or starts it afresh.
-    // At the end of a pause the box starts afresh with what the user typed
-    // meanwhile, and nothing else.
-    void pauseEnded(const std::string& before, const std::string& after)
+    // The box as the user left it: what lies between the unchanged
+    // beginning and end is the user's.
+    void edit(const std::string& edited)
     {
-        FUZZ_CHECK(before.ends_with(after) && m_writers.size() == before.size(),
-                   "pause ended: box " + shown(before) + " became " + shown(after));
-        const std::string typedMeanwhile = m_writers.substr(before.size() - after.size());
-        FUZZ_CHECK(typedMeanwhile.find('t') == std::string::npos,
-                   "pause ended keeping " + shown(after) + ", written by " + typedMeanwhile);
-        m_writers = typedMeanwhile;
+        const std::string& old = text();
+        const std::size_t shorter = std::min(old.size(), edited.size());
+        std::size_t same = 0;
+        while (same < shorter && old[same] == edited[same])
+            ++same;
+        std::size_t sameEnd = 0;
+        while (sameEnd < shorter - same && old[old.size() - 1 - sameEnd] == edited[edited.size() - 1 - sameEnd])
+            ++sameEnd;
+        m_writers = m_writers.substr(0, same) + std::string(edited.size() - same - sameEnd, 'u')
+            + m_writers.substr(old.size() - sameEnd);
+        m_terminal.edited(edited);
     }
 
-    void terminalWrote(const std::string& before, const std::string& after)
+    // A tick adds to the end of the box, cuts it to its limit, or starts it
+    // afresh with what the user typed and had not sent, and nothing else:
+    // replayed change by change, marking the restarts for watchBox.
+    void terminalWrote(const std::string& before, std::size_t sentBefore, const Context& context)
     {
-        if (after.starts_with(before))
-            m_writers.append(after.size() - before.size(), 't');
-        else if (before.starts_with(after))
-            m_writers.resize(after.size());
-        else
-            m_writers.assign(after.size(), 't');
+        std::string model = before;
+        for (Change& change : m_changes) {
+            if (!change.replaced) {
+                model += change.text;
+                m_writers.append(change.text.size(), 't');
+                continue;
+            }
+            std::string unsent;
+            for (std::size_t i = std::min(sentBefore, model.size()); i < model.size(); ++i) {
+                if (m_writers[i] == 'u')
+                    unsent += model[i];
+            }
+            std::string cut = model.substr(0, Terminal::kBoxLimit);
+            std::string cutWriters = m_writers.substr(0, Terminal::kBoxLimit);
+            for (std::size_t i = Terminal::kBoxLimit; i < model.size(); ++i) {
+                if (m_writers[i] == 'u') {
+                    cut += model[i];
+                    cutWriters += 'u';
+                }
+            }
+            if (model.size() > Terminal::kBoxLimit && change.text == cut) {
+                m_writers = cutWriters;
+            } else {
+                FUZZ_CHECK(change.text == unsent, context() + ": restarted as " + shown(change.text) + ", not "
+                                                      + shown(unsent));
+                change.restart = true;
+                m_writers.assign(unsent.size(), 'u');
+            }
+            model = change.text;
+        }
+        FUZZ_CHECK(model == text(), context());
     }
 
     const std::string& text() const { return m_terminal.text(); }

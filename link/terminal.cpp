@@ -1,9 +1,12 @@
 #include "link/terminal.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 #include <utility>
 
 #include "common/numtext.h"
+#include "common/numberreading.h"
 #include "common/operandbyte.h"
 #include "link/counttext.h"
 
@@ -32,9 +35,16 @@ std::string Terminal::skippedNote(std::uint64_t count)
     return note;
 }
 
+std::string Terminal::tooLongText(std::string_view typed)
+{
+    return "\"" + quotedInNote(typed) + "\" is longer than an answer may be ("
+        + std::to_string(kAnswerLimit - 3) + " characters)";
+}
+
 void Terminal::setText(std::string text)
 {
     m_text = std::move(text);
+    m_typed.assign(m_text.size(), false);
     emit textReset(m_text);
 }
 
@@ -45,6 +55,24 @@ void Terminal::appendText(std::string_view text)
 
 void Terminal::edited(std::string text)
 {
+    // One change at a time, as keys and pastes make them: what lies between
+    // the unchanged beginning and the unchanged end was replaced by the user.
+    const std::size_t shorter = std::min(m_text.size(), text.size());
+    std::size_t same = 0;
+    while (same < shorter && m_text[same] == text[same])
+        ++same;
+    std::size_t sameEnd = 0;
+    while (sameEnd < shorter - same && m_text[m_text.size() - 1 - sameEnd] == text[text.size() - 1 - sameEnd])
+        ++sameEnd;
+    const std::size_t removedEnd = m_text.size() - sameEnd;
+    const std::size_t inserted = text.size() - sameEnd - same;
+    const auto at = m_typed.begin() + static_cast<std::ptrdiff_t>(same);
+    m_typed.erase(at, m_typed.begin() + static_cast<std::ptrdiff_t>(removedEnd));
+    m_typed.insert(m_typed.begin() + static_cast<std::ptrdiff_t>(same), inserted, true);
+    // Earlier text edited moves what was answered with it; an edit across
+    // the last answer's end leaves what it typed to be answered.
+    if (same < m_sentLen)
+        m_sentLen = removedEnd <= m_sentLen ? m_sentLen - (removedEnd - same) + inserted : same;
     m_text = std::move(text);
 }
 
@@ -60,7 +88,7 @@ void Terminal::start()
     if (!m_origin)
         m_origin = m_clock.seconds();
     m_active = true;
-    restart();
+    restart(false);
 }
 
 void Terminal::opened()
@@ -70,10 +98,19 @@ void Terminal::opened()
         ++m_session;
 }
 
-void Terminal::restart()
+void Terminal::restart(bool keepTyped)
 {
     m_pauseEnds.reset();
-    setText({});
+    // What the user typed and has not sent survives a clear, where the user types.
+    std::string typed;
+    if (keepTyped) {
+        for (std::size_t i = m_sentLen; i < m_text.size(); ++i) {
+            if (m_typed[i])
+                typed += m_text[i];
+        }
+    }
+    setText(std::move(typed));
+    m_typed.assign(m_text.size(), true);
     m_queue.dropNumberInShow();
     m_column = 0;
     m_sentLen = 0;
@@ -96,15 +133,17 @@ void Terminal::tick()
     if (m_pauseEnds) {
         // The text holds still; what arrives meanwhile is heard on time and
         // waits for it, and the window answers.
-        if (m_clock.seconds() >= *m_pauseEnds)
+        if (m_clock.seconds() >= *m_pauseEnds) {
             endPause();
+            answer();  // what was entered meanwhile
+        }
         return;
     }
 
     ++m_idleTicks;
     if (m_idleTicks == kIdleClearTicks) {
         m_idleTicks = kIdleParked;
-        restart();
+        restart(true);
     }
     if (m_idleTicks > kIdleParked)
         m_idleTicks = kIdleParked;
@@ -130,27 +169,9 @@ void Terminal::receive(std::string_view bytes, double seconds)
     }
 }
 
-bool Terminal::enterLine(std::string_view typed)
-{
-    std::string line(typed);
-    line += "\r\n";
-    const std::optional<std::string> reply = answerTo(line);
-    if (!reply)
-        return false;
-    send(*reply);
-    return true;
-}
-
 void Terminal::endPause()
 {
-    // What the user typed during the pause goes on in the fresh text, as keys
-    // pressed while the window waited would have.
-    const std::string typed =
-        m_text.starts_with(m_pausedText) ? m_text.substr(m_pausedText.size()) : std::string();
-    m_pausedText.clear();
-    restart();
-    if (!typed.empty())
-        append(typed);
+    restart(true);
 }
 
 void Terminal::forgetReceived()
@@ -162,12 +183,12 @@ void Terminal::forgetReceived()
 void Terminal::append(std::string_view text)
 {
     m_text.append(text);
+    m_typed.resize(m_text.size(), false);
     emit textAppended(std::string(text));
 }
 
 void Terminal::show(std::uint8_t byte)
 {
-    bool brokeLine = false;
     if (byte >= '0' && byte <= '9') {
         append(std::string_view(reinterpret_cast<const char*>(&byte), 1));
         ++m_column;
@@ -179,7 +200,6 @@ void Terminal::show(std::uint8_t byte)
             m_column = 0;
             ++m_wrapCount;
             append("\r\n");
-            brokeLine = true;
         }
         if (m_wrapCount > kWrapsBeforePause) {
             m_wrapCount = 0;
@@ -187,7 +207,7 @@ void Terminal::show(std::uint8_t byte)
         }
     }
     // Anything else the board sends is not shown; the cut follows it all the same.
-    afterShowing(brokeLine);
+    afterShowing();
 }
 
 void Terminal::showSkipped(std::uint64_t count)
@@ -196,40 +216,64 @@ void Terminal::showSkipped(std::uint64_t count)
     // break of the wrap count.
     append((m_column > 0 ? "\r\n" : "") + skippedNote(count) + "\r\n");
     m_column = 0;
-    afterShowing(true);
+    afterShowing();
 }
 
-void Terminal::afterShowing(bool endedLine)
+void Terminal::afterShowing()
 {
     if (m_text.size() > kBoxLimit) {
-        m_text.resize(kBoxLimit);
+        // The board's text is cut to the limit; what the user typed stays.
+        std::string kept = m_text.substr(0, kBoxLimit);
+        std::vector<bool> keptTyped(m_typed.begin(), m_typed.begin() + static_cast<std::ptrdiff_t>(kBoxLimit));
+        for (std::size_t i = kBoxLimit; i < m_text.size(); ++i) {
+            if (m_typed[i]) {
+                kept += m_text[i];
+                keptTyped.push_back(true);
+            }
+        }
+        m_text = std::move(kept);
+        m_typed = std::move(keptTyped);
+        m_sentLen = std::min(m_sentLen, m_text.size());
         emit textReset(m_text);
     }
-    // The terminal's own line end is no Enter of the user: without this, the
-    // board's digits since the last answer would go back to it as an answer.
-    if (endedLine)
-        m_sentLen = m_text.size();
-    if (m_pauseEnds)
-        m_pausedText = m_text;
 }
 
 void Terminal::answer()
 {
     m_textLen = m_text.size();
-    if (m_textLen <= 2 || m_textLen <= m_sentLen || m_text.back() != '\n')
-        return;
-    const std::optional<std::string> reply = answerTo(std::string_view(m_text).substr(m_sentLen));
-    if (!reply)
-        return;
-    m_sentLen = m_textLen;
-    send(*reply);
+    // Each Enter the user typed answers with what the user typed on its line,
+    // whatever the board printed in between; the terminal's own line breaks
+    // answer nothing.
+    std::string typed;
+    for (std::size_t i = m_sentLen; i < m_text.size(); ++i) {
+        if (!m_typed[i])
+            continue;
+        if (m_text[i] == '\r')
+            continue;
+        if (m_text[i] != '\n') {
+            typed += m_text[i];
+            continue;
+        }
+        m_sentLen = i + 1;
+        enterLine(std::exchange(typed, {}));
+    }
 }
 
-void Terminal::send(const std::string& reply)
+bool Terminal::enterLine(std::string_view typed)
 {
-    emit sendToBoard(reply + static_cast<char>(kEndOfNumber));
-    const std::size_t digits = reply.find_first_not_of(' ');
-    emit answered(reply.substr(digits == std::string::npos ? reply.size() : digits), elapsed());
+    std::string line(typed);
+    line += "\r\n";
+    const std::optional<std::string> reply = answerTo(line);
+    if (!reply) {
+        emit answerRefused(std::string(typed));
+        return false;
+    }
+    emit sendToBoard(*reply + static_cast<char>(kEndOfNumber));
+    const std::size_t digits = reply->find_first_not_of(' ');
+    emit answered(reply->substr(digits == std::string::npos ? reply->size() : digits), elapsed());
+    if (std::optional<std::string> note = numberReadingNote(typed))
+        emit readDifferently(std::move(*note));
+    return true;
 }
 
 }  // namespace nubric

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/clock.h"
 #include "common/point.h"
@@ -55,6 +56,8 @@ public:
     // "0x1F\r\n"), to be followed by kEndOfNumber. Nothing for a line of
     // kAnswerLimit characters or more, which is not sent.
     static std::optional<std::string> answerTo(std::string_view typedLine);
+    // Why a typed line was not sent: it is too long to be an answer.
+    static std::string tooLongText(std::string_view typed);
     // The line the text shows where count numbers were skipped, without its
     // line end: "[1 number skipped]", "[1,234 numbers skipped]". The brackets
     // keep it from reading as a number.
@@ -66,7 +69,9 @@ public:
     void setText(std::string text);
     void appendText(std::string_view text);
     // The user changed the box: its whole text now. Announced to nobody:
-    // the box has it.
+    // the box has it. What the change put in counts as typed: an Enter typed
+    // answers with the text typed on its line, and what was typed and not
+    // sent survives the clears (idle, line break), where the user types.
     void edited(std::string text);
 
     // The click into the box (the port is the caller's): the text empties,
@@ -79,14 +84,15 @@ public:
     // and what was received and not yet shown goes with it; the next start
     // counts as a click again.
     void release();
-    // One timer tick: shows at most one received byte and answers a finished
-    // typed line.
+    // One timer tick: shows at most one received byte and answers each line
+    // the user finished with Enter since the last.
     void tick();
     // Bytes the board sent, read at seconds on the terminal's clock: each
     // number they finish is heard now; the text shows them at the ticks.
     void receive(std::string_view bytes, double seconds);
-    // A line typed where no box is (the console): answered at once as the
-    // box answers it (answerTo), unless too long. Whether it was sent.
+    // A line typed, without its line end: answered at once (answerTo), or
+    // refused as too long (answerRefused). The box's lines come here too.
+    // Whether it was sent.
     bool enterLine(std::string_view typed);
 
     bool polling() const { return m_polling; }
@@ -123,17 +129,22 @@ signals:
     // The same answer as typed numbers read: the number as sent, without its
     // blank and end byte ("5"), and its time since the first start.
     void answered(const std::string& answer, double seconds);
+    // A typed line was not sent: too long to be an answer (tooLongText).
+    void answerRefused(const std::string& typed);
+    // The board reads the number sent otherwise than it looks: why
+    // (numberReadingNote), after answered.
+    void readDifferently(const std::string& note);
 
 private:
-    void restart();
+    // keepTyped: what the user typed and has not sent stays.
+    void restart(bool keepTyped);
     void endPause();
     void forgetReceived();
     void show(std::uint8_t byte);
     void showSkipped(std::uint64_t count);
     void append(std::string_view text);
-    void afterShowing(bool endedLine);
+    void afterShowing();
     void answer();
-    void send(const std::string& reply);
 
     Clock& m_clock;
     std::string m_text;
@@ -141,10 +152,11 @@ private:
     BoxQueue m_queue;
     // When the terminal first started: time 0 of every point.
     std::optional<double> m_origin;
-    // While the text holds still: when it starts afresh, and the text then
-    // (what follows it was typed meanwhile and stays).
+    // Which characters of the text the user typed (the rest the board's, or
+    // the terminal's own): one for each.
+    std::vector<bool> m_typed;
+    // While the text holds still: when it starts afresh.
     std::optional<double> m_pauseEnds;
-    std::string m_pausedText;
     bool m_active = false;
     // Sessions count the openings after the first.
     bool m_everOpened = false;

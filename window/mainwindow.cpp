@@ -106,6 +106,15 @@ MainWindow::MainWindow(PortMaker ports, std::unique_ptr<PortFacts> facts, QWidge
     // What the user types into the box is the terminal's text.
     m_session->edited(m_terminalBox->text());
     m_terminalBox->setEditListener([this](std::string text) { m_session->edited(std::move(text)); });
+    // What became of a typed answer, said where the user looks, covering nothing.
+    const Terminal& terminal = m_session->terminal();
+    connect(&terminal, &Terminal::answerRefused, this, [this](const std::string& typed) {
+        m_notice->showNotice(NoticeBar::Level::Warning,
+                             fromBytes("Not sent: " + Terminal::tooLongText(typed) + ". The next answer goes out."));
+    });
+    connect(&terminal, &Terminal::readDifferently, this, [this](const std::string& note) {
+        m_notice->showNotice(NoticeBar::Level::Information, fromBytes(note));
+    });
     connectActions();
 
     // Start-up: caption from the settings file, the logo, the file list.

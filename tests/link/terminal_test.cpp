@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "boxreading.h"
+#include "common/numberreading.h"
 #include "common/numtext.h"
 #include "common/operandbyte.h"
 #include "doubles/manualclock.h"
@@ -159,38 +161,176 @@ TEST(TerminalAnswer, ALineIsAnsweredAsTheBoxAnswersItUpToTheLimit)
     EXPECT_EQ(Terminal::answerTo(longest + "1\r\n"), std::nullopt);
 }
 
-TEST_F(TerminalTest, LeavesUnfinishedOrTooShortTextsAlone)
+TEST_F(TerminalTest, AnswersNothingUntilEnterIsTypedAndAnEmptyLineAsZero)
 {
     terminal.start();
-    for (const char* text : {"5", "\r\n", "12\r", "1\r\n2"}) {
+    for (const char* text : {"5", "12\r", "0x1F"}) {
         SCOPED_TRACE(text);
         retype(text);
         ticks(1);
         EXPECT_EQ(sent, "");
     }
-    // A tail shorter than its CR LF reads as nothing typed.
-    retype("ab\r\n");
-    ticks(1);
-    type("\n");
-    ticks(1);
-    EXPECT_EQ(sent, " 171\r 0\r");
-}
-
-TEST_F(TerminalTest, ATooLongAnswerIsNotSentUntilARestart)
-{
-    terminal.start();
-    type("1234567890123456\r\n");  // a tail of 18
-    ticks(1);
-    EXPECT_EQ(sent, "");
-    EXPECT_EQ(terminal.sentLen(), 0u);
-    type("5\r\n");
-    ticks(1);
-    EXPECT_EQ(sent, "");
-
-    terminal.start();
-    type("123456789012345\r\n");  // a tail of 17
+    // As the console answers an empty line.
+    retype("");
+    type("\r\n");
     ticks(1);
     EXPECT_EQ(sent, " 0\r");
+}
+
+// The board gets the number typed on the line just entered, however the
+// board's digits and the typed keys mix in the box, and however long the box
+// has grown since the last answer.
+TEST_F(TerminalTest, AnAnswerIsExactlyWhatWasTypedOnItsLine)
+{
+    struct Step {
+        bool board;  // the board prints, else the user types
+        std::string text;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        const char* sent;
+    };
+    const std::string longPrint = std::string(40, '9') + "\r";
+    const std::string fullLine = std::string(84, '9') + "\r";
+    const Case cases[] = {
+        {"printed, then asked", {{true, "10\r"}, {false, "7\r\n"}}, " 7\r"},
+        {"printed while typing", {{false, "1"}, {true, "42\r"}, {false, "2\r\n"}}, " 12\r"},
+        {"printed after Enter, before the tick", {{false, "3\r\n"}, {true, "5"}}, " 3\r"},
+        {"long prints since the last answer", {{true, longPrint}, {false, "8\r\n"}}, " 8\r"},
+        {"two lines in turn", {{false, "1\r\n"}, {true, "6\r"}, {false, "2\r\n"}}, " 1\r 2\r"},
+        {"the board's own line break", {{true, fullLine}, {false, "4\r\n"}}, " 4\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sent.clear();
+        terminal.start();
+        for (const Step& step : c.steps) {
+            if (step.board) {
+                fromBoard(step.text);
+            } else {
+                type(step.text);
+                ticks(1);
+            }
+        }
+        ticks(1);
+        EXPECT_EQ(sent, c.sent);
+    }
+}
+
+// Earlier text edited, answered or the board's, moves nothing of the answer
+// being typed, and what was answered is not answered again.
+TEST_F(TerminalTest, EditingEarlierTextNeitherDropsNorCorruptsAnAnswer)
+{
+    terminal.start();
+    fromBoard("12\r");
+    type("5\r\n");
+    ticks(1);
+    ASSERT_EQ(sent, " 5\r");
+    fromBoard("34\r");
+    type("7");
+    retype("9" + text());  // a key pressed at the start of the box
+    retype(text().substr(3));  // the board's first number deleted
+    type("\r\n");
+    ticks(1);
+    EXPECT_EQ(sent, " 5\r 7\r");
+
+    // A line typed and entered in the middle of earlier text answers too.
+    const std::size_t middle = text().find("34");
+    ASSERT_NE(middle, std::string::npos);
+    retype(text().substr(0, middle) + "6\r\n" + text().substr(middle));
+    ticks(1);
+    EXPECT_EQ(sent, " 5\r 7\r");  // before the last answer: typed into what was answered
+}
+
+// Typed and not sent yet: the idle clear, the clear after the third line
+// break and the box's limit keep it, at the end of the box where the user
+// goes on typing, and its Enter sends all of it.
+TEST_F(TerminalTest, WhatWasTypedAndNotSentSurvivesEveryClear)
+{
+    const std::string line = std::string(84, '9') + "\r";
+    struct Case {
+        const char* name;
+        std::function<void()> clear;
+    };
+    const Case cases[] = {
+        {"idle", [&] { ticks(Terminal::kIdleClearTicks); }},
+        {"third line break",
+         [&] {
+             fromBoard(line + line + line);
+             ASSERT_TRUE(terminal.paused());
+             clock.advance(Terminal::kWrapPauseSeconds);
+             ticks(1);
+             ASSERT_FALSE(terminal.paused());
+         }},
+        {"box limit",
+         [&] {
+             fromBoard("789");
+             ASSERT_EQ(text().size(), Terminal::kBoxLimit + 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sent.clear();
+        terminal.start();
+        fromBoard("42\r");
+        if (std::string(c.name) == "box limit")
+            fromBoard(std::string(Terminal::kBoxLimit, '7'));  // one number with no end: no line break
+        type("12");
+        c.clear();
+        EXPECT_TRUE(text().ends_with("12")) << text();
+        EXPECT_EQ(sent, "");
+        type("3\r\n");
+        ticks(1);
+        EXPECT_EQ(sent, " 123\r");
+    }
+}
+
+// A line too long to be an answer is said and not sent, and holds up no
+// later answer.
+TEST_F(TerminalTest, ATooLongLineIsSaidAndNotSentAndTheNextAnswerGoesOut)
+{
+    std::vector<std::string> refused;
+    QObject::connect(&terminal, &Terminal::answerRefused, [&](const std::string& typed) { refused.push_back(typed); });
+    terminal.start();
+    type("1234567890123456\r\n");  // 16 characters
+    ticks(1);
+    EXPECT_EQ(sent, "");
+    EXPECT_EQ(refused, std::vector<std::string>{"1234567890123456"});
+    EXPECT_EQ(Terminal::tooLongText(refused.front()),
+              "\"1234567890123456\" is longer than an answer may be (15 characters)");
+    type("5\r\n");
+    ticks(1);
+    EXPECT_EQ(sent, " 5\r");
+    type("123456789012345\r\n");  // 15: the longest sent
+    ticks(1);
+    EXPECT_EQ(sent, " 5\r 0\r");
+    EXPECT_EQ(refused.size(), 1u);
+
+    // The console's lines go by the same rule.
+    EXPECT_FALSE(terminal.enterLine("1234567890123456"));
+    EXPECT_EQ(refused.size(), 2u);
+    EXPECT_EQ(sent, " 5\r 0\r");
+}
+
+// A typed number the board reads otherwise than it looks is said, after the
+// value sent; a plain one is not.
+TEST_F(TerminalTest, ANumberReadOtherwiseThanItLooksIsSaid)
+{
+    std::vector<std::string> notes;
+    std::vector<std::string> answers;
+    QObject::connect(&terminal, &Terminal::readDifferently, [&](const std::string& note) { notes.push_back(note); });
+    QObject::connect(&terminal, &Terminal::answered,
+                     [&](const std::string& answer, double) { answers.push_back(answer); });
+    terminal.start();
+    type("1000\r\n");
+    ticks(1);
+    type("255\r\n");
+    ticks(1);
+    EXPECT_EQ(sent, " 8\r 255\r");
+    EXPECT_EQ(answers, (std::vector<std::string>{"8", "255"}));
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes.front(), numberReadingNote("1000").value());
 }
 
 TEST_F(TerminalTest, ClearsTheBox100TicksAfterTheLastDigit)
@@ -362,7 +502,6 @@ TEST_F(TerminalNumbersTest, AFloodSkipsWholeNumbersAndSaysSoOnALineOfItsOwn)
     ASSERT_TRUE(atNote.ends_with(note)) << atNote;
     const std::string beforeNote = atNote.substr(0, atNote.size() - note.size());
     EXPECT_TRUE(beforeNote.empty() || beforeNote.ends_with("\r\n")) << atNote;
-    EXPECT_EQ(terminal.sentLen(), atNote.size());
     EXPECT_EQ(sent, "");
 }
 

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/numberreading.h"
 #include "common/pointhistory.h"
 #include "common/printabletext.h"
 #include "doubles/fedportfacts.h"
@@ -36,6 +37,7 @@
 #include "port/portfacts.h"
 #include "port/qtserialport.h"
 #include "plot/plotwindow.h"
+#include "session/boardlog.h"
 #include "session/boardsession.h"
 #include "support/portinfos.h"
 #include "support/pseudoterminal.h"
@@ -602,6 +604,55 @@ TEST_F(MainWindowTest, TerminalAnswersTypedNumbersAndShowsBoardOutput)
     m_port->print("12\r");
     EXPECT_TRUE(QTest::qWaitFor([&] { return text8() == "5\n12  "; }, 10000))
         << text8().toStdString();
+}
+
+// The board gets what was typed on the line just entered, whatever it
+// printed meanwhile and however the box cleared; a line too long, and a
+// number the board reads otherwise than it looks, are said in the notice bar,
+// and the board log keeps the value sent.
+TEST_F(MainWindowTest, ATypedAnswerIsSentExactlyAsTypedAndWhatBecameOfItIsSaid)
+{
+    PseudoTerminal board;
+    m_folder.write("Nubric.ini", board.slavePath() + "\r\n");
+    open(true);
+    QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
+    clickIntoBox();
+    ASSERT_TRUE(m_form->session().connected());
+    box->setFocus();
+    const auto notice = [&] { return m_form->findChild<QLabel*>(QStringLiteral("NoticeText"))->text().toStdString(); };
+    // What the board gets, read while the window runs: its timer makes the answers.
+    const auto boardGets = [&](std::size_t count) {
+        std::string got;
+        [[maybe_unused]] const bool all = QTest::qWaitFor([&] {
+            got += board.read(count - got.size(), 10ms);  // a shorter time rounds to none
+            return got.size() >= count;
+        }, 10000);
+        return got;
+    };
+
+    board.write("10\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text8() == "10  "; }, 10000)) << text8().toStdString();
+    QTest::keyClicks(box, QStringLiteral("1"));
+    board.write("42\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text8() == "10  142  "; }, 10000)) << text8().toStdString();
+    // The idle clear a second after the last digit keeps what was typed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text8() == "1"; }, 10000)) << text8().toStdString();
+    QTest::keyClicks(box, QStringLiteral("000"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(boardGets(3), " 8\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice() == numberReadingNote("1000").value(); }, 10000)) << notice();
+    const BoardLog& log = m_form->session().log();
+    ASSERT_GT(log.size(), 0u);
+    EXPECT_EQ(log[log.size() - 1].kind, LogKind::Typed);
+    EXPECT_EQ(log[log.size() - 1].text, "8");
+
+    QTest::keyClicks(box, QStringLiteral("1234567890123456"));
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice().starts_with("Not sent: "); }, 10000)) << notice();
+    EXPECT_EQ(notice(), "Not sent: " + Terminal::tooLongText("1234567890123456") + ". The next answer goes out.");
+    QTest::keyClicks(box, QStringLiteral("7"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(boardGets(3), " 7\r");  // and nothing of the long line before it
 }
 
 TEST_F(MainWindowTest, TheTerminalConnectsAgainByItselfWhenTheBoardComesBackAndSaysSo)
