@@ -23,9 +23,9 @@
 // It also reads the numbers in the bytes the terminal is given: the listener
 // must hear exactly these, in order, at once, with the session of the port's
 // latest opening. And it watches what
-// the terminal writes into the box: one thing a tick at most (a digit, the
-// blanks of a byte 13 with a line break maybe, a note of skipped numbers),
-// none while the box holds still. Every number the box closes must be the
+// the terminal writes into the box: at each tick everything received (digits,
+// the blanks of a byte 13 with a line break maybe, notes of skipped numbers)
+// until a third line break holds it still, and nothing while it holds still. Every number the box closes must be the
 // oldest one printed and neither shown nor skipped yet; a note must count
 // exactly those skipped since; a restart may cut the number in show, whose
 // rest then never shows. So the box shows only numbers the board printed,
@@ -179,8 +179,10 @@ public:
         if (!m_sent.empty())
             FUZZ_CHECK(sentLen > 0 && after[sentLen - 1] == '\n' && m_writers[sentLen - 1] == 'u',
                        context() + ", then " + m_writers);
-        // Every Enter typed is answered at the tick, unless the box holds still.
+        // Every Enter typed is answered at the tick, and everything received
+        // shown, unless the box holds still.
         if (m_terminal.active() && !m_terminal.paused()) {
+            FUZZ_CHECK(wasPaused || m_terminal.queued() == 0, context());
             for (std::size_t i = sentLen; i < after.size(); ++i)
                 FUZZ_CHECK(after[i] != '\n' || m_writers[i] != 'u', context() + ", then " + m_writers);
         }
@@ -348,6 +350,7 @@ private:
     std::size_t watchBox(bool held, const Context& context)
     {
         std::size_t shownThings = 0;
+        std::string lastThing;
         for (const Change& change : std::exchange(m_changes, {})) {
             const auto where = [&] { return context() + ", wrote " + shown(change.text); };
             if (change.replaced) {
@@ -358,10 +361,12 @@ private:
             }
             const std::string& text = change.text;
             if (text == "\r\n") {
-                FUZZ_CHECK(m_shownDigits.empty() && shownThings == 1, where());
+                FUZZ_CHECK(m_shownDigits.empty() && lastThing == "  ", where());
+                lastThing = text;
                 continue;
             }
             ++shownThings;
+            lastThing = text;
             if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') {
                 m_shownDigits += text;
                 const Printed* number = numberInShow();
@@ -396,7 +401,7 @@ private:
                 FUZZ_CHECK(false, where() + ": neither a digit, the blanks of a 13, nor a note");
             }
         }
-        FUZZ_CHECK(shownThings <= 1 && !(held && shownThings > 0),
+        FUZZ_CHECK(!(held && shownThings > 0),
                    context() + ": " + std::to_string(shownThings) + " things shown");
         return shownThings;
     }

@@ -148,10 +148,15 @@ void Terminal::tick()
     if (m_idleTicks > kIdleParked)
         m_idleTicks = kIdleParked;
 
-    if (const std::uint64_t skipped = m_queue.takeSkipped(); skipped > 0)
-        showSkipped(skipped);
-    else if (!m_queue.empty())
-        show(m_queue.pop());
+    // Everything that arrived, up to a third line break, which holds the text still.
+    while (!m_pauseEnds) {
+        if (const std::uint64_t skipped = m_queue.takeSkipped(); skipped > 0)
+            showSkipped(skipped);
+        else if (!m_queue.empty())
+            show(m_queue.pop());
+        else
+            break;
+    }
 
     answer();
 }
@@ -187,19 +192,28 @@ void Terminal::append(std::string_view text)
     emit textAppended(std::string(text));
 }
 
+void Terminal::appendShown(std::string_view text)
+{
+    // A full text takes nothing more of the board's: cut at once, it would
+    // only cost a new text each time.
+    if (m_text.size() >= kBoxLimit)
+        return;
+    append(text);
+}
+
 void Terminal::show(std::uint8_t byte)
 {
     if (byte >= '0' && byte <= '9') {
-        append(std::string_view(reinterpret_cast<const char*>(&byte), 1));
+        appendShown(std::string_view(reinterpret_cast<const char*>(&byte), 1));
         ++m_column;
         m_idleTicks = 0;
     } else if (byte == kEndOfNumber) {
-        append("  ");
+        appendShown("  ");
         m_column += 2;
         if (m_column > kWrapColumn) {
             m_column = 0;
             ++m_wrapCount;
-            append("\r\n");
+            appendShown("\r\n");
         }
         if (m_wrapCount > kWrapsBeforePause) {
             m_wrapCount = 0;
@@ -214,7 +228,7 @@ void Terminal::showSkipped(std::uint64_t count)
 {
     // A line of its own, so that no digits stand beside it; it is no line
     // break of the wrap count.
-    append((m_column > 0 ? "\r\n" : "") + skippedNote(count) + "\r\n");
+    appendShown((m_column > 0 ? "\r\n" : "") + skippedNote(count) + "\r\n");
     m_column = 0;
     afterShowing();
 }

@@ -25,7 +25,7 @@ namespace nubric {
 //
 // What the board sends is heard at once (numberRead, with the time it was
 // read and the port's session) and waits in a bounded queue for the text,
-// which takes one byte of it per tick. When the queue is full, whole numbers
+// which takes all of it at the next tick. When the queue is full, whole numbers
 // are skipped, and the text says how many on a line of its own (skippedNote)
 // where they would have been.
 class Terminal final : public QObject {
@@ -84,8 +84,9 @@ public:
     // and what was received and not yet shown goes with it; the next start
     // counts as a click again.
     void release();
-    // One timer tick: shows at most one received byte and answers each line
-    // the user finished with Enter since the last.
+    // One timer tick: shows everything received since the last (up to a third
+    // line break, which holds the text still) and answers each line the user
+    // finished with Enter since the last.
     void tick();
     // Bytes the board sent, read at seconds on the terminal's clock: each
     // number they finish is heard now; the text shows them at the ticks.
@@ -143,6 +144,8 @@ private:
     void show(std::uint8_t byte);
     void showSkipped(std::uint64_t count);
     void append(std::string_view text);
+    // What the board's bytes show, unless the text is full.
+    void appendShown(std::string_view text);
     void afterShowing();
     void answer();
 

@@ -30,8 +30,17 @@ BoardSession::BoardSession(PortMaker ports, std::unique_ptr<PortFacts> facts, Te
 
     Terminal& terminal = m_link->terminal();
     // The box shows the terminal's text.
-    connect(&terminal, &Terminal::textReset, this, [this](const std::string& text) { m_box.setText(text); });
-    connect(&terminal, &Terminal::textAppended, this, [this](const std::string& text) { m_box.append(text); });
+    connect(&terminal, &Terminal::textReset, this, [this](const std::string& text) {
+        m_shownAtTick.clear();
+        m_box.setText(text);
+    });
+    // What a tick shows goes to the box in one piece.
+    connect(&terminal, &Terminal::textAppended, this, [this](const std::string& text) {
+        if (m_ticking)
+            m_shownAtTick += text;
+        else
+            m_box.append(text);
+    });
     // Kept whether anyone looks at them or not.
     connect(&terminal, &Terminal::numberRead, this, [this](const Point& point) {
         m_points->append(point);
@@ -134,7 +143,11 @@ FileResult<void> BoardSession::choosePort(const std::string& item)
 
 void BoardSession::tick()
 {
+    m_ticking = true;
     m_link->terminal().tick();
+    m_ticking = false;
+    if (!m_shownAtTick.empty())
+        m_box.append(std::exchange(m_shownAtTick, {}));
     followPolling();
 }
 

@@ -125,6 +125,9 @@ private:
     std::unique_ptr<ProgramSend> m_send;
     // The send waits for the terminal's port to be let go.
     bool m_sendWaits = false;
+    // What the terminal shows during a tick, for the box at its end.
+    bool m_ticking = false;
+    std::string m_shownAtTick;
     std::unique_ptr<DownloadLog> m_log;
     // The reason says the board is back: the next click puts the resting tip back.
     bool m_backSaid = false;

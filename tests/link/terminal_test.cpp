@@ -33,11 +33,11 @@ protected:
         for (std::size_t i = 0; i < count; ++i)
             terminal.tick();
     }
-    // The board sends these bytes, read now; the terminal shows one per tick.
+    // The board sends these bytes, read now; the terminal shows them at its next tick.
     void fromBoard(std::string_view bytes)
     {
         terminal.receive(bytes, clock.seconds());
-        ticks(bytes.size());
+        ticks(1);
     }
     // The user types at the end of the box; Enter is CR LF.
     void type(std::string_view text) { terminal.edited(terminal.text() + std::string(text)); }
@@ -107,14 +107,18 @@ TEST_F(TerminalTest, ShowsDigitsAndEndsOfNumbersOnly)
     EXPECT_EQ(terminal.column(), 12);
 }
 
-TEST_F(TerminalTest, TakesOneByteAPerTick)
+// A board printing faster than one byte a tick is shown on time.
+TEST_F(TerminalTest, ShowsEverythingThatArrivedAtTheNextTick)
 {
     terminal.start();
-    terminal.receive("12", 0);
+    terminal.receive("12\r34", 0);
+    EXPECT_EQ(text(), "");
     ticks(1);
-    EXPECT_EQ(text(), "1");
+    EXPECT_EQ(text(), "12  34");
+    terminal.receive("\r5", 0);
     ticks(1);
-    EXPECT_EQ(text(), "12");
+    EXPECT_EQ(text(), "12  34  5");
+    EXPECT_EQ(terminal.queued(), 0u);
 }
 
 TEST_F(TerminalTest, AnswersATypedLineWithItsValueAndByte13)
@@ -337,7 +341,7 @@ TEST_F(TerminalTest, ClearsTheBox100TicksAfterTheLastDigit)
 {
     terminal.start();
     fromBoard("7\r");
-    ticks(98);
+    ticks(Terminal::kIdleClearTicks - 1);
     EXPECT_EQ(text(), "7  ");
     ticks(1);
     EXPECT_EQ(text(), "");
@@ -434,18 +438,17 @@ TEST_F(TerminalNumbersTest, NumbersReachTheListenerInOrderWithTheirTimes)
     clock.set(100.5);
     terminal.receive("12\r3x4\r\r0056", clock.seconds());  // an empty number is none; the last one is not finished
     ticks(1);
-    // Heard at once, while the box has shown one byte.
+    // Heard at once, and shown at the tick.
     EXPECT_EQ(heard, (std::vector<Point>{{0.5, 12}, {0.5, 34}}));
-    EXPECT_EQ(text(), "1");
-    EXPECT_EQ(terminal.queued(), 11u);
+    EXPECT_EQ(text(), "12  34    0056");
+    EXPECT_EQ(terminal.queued(), 0u);
 
     clock.set(101.25);
     terminal.receive("\r", clock.seconds());
     ticks(1);
     EXPECT_EQ(heard.back(), (Point{1.25, 56}));
     EXPECT_EQ(heard.size(), 3u);
-    ticks(11);
-    EXPECT_EQ(text(), "12  34    0056  ");  // the box as before, one byte a tick
+    EXPECT_EQ(text(), "12  34    0056  ");
     EXPECT_EQ(terminal.queued(), 0u);
 
     // Restarts, by click or when idle, keep the time line.
@@ -509,11 +512,10 @@ TEST_F(TerminalTest, ARestartHalfWayThroughANumberShowsNoneOfItsRest)
 {
     // A click while the box shows a number.
     terminal.start();
-    terminal.receive("123\r45\r", clock.seconds());
-    ticks(2);
+    fromBoard("12");
     ASSERT_EQ(text(), "12");
     terminal.start();
-    ticks(5);
+    fromBoard("3\r45\r");
     EXPECT_EQ(text(), "45  ");
 
     // Cleared when idle, before the number's end came: that end alone is no number either.
@@ -532,8 +534,7 @@ TEST_F(TerminalNumbersTest, EachOpeningOfThePortIsASessionOfItsOwnAndNothingOfTh
     terminal.start();  // a click that keeps the port
     fromBoard("2\r");
     terminal.receive("345", clock.seconds());  // cut off in the middle of a number
-    ticks(1);
-    ASSERT_EQ(terminal.queued(), 2u);
+    ASSERT_EQ(terminal.queued(), 3u);
     terminal.release();  // the port went: to a send, or lost
     EXPECT_EQ(terminal.queued(), 0u);
     EXPECT_FALSE(terminal.polling());
