@@ -30,14 +30,15 @@ PortResult<void> sendProgram(SerialPort& port, const PortResult<SerialSettings>&
         if (stopped())
             return {};
         port.delay(kCodeGapMilliseconds);
-        port.sendText(numText(plan.codeWords[i]));
-        // A stop cuts the word short: it went out only if nothing stopped it.
+        // A word counts once it left whole, even when a stop came meanwhile;
+        // one a stop cut short does not.
+        const bool whole = port.sendText(numText(plan.codeWords[i]));
+        if (whole && events.progress)
+            events.progress(i + 1, total);
         if (stopped())
             return {};
         if (std::optional<PortError> lost = port.takeLost())
             return std::move(*lost);
-        if (events.progress)
-            events.progress(i + 1, total);
     }
     return {};
 }

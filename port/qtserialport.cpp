@@ -157,11 +157,11 @@ void QtSerialPort::setRts(bool on)
         m_port->clearError();
 }
 
-void QtSerialPort::sendText(std::string_view text)
+bool QtSerialPort::sendText(std::string_view text)
 {
-    if (!m_port->isOpen() || text.empty() || m_interrupted.load())
-        return;
-    handOver(text);
+    if (!m_port->isOpen() || m_interrupted.load())
+        return false;
+    return text.empty() || handOver(text);
 }
 
 void QtSerialPort::sendByte(std::uint8_t byte)
@@ -270,11 +270,16 @@ void QtSerialPort::stall()
 
 void QtSerialPort::dropUnsent()
 {
+    // Only when the driver still holds some: a pseudo-terminal's flush also
+    // takes what its far end has not read yet, bytes the device did take.
+    int queued = 0;
+    if (ioctl(static_cast<int>(m_port->handle()), TIOCOUTQ, &queued) == 0 && queued == 0)
+        return;
     m_port->clear(QSerialPort::Output);
     m_port->clearError();
 }
 
-void QtSerialPort::handOver(std::string_view text)
+bool QtSerialPort::handOver(std::string_view text)
 {
     // Straight to the device, past Qt's buffer: waiting for room never reads
     // (nothing received is handled inside a send), and an interrupt wakes the
@@ -285,7 +290,7 @@ void QtSerialPort::handOver(std::string_view text)
     while (!text.empty()) {
         if (m_interrupted.load()) {
             dropUnsent();
-            return;
+            return false;
         }
         const ssize_t written = ::write(handle, text.data(), text.size());
         if (written > 0) {
@@ -300,37 +305,40 @@ void QtSerialPort::handOver(std::string_view text)
                 loseDevice();
             else
                 stall();
-            return;
+            return false;
         }
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(lastTaken + kStallTimeout - Clock::now());
         if (left.count() <= 0) {
             stall();
-            return;
+            return false;
         }
         // Room for more, or the interrupt.
         std::array<pollfd, 2> watch{pollfd{handle, POLLOUT, 0}, pollfd{m_wake, POLLIN, 0}};
         if (::poll(watch.data(), watch.size(), static_cast<int>(left.count())) > 0
             && (watch[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && deviceGone()) {
             loseDevice();
-            return;
+            return false;
         }
     }
     switch (drainDriver()) {
     case Handed::Stalled:
         stall();
-        return;
+        return false;
     case Handed::Interrupted:
         dropUnsent();
-        return;
+        return false;
     case Handed::All:
         break;
     }
     // Handed over is not yet sent: waiting until the line is idle makes the
     // pauses between code words pauses on the line. The driver's queue is
     // empty by now, so this waits only for what the hardware still holds.
-    if (tcdrain(handle) != 0 && deviceGone())
+    if (tcdrain(handle) != 0 && deviceGone()) {
         loseDevice();
+        return false;
+    }
+    return true;
 }
 
 QtSerialPort::Handed QtSerialPort::drainDriver()

@@ -29,7 +29,7 @@ public:
     void close() override;
     void setDtr(bool on) override;
     void setRts(bool on) override;
-    void sendText(std::string_view text) override;
+    bool sendText(std::string_view text) override;
     void sendByte(std::uint8_t byte) override;
     std::size_t bytesWaiting() override;
     std::uint8_t readByte() override;
@@ -47,7 +47,7 @@ private:
     enum class Handed { All, Stalled, Interrupted };
 
     // Writes text to the device and waits until the line has sent it.
-    void handOver(std::string_view text);
+    bool handOver(std::string_view text);
     // Waits until the driver has passed every byte on.
     Handed drainDriver();
     void stall();

@@ -39,8 +39,9 @@ public:
     virtual void setDtr(bool on) = 0;
     virtual void setRts(bool on) = 0;
     // Return once the bytes have left for the device, in order, or once the
-    // device took nothing for kStallTimeout (takeLost then says so).
-    virtual void sendText(std::string_view text) = 0;
+    // device took nothing for kStallTimeout (takeLost then says so). Whether
+    // every byte left: not when stopped, stalled, lost or closed.
+    virtual bool sendText(std::string_view text) = 0;
     virtual void sendByte(std::uint8_t byte) = 0;
     // Received bytes waiting to be read; 0 on a closed port.
     virtual std::size_t bytesWaiting() = 0;

@@ -145,13 +145,14 @@ public:
     void close() override {}
     void setDtr(bool) override {}
     void setRts(bool) override {}
-    void sendText(std::string_view) override
+    bool sendText(std::string_view) override
     {
         m_writing = true;
         m_waiting = 3;
         if (m_arrival)
             m_arrival();
         m_writing = false;
+        return true;
     }
     void sendByte(std::uint8_t) override {}
     std::size_t bytesWaiting() override

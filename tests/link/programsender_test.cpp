@@ -76,7 +76,8 @@ TEST_F(SendProgramTest, AStopEndsTheSendBeforeTheNextCodeWord)
     const DownloadPlan plan =
         planDownload(Destination::Run, editorWith({"0x0101", "0x0102", "0x0103", "0x0104"}));
     // Asked before the open, before the command, and before and after each
-    // code word: one cut short by the stop does not count as sent.
+    // code word: a word that went out whole counts, though the stop came
+    // while it went (the board has it).
     struct Case {
         int askedBeforeStop;
         const char* sent;
@@ -84,7 +85,7 @@ TEST_F(SendProgramTest, AStopEndsTheSendBeforeTheNextCodeWord)
         bool opened;
     };
     for (const Case& c : {Case{0, "", 0, false}, Case{1, "", 0, true}, Case{2, "p 4", 0, true},
-                          Case{4, "p 4 257", 0, true}, Case{5, "p 4 257", 1, true}, Case{6, "p 4 257 258", 1, true}}) {
+                          Case{4, "p 4 257", 1, true}, Case{5, "p 4 257", 1, true}, Case{6, "p 4 257 258", 2, true}}) {
         SCOPED_TRACE(c.askedBeforeStop);
         port.clearRecord();
         int asked = 0;
@@ -97,6 +98,20 @@ TEST_F(SendProgramTest, AStopEndsTheSendBeforeTheNextCodeWord)
         EXPECT_EQ(port.isOpen(), c.opened);
         port.close();
     }
+}
+
+// A word the stop cut short at the port does not count.
+TEST_F(SendProgramTest, AWordAStopCutShortDoesNotCount)
+{
+    const DownloadPlan plan = planDownload(Destination::Run, editorWith({"0x0101", "0x0102"}));
+    std::size_t counted = 0;
+    events.progress = [&](std::size_t sent, std::size_t) {
+        counted = sent;
+        port.interrupt();  // the stop reaches the port while the next word waits its gap
+    };
+    EXPECT_TRUE(sendProgram(port, line(), plan, events).ok());
+    EXPECT_EQ(port.sent(), "p 2 257");
+    EXPECT_EQ(counted, 1u);
 }
 
 TEST_F(SendProgramTest, NothingToSendOpensAndClosesNothingElse)

@@ -56,11 +56,12 @@ public:
     void close() override { m_port.close(); }
     void setDtr(bool on) override { m_port.setDtr(on); }
     void setRts(bool on) override { m_port.setRts(on); }
-    void sendText(std::string_view text) override
+    bool sendText(std::string_view text) override
     {
-        m_port.sendText(text);
+        const bool whole = m_port.sendText(text);
         if (const std::function<void()> pause = std::exchange(m_pause, nullptr))
             pause();
+        return whole;
     }
     void sendByte(std::uint8_t byte) override { m_port.sendByte(byte); }
     std::size_t bytesWaiting() override { return m_port.bytesWaiting(); }

@@ -103,12 +103,12 @@ public:
     void setDtr(bool on) override { m_state->record(on ? "setDtr 1" : "setDtr 0"); }
     void setRts(bool on) override { m_state->record(on ? "setRts 1" : "setRts 0"); }
 
-    void sendText(std::string_view text) override
+    bool sendText(std::string_view text) override
     {
         m_state->record("sendText " + std::string(text));
         std::unique_lock lock(m_state->mutex);
         if (m_state->open != this || m_interrupted)
-            return;
+            return false;
         if (m_state->stalled) {
             ++m_state->blocked;
             m_state->changed.notify_all();
@@ -117,14 +117,15 @@ public:
             });
             --m_state->blocked;
             if (m_interrupted || m_state->open != this)
-                return;
+                return false;
             if (!ended) {
                 dropLocked();
                 m_lost = PortError{PortErrorKind::Stalled, m_device};
-                return;
+                return false;
             }
         }
         m_state->sent.append(text);
+        return true;
     }
 
     void sendByte(std::uint8_t byte) override

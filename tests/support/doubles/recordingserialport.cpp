@@ -53,15 +53,17 @@ void RecordingSerialPort::setRts(bool on)
     record(on ? "setRts 1" : "setRts 0");
 }
 
-void RecordingSerialPort::sendText(std::string_view text)
+bool RecordingSerialPort::sendText(std::string_view text)
 {
     record("sendText " + std::string(text));
-    if (m_interrupted)
-        return;
-    if (m_open && m_stalling)
+    if (m_interrupted || !m_open)
+        return false;
+    if (m_stalling) {
         stallNow();
-    else if (m_open)
-        m_sent.append(text);
+        return false;
+    }
+    m_sent.append(text);
+    return true;
 }
 
 void RecordingSerialPort::sendByte(std::uint8_t byte)

@@ -23,7 +23,7 @@ public:
     void close() override;
     void setDtr(bool on) override;
     void setRts(bool on) override;
-    void sendText(std::string_view text) override;
+    bool sendText(std::string_view text) override;
     void sendByte(std::uint8_t byte) override;
     std::size_t bytesWaiting() override;
     std::uint8_t readByte() override;
