@@ -57,9 +57,14 @@ void ActionRegistry::bind(QAbstractButton& button, ActionId id)
 
 void ActionRegistry::addEntries(QMenu& menu, ActionMenu which, QAction* before)
 {
+    bool first = true;
     for (const ActionRow& row : actionTable()) {
-        if (row.window == m_which && row.menus.testFlag(which))
-            menu.insertAction(before, &action(row.id));
+        if (row.window != m_which || !row.menus.testFlag(which))
+            continue;
+        if (row.startsGroup && !first)
+            menu.insertSeparator(before);
+        menu.insertAction(before, &action(row.id));
+        first = false;
     }
 }
 

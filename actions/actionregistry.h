@@ -42,7 +42,8 @@ public:
     void bind(QAbstractButton& button, ActionId id);
 
     // Adds the entries of the rows that name the menu, in table order, before
-    // the entry before (at the end when null).
+    // the entry before (at the end when null), with a line before each row
+    // that starts a group.
     void addEntries(QMenu& menu, ActionMenu which, QAction* before = nullptr);
 
     // A disabled action does nothing, its buttons and entries are greyed,

@@ -100,6 +100,29 @@ constexpr ActionRow kActions[] = {
      .text = "&Other\u2026",
      .toolTip = "Type the number of a port, or the path of a device",
      .menus = ActionMenu::Port},
+    // The whole window drawn larger or smaller, as a browser's zoom.
+    {.id = ActionId::ZoomIn,
+     .window = ActionWindow::Main,
+     .objectName = "ZoomInAction",
+     .text = "Zoom &In",
+     .keys = "Ctrl++; Ctrl+=",
+     .toolTip = "Draw the whole window larger (%1)",
+     .menus = ActionMenu::Terminal,
+     .startsGroup = true},
+    {.id = ActionId::ZoomOut,
+     .window = ActionWindow::Main,
+     .objectName = "ZoomOutAction",
+     .text = "Zoom &Out",
+     .keys = "Ctrl+-",
+     .toolTip = "Draw the whole window smaller (%1)",
+     .menus = ActionMenu::Terminal},
+    {.id = ActionId::NormalSize,
+     .window = ActionWindow::Main,
+     .objectName = "NormalSizeAction",
+     .text = "&Normal Size",
+     .keys = "Ctrl+0",
+     .toolTip = "Draw the window at its normal size, 100 % (%1)",
+     .menus = ActionMenu::Terminal},
 
     // The plot.
     {.id = ActionId::PlotPause,
@@ -134,6 +157,13 @@ constexpr ActionRow kActions[] = {
      .text = "Record to CSV\u2026",
      .checkable = true,
      .toolTip = "Append every new point to a CSV file as it arrives"},
+    // A window of its own closes from the keyboard as a dialog does.
+    {.id = ActionId::PlotClose,
+     .window = ActionWindow::Plot,
+     .objectName = "PlotCloseAction",
+     .text = "Close",
+     .keys = "Esc; Ctrl+W",
+     .toolTip = "Close the plot; the points are kept (%1)"},
 
     // The board log.
     {.id = ActionId::LogFind,
@@ -169,6 +199,12 @@ constexpr ActionRow kActions[] = {
      .objectName = "LogClearAction",
      .text = "Clear",
      .toolTip = "Forget every line kept so far"},
+    {.id = ActionId::LogClose,
+     .window = ActionWindow::BoardLog,
+     .objectName = "LogCloseAction",
+     .text = "Close",
+     .keys = "Esc; Ctrl+W",
+     .toolTip = "Close the board log; the lines are kept (%1)"},
 };
 
 // "%1" in a text names the key.

@@ -25,6 +25,9 @@ enum class ActionId {
     OpenPlot,
     OpenBoardLog,
     OtherPort,
+    ZoomIn,
+    ZoomOut,
+    NormalSize,
     // The plot.
     PlotPause,
     PlotClear,
@@ -32,6 +35,7 @@ enum class ActionId {
     PlotSaveCsv,
     PlotSavePicture,
     PlotRecord,
+    PlotClose,
     // The board log.
     LogFind,
     LogNext,
@@ -39,6 +43,7 @@ enum class ActionId {
     LogCopy,
     LogSave,
     LogClear,
+    LogClose,
 };
 
 // The window an action acts in: its keys work there, its buttons sit there.
@@ -79,6 +84,8 @@ struct ActionRow {
     // Empty: the tooltip describes it.
     std::string_view accessibleDescription = {};
     ActionMenus menus = {};
+    // In a menu, a line sets it and the entries after it apart from those before.
+    bool startsGroup = false;
 };
 
 // Every action of the tool, one row each.

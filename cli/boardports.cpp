@@ -4,10 +4,12 @@
 #include <cctype>
 #include <optional>
 #include <set>
+#include <variant>
 #include <string_view>
 
 #include "cli/console.h"
 #include "port/devicepath.h"
+#include "port/networkname.h"
 #include "port/portdiagnosis.h"
 #include "port/portinfo.h"
 #include "port/portsettings.h"
@@ -42,7 +44,14 @@ std::optional<std::string> devicePathHint(std::string_view item)
 
 std::string notAPortAdvice(std::string_view item)
 {
-    return devicePathHint(item).value_or("give a port number such as 3 or a device path such as /dev/ttyUSB0");
+    if (hasNetworkScheme(item)) {
+        const std::variant<NetworkName, std::string> parsed = parseNetworkName(item);
+        if (const std::string* problem = std::get_if<std::string>(&parsed))
+            return "it " + *problem;
+    }
+    return devicePathHint(item).value_or(
+        "give a port number such as 3, a device path such as /dev/ttyUSB0 or a network port such as "
+        "rfc2217://lab1:2001");
 }
 
 CommandResult<std::string> namedDevice(std::string_view item, const std::string& givenAs)
@@ -51,6 +60,15 @@ CommandResult<std::string> namedDevice(std::string_view item, const std::string&
     if (!device)
         return usage(givenAs + " names no port: " + notAPortAdvice(item));
     return std::move(device).value();
+}
+
+// What makes two ports one: the device behind all its names, or the server's
+// host and port, whichever protocol reaches it.
+std::string portKey(const std::string& device)
+{
+    if (const std::optional<NetworkName> name = networkName(device))
+        return networkEndpointText(*name);
+    return resolvedDevice(device);
 }
 
 }  // namespace
@@ -112,7 +130,7 @@ CommandResult<std::vector<std::string>> requestedDevices(const PortRequest& requ
         CommandResult<std::string> device = namedDevice(item, "--port " + shownText(item));
         if (!device)
             return device.error();
-        if (!seen.insert(resolvedDevice(device.value())).second)
+        if (!seen.insert(portKey(device.value())).second)
             return usage("--port " + shownText(item) + ": that port is given twice");
         devices.push_back(std::move(device).value());
     }

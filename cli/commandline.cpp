@@ -20,11 +20,13 @@
 #include "cli/helptexts.h"
 #include "cli/jsontext.h"
 #include "cli/listcommand.h"
+#include "cli/nearestword.h"
 #include "cli/portscommand.h"
 #include "cli/sendcommand.h"
 #include "cli/simcommand.h"
 #include "cli/stopsignals.h"
 #include "cli/terminalcommand.h"
+#include "cli/windowarguments.h"
 #include "common/version.h"
 #include "files/filenametext.h"
 #include "files/programargument.h"
@@ -93,6 +95,7 @@ struct Subcommand {
     const char* jsonAbout = "Writes one JSON array (an object with the error if it ends before any result).";
 };
 
+constexpr const char* kNames = "names";
 constexpr const char* kNoReconnect = "no-reconnect";
 constexpr const char* kTimestamps = "timestamps";
 constexpr const char* kRecord = "record";
@@ -103,6 +106,12 @@ constexpr const char* kTime = "time";
 constexpr const char* kPin = "pin";
 constexpr const char* kInstructionTime = "instruction-time";
 constexpr std::array<const char*, 3> kAnalog{"ad0", "ad1", "ad2"};
+
+ExitCode usageError(const std::string& message, std::string_view help = "nubric --help")
+{
+    writeError(message + " (" + std::string(help) + " tells how)");
+    return ExitCode::Usage;
+}
 
 ExitCode simulate(const Request& request)
 {
@@ -145,7 +154,17 @@ const std::map<std::string, Subcommand, std::less<>>& subcommands()
           .json = true,
           .run = [](const Request& request) { return listCommand(request.file, request.json); }}},
         {"ports",
-         {.json = true, .run = [](const Request& request) { return portsCommand(SysfsPortLister(), request.json); }}},
+         {.json = true,
+          .run =
+              [](const Request& request) {
+                  if (request.json && request.has(kNames))
+                      return usageError("ports: give --json or --names, not both", "nubric ports --help");
+                  return portsCommand(SysfsPortLister(), request.json       ? PortsForm::Json
+                                                         : request.has(kNames) ? PortsForm::Names
+                                                                               : PortsForm::Table);
+              },
+          .switches = {{kNames, "Writes each port's device path on a line of its own and nothing else, for "
+                                "scripts and completions."}}}},
         {"terminal",
          {.ports = true,
           .run =
@@ -179,10 +198,29 @@ const std::map<std::string, Subcommand, std::less<>>& subcommands()
     return kSubcommands;
 }
 
-ExitCode usageError(const std::string& message, std::string_view help = "nubric --help")
+// The words the command line answers itself: its subcommands, help and its options.
+const std::vector<std::string_view>& ownWords()
 {
-    writeError(message + " (" + std::string(help) + " tells how)");
-    return ExitCode::Usage;
+    static const std::vector<std::string_view> kWords = [] {
+        std::vector<std::string_view> words;
+        for (const auto& [name, subcommand] : subcommands())
+            words.push_back(name);
+        for (const std::string_view word : {"help", "--help", "-h", "-?", "--version", "-v"})
+            words.push_back(word);
+        return words;
+    }();
+    return kWords;
+}
+
+// "unknown subcommand "rn": did you mean run?", the guess only where one is near.
+std::string unknownSubcommand(std::string_view typed)
+{
+    std::vector<std::string_view> names;
+    for (const std::string_view word : ownWords())
+        if (!word.starts_with('-'))
+            names.push_back(word);
+    const std::optional<std::string_view> nearest = nearestWord(typed, names);
+    return "unknown subcommand \"" + shownText(typed) + "\"" + (nearest ? ": did you mean " + std::string(*nearest) + "?" : "");
 }
 
 const QCommandLineOption kHelp(QStringList{QStringLiteral("h"), QStringLiteral("help")},
@@ -200,8 +238,9 @@ void describe(QCommandLineParser& parser, std::string_view name, const Subcomman
     parser.addOption(kHelp);
     if (subcommand.ports)
         parser.addOption({QStringList{QStringLiteral("p"), QStringLiteral("port")},
-                          subcommand.all ? QStringLiteral("The board's port; give it again for more boards.")
-                                         : QStringLiteral("The board's port."),
+                          QStringLiteral("The board's port P: a port number n, COMn or a device path such as "
+                                         "/dev/ttyUSB0.")
+                              + (subcommand.all ? QStringLiteral(" Give it again for more boards.") : QString()),
                           QStringLiteral("P")});
     if (subcommand.all)
         parser.addOption({QStringLiteral("all"), QStringLiteral("Every USB serial port present.")});
@@ -290,8 +329,10 @@ ExitCode runParsed(const std::string& name, const Subcommand& subcommand, QStrin
     return subcommand.run(request);
 }
 
-ExitCode dispatch(const QStringList& arguments)
+ExitCode dispatch(const QStringList& arguments, const ArgumentsVerdict& verdict)
 {
+    if (verdict.start == ArgumentsVerdict::Start::Refused)
+        return usageError(verdict.problem);
     const std::string first = arguments.size() > 1 ? local(arguments.at(1)) : std::string();
     if (first == "--help" || first == "-h" || first == "-?" || (first == "help" && arguments.size() == 2)) {
         writeOut(programHelp());
@@ -311,7 +352,7 @@ ExitCode dispatch(const QStringList& arguments)
     }
     const auto found = subcommands().find(first);
     if (found == subcommands().end())
-        return usageError("unknown subcommand \"" + shownText(first) + "\"");
+        return usageError(unknownSubcommand(first));
     return runSubcommand(found->first, found->second, arguments);
 }
 
@@ -334,21 +375,21 @@ int ending(ExitCode code)
 
 bool wantsWindow(int argc, char* argv[])
 {
-    if (argc < 2)
-        return true;
-    const std::string_view first = argv[1];
-    if (first.size() > 1 && first.starts_with('-') && !first.starts_with("--") && first != "-h" && first != "-v"
-        && first != "-?")
-        return true;
-    // A word of the command line's own stays that, even where a program of that name lies.
-    return first != "help" && !subcommands().contains(first) && namesProgramFile(first);
+    return readArguments(std::span<const char* const>(argv, static_cast<std::size_t>(argc)), ownWords()).start
+        == ArgumentsVerdict::Start::Window;
 }
 
 int runCommandLine(const QStringList& arguments)
 {
     // A reader that went away is seen as a failed write, not a killed program.
     std::signal(SIGPIPE, SIG_IGN);
-    return ending(dispatch(arguments));
+    std::vector<std::string> bytes;
+    for (const QString& argument : arguments)
+        bytes.push_back(local(argument));
+    std::vector<const char*> words;
+    for (const std::string& argument : bytes)
+        words.push_back(argument.c_str());
+    return ending(dispatch(arguments, readArguments(words, ownWords())));
 }
 
 }  // namespace nubric

@@ -4,10 +4,10 @@
 
 namespace nubric {
 
-// Whether the arguments ask for the window: none at all, the window
-// library's own options, which begin with a single "-" (such as "-style
-// fusion" or "-platform offscreen"), or a program file to open in it
-// (namesProgramFile) that is not a subcommand's name.
+// Whether the arguments ask for the window: none at all, or the window
+// library's own options and one program file to open in it, as
+// readArguments tells. Anything else is the command line's, an option
+// neither knows ("-V") included, which it refuses.
 bool wantsWindow(int argc, char* argv[]);
 
 // Runs the subcommand the arguments name (the program's name first, each

@@ -7,7 +7,8 @@ namespace nubric {
 
 namespace {
 
-constexpr std::string_view kProgramHead = R"(Usage: nubric [SUBCOMMAND] [options]
+constexpr std::string_view kProgramHead = R"(Usage: nubric [FILE]
+       nubric SUBCOMMAND [options]
 
 Writes programs for a small controller board and loads them into it over a
 serial line. Without a subcommand it opens the window; with one it works in
@@ -38,8 +39,9 @@ Options:
   -v, --version    Displays version information.
 
 Environment:
-  NUBRIC_PORT      the board's port when neither --port nor --all is given
-                   (before Nubric.ini)
+  NUBRIC_PORT      the board's port for run, eeprom and terminal when no
+                   --port (nor --all) is given, read as --port reads it;
+                   Nubric.ini in the current folder comes after it
 
 )";
 
@@ -60,8 +62,8 @@ constexpr std::string_view kExitCodes = R"(Exit codes:
        or no display for the window
   3    the program cannot be sent as it stands (a jump or an instruction beyond
        address 255): no board got anything (sim: a limit was reached)
-  130  stopped by Ctrl+C while sending (143: by SIGTERM); each board's line
-       says how much it got)";
+  130  stopped by Ctrl+C (143: by SIGTERM); while sending, each board's
+       line says how much it got)";
 
 constexpr std::string_view kSimExitCodes = R"(Exit codes:
   0    the program reached End
@@ -75,9 +77,13 @@ constexpr std::string_view kSimExitCodes = R"(Exit codes:
   3    a limit was reached: --steps, or --time (60 seconds unless given))";
 
 constexpr std::string_view kPortHelp = R"(The port comes from --port (-p): a port number n, "COMn" or a device path,
-which starts with /dev/, such as /dev/ttyUSB0; else from the environment
-variable NUBRIC_PORT, read the same way; else from the first item of
-Nubric.ini in the current folder.)";
+which starts with /dev/, such as /dev/ttyUSB0; or a board on another
+computer through a port server such as ser2net, rfc2217://HOST:PORT (the
+line set over the network, RFC 2217) or socket://HOST:PORT (plain TCP),
+HOST a name, an address or an IPv6 address in brackets; else from the
+environment variable NUBRIC_PORT, read the same way; else from the first
+item of Nubric.ini in the current folder; else, where the folder has none,
+it is the port you chose last in the window's Port menu.)";
 
 constexpr std::array kSubcommands{
     SubcommandHelp{"run",
@@ -90,7 +96,7 @@ standard output, in the order given; with --json one array instead, once
 all are done. On a terminal a progress line per board shows on standard
 error meanwhile. Ctrl+C stops every board before its next code word.)",
                    R"(  nubric run blink.nubr -p /dev/ttyUSB0
-  nubric run lesson3 -p 1 -p 2 --json
+  nubric run lesson3 -p rfc2217://lab1:2001 -p rfc2217://lab1:2002 --json
   nubric run - -p /dev/ttyACM0 < blink.nubr
 )"},
     SubcommandHelp{"eeprom",
@@ -120,26 +126,33 @@ objects, null for every value a line does not have.)",
     SubcommandHelp{"ports",
                    R"(Lists the serial ports present, likely boards first, with their
 description, manufacturer, serial number and USB vendor:product id. With
---json one array of objects, null for every value the system does not know.)",
+--json one array of objects, null for every value the system does not know.
+With --names only each port's device path, one a line, for scripts.
+Boards on another computer are not listed: give them to the other
+subcommands with --port rfc2217://HOST:PORT or --port socket://HOST:PORT.)",
                    R"(  nubric ports
   nubric ports --json
+  for port in $(nubric ports --names); do nubric run blink -p "$port"; done
 )"},
     SubcommandHelp{"terminal",
                    R"(The terminal in the console: each number the board prints appears on a
 line of its own; each line typed is sent to the board as the terminal box
-sends a typed number. End of input (Ctrl+D) or Ctrl+C closes the port and
-ends with 0. When the board vanishes, a line on standard error says so and
+sends a typed number. Ctrl+D typed at a terminal closes the port and ends
+with 0. The end of input from a file or a pipe ends only the answers: the
+numbers go on showing (for logging, with < /dev/null) until Ctrl+C or
+SIGTERM close the port and end with 130 or 143. When the board vanishes, a line on standard error says so and
 the terminal waits for it: at the same path or, for a USB adapter, the same
 adapter (its serial number, or its ids in the same USB port) under a new
 one. Within a second of its return it opens it again, with the same
-settings, and says so; no other port is ever opened. With --no-reconnect a
-board that vanishes ends with 1. With --timestamps each number comes after
-its time in seconds since the start, such as "12.345 128". With --record
-FILE each number also goes into FILE the moment it comes, as the plot's
-Record to CSV writes it: time_s,value lines after a header line; a FILE
-that cannot be written ends with 2.)",
+settings, and says so; no other port is ever opened. A board on another
+computer (rfc2217://, socket://) is back once its server takes the
+connection again. With --no-reconnect a board that vanishes ends with 1.
+With --timestamps each number comes after its time in seconds since the
+start, such as "12.345 128". With --record FILE each number also goes into
+FILE the moment it comes, as the plot's Record to CSV writes it: time_s,value
+lines after a header line; a FILE that cannot be written ends with 2.)",
                    R"(  nubric terminal -p /dev/ttyACM0
-  nubric terminal -p /dev/ttyUSB0 --timestamps --record readings.csv
+  nubric terminal -p rfc2217://lab1:2001 --timestamps --record readings.csv
   echo 42 | nubric terminal -p 3
 )"},
     SubcommandHelp{"sim",

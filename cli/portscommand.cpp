@@ -74,12 +74,25 @@ QByteArray portsJson(const std::vector<PortInfo>& ports)
     return QJsonDocument(list).toJson(QJsonDocument::Indented);
 }
 
-ExitCode portsCommand(const PortLister& lister, bool json)
+std::string portNamesText(const std::vector<PortInfo>& ports)
+{
+    std::string text;
+    for (const PortInfo& port : ports)
+        if (std::none_of(port.device.begin(), port.device.end(),
+                         [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+            text += port.device + "\n";
+    return text;
+}
+
+ExitCode portsCommand(const PortLister& lister, PortsForm form)
 {
     const std::vector<PortInfo> ports = likelyBoardsFirst(lister.ports());
-    if (json) {
+    if (form == PortsForm::Json) {
         const QByteArray document = portsJson(ports);
         writeOut(std::string_view(document.constData(), static_cast<std::size_t>(document.size())));
+    } else if (form == PortsForm::Names) {
+        // Nothing at all where there is none: an empty list, not a message.
+        writeOut(portNamesText(ports));
     } else if (ports.empty()) {
         writeError("no serial ports found: is the board plugged in?");
     } else {

@@ -16,6 +16,7 @@
 #include "cli/stopsignals.h"
 #include "common/numtext.h"
 #include "link/connection.h"
+#include "link/programsender.h"
 #include "port/portsettings.h"
 #include "port/sysfsportlister.h"
 #include "port/systemportfacts.h"
@@ -35,6 +36,12 @@ std::string sentLine(const std::string& device, const DownloadPlan& plan)
 std::string failedLine(const std::string& device, const std::string& diagnosis)
 {
     return shownText(device) + ": " + std::string(kComError) + ": " + shownText(diagnosis);
+}
+
+std::string lostLine(const std::string& device, std::size_t sent, std::size_t total, const std::string& diagnosis)
+{
+    return shownText(device) + ": " + std::string(kComError) + " " + sentSoFarText(sent, total) + ": "
+        + shownText(diagnosis);
 }
 
 std::string stoppedText(std::size_t sent, std::size_t total)

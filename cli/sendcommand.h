@@ -26,6 +26,9 @@ ExitCode sendCommand(Destination destination, const std::string& file, const Por
 std::string sentLine(const std::string& device, const DownloadPlan& plan);
 // The result line of a board that did not: the device, "COM ERROR" and the diagnosis.
 std::string failedLine(const std::string& device, const std::string& diagnosis);
+// The result line of a board whose port was lost on the way, with how much it
+// got: "/dev/ttyUSB0: COM ERROR after 144 of 255 code words: " and the diagnosis.
+std::string lostLine(const std::string& device, std::size_t sent, std::size_t total, const std::string& diagnosis);
 // How much a board stopped on the way got: "stopped after 144 of 255 code words".
 std::string stoppedText(std::size_t sent, std::size_t total);
 // Its result line: "/dev/ttyUSB0: stopped after 144 of 255 code words".

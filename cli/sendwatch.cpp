@@ -68,9 +68,13 @@ std::string SendWatch::summary() const
 
 std::string SendWatch::resultLine(std::size_t board)
 {
-    if (const std::optional<PortError>& failure = m_sends.failure(board))
-        return failedLine(m_sends.device(board), diagnosis(board, *failure));
     const BoardSends::Progress progress = m_sends.progress(board);
+    if (const std::optional<PortError>& failure = m_sends.failure(board)) {
+        // A port lost on the way: how far the program came is the user's to know.
+        if (progress.sent > 0)
+            return lostLine(m_sends.device(board), progress.sent, total(), diagnosis(board, *failure));
+        return failedLine(m_sends.device(board), diagnosis(board, *failure));
+    }
     if (progress.phase == BoardSends::Phase::Stopped)
         return stoppedLine(m_sends.device(board), progress.sent, total());
     return sentLine(m_sends.device(board), m_plan);

@@ -89,7 +89,7 @@ ExitCode terminalCommand(const PortRequest& request, const TerminalOptions& opti
     }
 
     // The same terminal, port and return of the board as the window's box.
-    const StopSignals stop;
+    StopSignals stop;
     TerminalLink link(makeSystemPort, steadyClock(), std::make_unique<SystemPortPresence>());
     link.setReconnecting(options.reconnect);
     Terminal& terminal = link.terminal();
@@ -103,7 +103,7 @@ ExitCode terminalCommand(const PortRequest& request, const TerminalOptions& opti
     std::optional<QSocketNotifier> stopped;
     if (stop.fd() >= 0) {
         stopped.emplace(stop.fd(), QSocketNotifier::Read);
-        QObject::connect(&*stopped, &QSocketNotifier::activated, &loop, [&] { end(ExitCode::Success); });
+        QObject::connect(&*stopped, &QSocketNotifier::activated, &loop, [&] { end(stoppedBy(stop.caught())); });
     }
 
     QObject::connect(&terminal, &Terminal::numberRead, &recording, &PointRecording::record);
@@ -145,22 +145,28 @@ ExitCode terminalCommand(const PortRequest& request, const TerminalOptions& opti
         terminal.enterLine(typed);
     };
     // Typed lines are taken once the board is there: an input that ends at
-    // once still sees the port opened, or said why not.
+    // once still sees the port opened, or said why not. At the end of input
+    // typed by a person the terminal ends; input from a file or a pipe
+    // (< /dev/null, for logging) ends and the board is still shown.
+    const bool typedByPerson = ::isatty(STDIN_FILENO) == 1;
     std::optional<QSocketNotifier> typing;
     std::string pending;
     const auto readInput = [&] {
-        if (readTyped(pending, answer) == Input::Ended)
+        if (readTyped(pending, answer) != Input::Ended)
+            return;
+        if (typedByPerson)
             end(ExitCode::Success);
+        else
+            typing->setEnabled(false);
     };
 
     QObject::connect(&link, &TerminalLink::connectedTo, &loop, [&] {
-        if (::isatty(STDIN_FILENO) == 1)
+        if (typedByPerson)
             writeError(shownText(device)
                        + " connected: type a number and Enter to answer the board; Ctrl+D or Ctrl+C ends");
-        if (::fcntl(STDIN_FILENO, F_GETFD) < 0) {
-            end(ExitCode::Success);  // no input at all: as at its end
+        // No input at all is as input that ended: the board is still shown.
+        if (typing || ::fcntl(STDIN_FILENO, F_GETFD) < 0)
             return;
-        }
         typing.emplace(STDIN_FILENO, QSocketNotifier::Read);
         QObject::connect(&*typing, &QSocketNotifier::activated, &loop, readInput);
     });
@@ -186,7 +192,7 @@ ExitCode terminalCommand(const PortRequest& request, const TerminalOptions& opti
     line.device = device;
     link.start(line);
     loop.exec();
-    if (!shown.empty() && code == ExitCode::Success)
+    if (!shown.empty())
         writeOut(shown);
     return code;
 }

@@ -21,8 +21,10 @@ struct TerminalOptions {
 // "nubric terminal": the terminal box in the console. Every number the board
 // prints goes to standard output on a line of its own as soon as it is read;
 // every line on standard input is answered as the box answers a typed line
-// (Terminal::answerTo, then byte 13). End of input, Ctrl+C, SIGTERM or
-// SIGHUP close the port and end with Success. When the board vanishes, one
+// (Terminal::answerTo, then byte 13). The end of input typed on a terminal
+// (Ctrl+D) closes the port and ends with Success; the end of input from a
+// file or pipe only stops the reading. Ctrl+C, SIGTERM or SIGHUP close the
+// port and end as stoppedBy that signal, as a send does. When the board vanishes, one
 // line on standard error says so and the port the user chose is watched for
 // (BoardReturn); once it is back it is opened again with the same settings
 // and a line says so. Without reconnect the vanishing prints the diagnosis

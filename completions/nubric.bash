@@ -1,11 +1,11 @@
 # bash completion for nubric: the subcommands, their options, program files
-# (*.nubr) for FILE and for the window, and the serial ports present for --port.
+# (*.nubr) for FILE and for the window, and the serial ports present for --port
+# with the beginnings of a board's name on another computer.
 
-# The devices `nubric ports --json` lists, one a line.
+# The serial ports present, one a line, as the program lists them for completions.
 _nubric_ports()
 {
-    command nubric ports --json 2>/dev/null \
-        | sed -n 's/^[[:space:]]*"device":[[:space:]]*"\(.*\)",\{0,1\}$/\1/p'
+    command nubric ports --names 2>/dev/null
 }
 
 _nubric()
@@ -45,7 +45,7 @@ _nubric()
             ;;
         run|eeprom) options="--help -h --port -p --all --json" ;;
         list) options="--help -h --json" ;;
-        ports) options="--help -h --json" ;;
+        ports) options="--help -h --json --names" ;;
         terminal) options="--help -h --port -p --no-reconnect --timestamps --record" ;;
         sim) options="--help -h --input --steps --time --pin --ad0 --ad1 --ad2 --instruction-time --trace --json" ;;
         help)
@@ -58,7 +58,9 @@ _nubric()
     case $prev in
         --port|-p)
             local IFS=$'\n'
-            mapfile -t COMPREPLY < <(compgen -W "$(_nubric_ports)" -- "$cur")
+            mapfile -t COMPREPLY < <(compgen -W "$(_nubric_ports)"$'\n'"rfc2217://"$'\n'"socket://" -- "$cur")
+            # The host and port go on right after the scheme.
+            [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *:// ]] && compopt -o nospace 2>/dev/null
             return
             ;;
         --input|--steps|--time|--pin|--ad0|--ad1|--ad2|--instruction-time)

@@ -1,9 +1,10 @@
 # fish completion for nubric: the subcommands, their options, program files
-# (*.nubr) for FILE and for the window, and the serial ports present for --port.
+# (*.nubr) for FILE and for the window, and the serial ports present for --port
+# with the beginnings of a board's name on another computer.
 
-# The devices `nubric ports --json` lists, one a line.
+# The serial ports present, one a line, as the program lists them for completions.
 function __nubric_ports
-    command nubric ports --json 2>/dev/null | string replace -rf '^\s*"device":\s*"(.*)",?$' '$1'
+    command nubric ports --names 2>/dev/null
 end
 
 # Folders and program files (*.nubr) that start with the word being completed.
@@ -26,9 +27,10 @@ complete -c nubric -n "not __fish_seen_subcommand_from $subcommands" -s v -l ver
 complete -c nubric -n "__fish_is_first_arg" -a '(__nubric_programs)'
 
 complete -c nubric -s h -l help -d 'tell how to use nubric or a subcommand'
-complete -c nubric -n '__fish_seen_subcommand_from run eeprom terminal' -s p -l port -x -a '(__nubric_ports)' -d "the board's port"
+complete -c nubric -n '__fish_seen_subcommand_from run eeprom terminal' -s p -l port -x -a '(__nubric_ports; printf "%s\n" rfc2217:// socket://)' -d "the board's port"
 complete -c nubric -n '__fish_seen_subcommand_from run eeprom' -l all -d 'every USB serial port present'
 complete -c nubric -n '__fish_seen_subcommand_from run eeprom list ports' -l json -d 'write one JSON array'
+complete -c nubric -n '__fish_seen_subcommand_from ports' -l names -d 'write only the device paths, one a line'
 complete -c nubric -n '__fish_seen_subcommand_from sim' -l json -d 'write one JSON object at the end'
 complete -c nubric -n '__fish_seen_subcommand_from sim' -l input -x -d 'an answer for Input A; again for the next'
 complete -c nubric -n '__fish_seen_subcommand_from sim' -l steps -x -d 'stop after N instructions'

@@ -1,8 +1,9 @@
 // The settings file and the texts shown from it, on any bytes: printableText
 // gives valid UTF-8 without control characters and never longer than its
 // limit, and leaves a plain short text alone; portDevice takes only what can
-// be a device; and a chosen port written into any settings text is read back
-// as itself, with every line after the first kept.
+// be a device or a network port, and a network port's name as it writes it
+// names the same port again; and a chosen port written into any settings
+// text is read back as itself, with every line after the first kept.
 //
 // Input: a length byte and that many bytes (the item, at most 127), then the
 // settings text.
@@ -16,6 +17,7 @@
 #include "common/printabletext.h"
 #include "fuzz/check.h"
 #include "fuzz/harness.h"
+#include "port/networkname.h"
 #include "port/portsettings.h"
 
 using namespace nubric;
@@ -129,7 +131,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!device)
         return 0;
     const auto context = [&] { return "item " + shown(item) + " in " + shown(text); };
-    FUZZ_CHECK(device.value().starts_with('/') && item.size() <= kMaxPortItem, context());
+    const std::optional<NetworkName> network = networkName(device.value());
+    FUZZ_CHECK((device.value().starts_with('/') || network) && item.size() <= kMaxPortItem, context());
+    if (network) {
+        FUZZ_CHECK(networkNameText(*network) == device.value(), context());
+        const PortResult<std::string> again = portDevice(device.value());
+        FUZZ_CHECK(again && again.value() == device.value(), context());
+    }
     for (const char c : item)
         FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F, context());
 

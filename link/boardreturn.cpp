@@ -3,6 +3,8 @@
 #include <QAbstractEventDispatcher>
 #include <QThread>
 
+#include "port/networkname.h"
+
 namespace nubric {
 
 BoardReturn::BoardReturn(const PortPresence& presence, QObject* parent) : QObject(parent), m_presence(presence)
@@ -17,7 +19,9 @@ BoardReturn::BoardReturn(const PortPresence& presence, QObject* parent) : QObjec
 void BoardReturn::chose(const std::string& path)
 {
     stop();
-    m_chosen = m_presence.identify(path).value_or(PortIdentity{path, path, {}, {}, {}, {}});
+    // A port on another computer is nothing this computer's devices tell of.
+    m_chosen = (hasNetworkScheme(path) ? std::nullopt : m_presence.identify(path))
+                   .value_or(PortIdentity{path, path, {}, {}, {}, {}});
     m_chosen.path = path;
     m_openDevice = m_chosen.device;
 }
@@ -26,6 +30,7 @@ void BoardReturn::lost()
 {
     m_waiting = true;
     m_seenGone = false;
+    m_linkRemoved = false;
     m_listedStamp.reset();
     m_listedPath.reset();
     // Without an event dispatcher no timer runs: the caller looks by itself.
@@ -36,7 +41,7 @@ void BoardReturn::lost()
 void BoardReturn::reopened(const std::string& path)
 {
     stop();
-    const std::optional<PortIdentity> open = m_presence.identify(path);
+    const std::optional<PortIdentity> open = hasNetworkScheme(path) ? std::nullopt : m_presence.identify(path);
     m_openDevice = open ? open->device : path;
 }
 
@@ -50,19 +55,30 @@ bool BoardReturn::cameAnew(const PortIdentity& there) const
 {
     if (there.device != m_openDevice)
         return true;
+    if (!m_seenGone)
+        return false;
     // A pseudo-terminal's number goes to whichever program asks next: the
-    // same number again is someone else's, never the board's.
-    return m_seenGone && !isPseudoTerminal(there.device);
+    // same number again is someone else's, unless the link the user named
+    // was made anew, as the board's stand-in makes it when it starts.
+    const bool namedLink = m_chosen.path != m_chosen.device;
+    return !isPseudoTerminal(there.device) || (namedLink && m_linkRemoved);
 }
 
 std::optional<std::string> BoardReturn::look()
 {
     if (!m_waiting || m_chosen.path.empty())
         return std::nullopt;
+    // Only trying tells whether a server takes the connection again: the
+    // opening that follows is the look.
+    if (hasNetworkScheme(m_chosen.path))
+        return m_chosen.path;
     const std::optional<PortIdentity> there =
         m_presence.exists(m_chosen.path) ? m_presence.identify(m_chosen.path) : std::nullopt;
-    if (!there)
+    if (!there) {
         m_seenGone = true;
+        if (!m_presence.named(m_chosen.path))
+            m_linkRemoved = true;
+    }
     else if (m_chosen.isUsb() ? !otherAdapter(m_chosen, *there) : cameAnew(*there))
         return m_chosen.path;
     if (!m_chosen.isUsb())

@@ -18,13 +18,17 @@ namespace nubric {
 // vanished: at the same path, or, for a USB adapter, the same adapter under
 // another path (the same serial number, or the same ids in the same USB
 // port). Never proposes a port the user did not choose: a port without USB
-// facts counts as back only once its path leads to another device than the
-// one lost, or, unless a pseudo-terminal, went away and came again; so what
-// the board left behind (a link to a pseudo-terminal whose number another
-// program has now) is never taken.
+// facts counts as back once its path leads to another device than the one
+// lost, or went away and came again. A pseudo-terminal's number goes to
+// whichever program asks next, so a pseudo-terminal counts as back that way
+// only under a link the user named that was removed and made again (a board
+// stand-in started anew, whatever number the kernel gave it); a bare
+// /dev/pts/N, or a link left leading nowhere meanwhile, is never taken.
 // Costs nothing while the port is open; while waiting it looks every
 // kLookInterval at the chosen path, and lists the serial devices only after
-// a device came or went.
+// a device came or went. A port on another computer (rfc2217://, socket://)
+// is back when the server takes the connection and sets the line again: each
+// look proposes it, and the opening after it decides.
 class BoardReturn final : public QObject {
     Q_OBJECT
 
@@ -35,10 +39,12 @@ public:
     // comes back; one that stalled is the user's to look at.
     static bool awaits(const PortError& loss) { return loss.kind == PortErrorKind::Disconnected; }
     // Whether a failed reopening is worth saying, once per kind: one the
-    // person can mend is, one of a device not ready yet is not.
+    // person can mend is (another client on the server, a name no longer
+    // known), one of a device or server not ready yet is not.
     static bool worthSaying(PortErrorKind kind)
     {
-        return kind == PortErrorKind::PermissionDenied || kind == PortErrorKind::Busy;
+        return kind == PortErrorKind::PermissionDenied || kind == PortErrorKind::Busy
+            || kind == PortErrorKind::Refused || kind == PortErrorKind::HostNotFound;
     }
 
     // The presence must outlive the watch.
@@ -80,6 +86,8 @@ private:
     bool m_waiting = false;
     // Whether the chosen path was seen without a device since the loss.
     bool m_seenGone = false;
+    // Whether the chosen path, a link, was seen removed since the loss.
+    bool m_linkRemoved = false;
     // The device stamp of the last listing; nothing before the first of a wait.
     std::optional<std::uint64_t> m_listedStamp;
     // The chosen adapter's path in the last listing.

@@ -5,6 +5,11 @@
 
 namespace nubric {
 
+std::string sentSoFarText(std::size_t sent, std::size_t total)
+{
+    return "after " + std::to_string(sent) + " of " + std::to_string(total) + " code words";
+}
+
 PortResult<void> sendProgram(SerialPort& port, const PortResult<SerialSettings>& line, const DownloadPlan& plan,
                              const SendEvents& events)
 {

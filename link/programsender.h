@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
 #include "board/downloadplan.h"
 #include "port/porterror.h"
@@ -23,6 +24,9 @@ struct SendEvents {
     // send there, as a success; progress has told how far it came.
     std::function<bool()> stopRequested;
 };
+
+// How far a send came before its port was lost: "after 144 of 255 code words".
+std::string sentSoFarText(std::size_t sent, std::size_t total);
 
 // Sends a plan over a port as every download does: the connect pause and the
 // open (openBoardPort) on the line given, DTR and RTS on, then, when the plan

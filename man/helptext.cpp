@@ -62,8 +62,9 @@ HelpText HelpText::parse(std::string_view text)
     std::vector<std::string_view> all = lines(text);
     std::size_t next = 0;
     if (!all.empty() && all.front().starts_with(kUsagePrefix)) {
-        help.m_usage = trimmed(all.front().substr(kUsagePrefix.size()));
-        next = 1;
+        help.m_usages.push_back(trimmed(all.front().substr(kUsagePrefix.size())));
+        for (next = 1; next < all.size() && !all[next].empty() && indentOf(all[next]) == kUsagePrefix.size(); ++next)
+            help.m_usages.push_back(trimmed(all[next]));
     }
 
     HelpSection* current = nullptr;  // the section the next line may continue

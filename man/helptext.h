@@ -28,7 +28,7 @@ struct HelpSection {
     bool operator==(const HelpSection&) const = default;
 };
 
-// A help text as `nubric --help` and `nubric SUB --help` print it: the usage line,
+// A help text as `nubric --help` and `nubric SUB --help` print it: the usage lines,
 // then paragraphs and lists in their order. The manual page and the completion
 // tests read the help texts through this one reading.
 class HelpText {
@@ -36,8 +36,10 @@ public:
     // Reads any text; lines it cannot place become paragraphs, never an error.
     static HelpText parse(std::string_view text);
 
-    // What follows "Usage: " on the first line; empty without one.
-    const std::string& usage() const { return m_usage; }
+    // What follows "Usage: " on the first line, then each line right under
+    // it indented to the same column ("       nubric SUBCOMMAND [options]"),
+    // one way of calling the program each; empty without a usage line.
+    const std::vector<std::string>& usages() const { return m_usages; }
     const std::vector<HelpSection>& sections() const { return m_sections; }
     // The first section with this title, ignoring case; null when there is none.
     const HelpSection* section(std::string_view title) const;
@@ -48,7 +50,7 @@ public:
     std::vector<std::string> subcommandNames() const;
 
 private:
-    std::string m_usage;
+    std::vector<std::string> m_usages;
     std::vector<HelpSection> m_sections;
 };
 

@@ -135,11 +135,12 @@ std::string manPage(const ProgramHelp& help, const HelpText& extra, const PageFa
     page += ".SH NAME\n" + roffText(facts.name) + " \\- " + roffText(facts.summary) + "\n";
 
     page += ".SH SYNOPSIS\n.nf\n";
-    if (!help.overview.usage().empty())
-        page += roffTerm(help.overview.usage()) + "\n";
+    for (const std::string& usage : help.overview.usages())
+        page += roffTerm(usage) + "\n";
     for (const SubcommandHelp& subcommand : help.subcommands)
-        if (subcommand.help && !subcommand.help->usage().empty())
-            page += roffTerm(subcommand.help->usage()) + "\n";
+        if (subcommand.help)
+            for (const std::string& usage : subcommand.help->usages())
+                page += roffTerm(usage) + "\n";
     page += ".fi\n";
 
     page += ".SH DESCRIPTION\n";

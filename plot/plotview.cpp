@@ -1,5 +1,6 @@
 #include "plot/plotview.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -25,6 +26,22 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent), m_points(&kNoPoints)
     setMinimumSize(320, 200);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::CrossCursor);
+    // Reached by Tab too: a plot is read and moved from the keyboard as well.
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("Plot"));
+    setAccessibleDescription(QStringLiteral("The numbers the board printed over time. Plus and minus zoom the time "
+                                            "axis, Left and Right move it, Home shows every point."));
+}
+
+void PlotView::setZoom(int percent)
+{
+    m_scale = percent / 100.0;
+    update();
+}
+
+QRectF PlotView::drawingArea(QSize size) const
+{
+    return {0, 0, drawn(size.width()), drawn(size.height())};
 }
 
 void PlotView::setPoints(const PointHistory& points)
@@ -45,14 +62,17 @@ QImage PlotView::picture(QSize size) const
         size = this->size();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
-    paintPlot(painter, QRectF(QPointF(0, 0), size), *m_points, m_viewport, std::nullopt, m_look);
+    painter.scale(m_scale, m_scale);
+    paintPlot(painter, drawingArea(size), *m_points, m_viewport, std::nullopt, m_look);
     return image;
 }
 
 void PlotView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    m_mapping = paintPlot(painter, QRectF(rect()), *m_points, m_viewport, m_mouse, m_look);
+    painter.scale(m_scale, m_scale);
+    const std::optional<QPointF> mouse = m_mouse ? std::optional<QPointF>(*m_mouse / m_scale) : std::nullopt;
+    m_mapping = paintPlot(painter, drawingArea(size()), *m_points, m_viewport, mouse, m_look);
 }
 
 void PlotView::wheelEvent(QWheelEvent* event)
@@ -62,10 +82,44 @@ void PlotView::wheelEvent(QWheelEvent* event)
         event->ignore();
         return;
     }
-    m_viewport.zoom(std::pow(kZoomPerNotch, notches), m_mapping.timeAt(event->position().x()), *m_points);
+    zoomAround(std::pow(kZoomPerNotch, notches), m_mapping.timeAt(drawn(event->position().x())));
     event->accept();
+}
+
+void PlotView::zoomAround(double factor, double anchor)
+{
+    m_viewport.zoom(factor, anchor, *m_points);
     update();
     emit viewportChanged();
+}
+
+void PlotView::keyPressEvent(QKeyEvent* event)
+{
+    const double middle = m_mapping.time.from + m_mapping.time.span() / 2;
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        zoomAround(kZoomPerKey, middle);
+        break;
+    case Qt::Key_Minus:
+        zoomAround(1 / kZoomPerKey, middle);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        m_viewport.pan((event->key() == Qt::Key_Left ? -kPanPerKey : kPanPerKey) * m_mapping.time.span(), *m_points);
+        update();
+        emit viewportChanged();
+        break;
+    case Qt::Key_Home:
+        m_viewport.showAll();
+        update();
+        emit viewportChanged();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void PlotView::mousePressEvent(QMouseEvent* event)
@@ -80,7 +134,7 @@ void PlotView::mouseMoveEvent(QMouseEvent* event)
 {
     m_mouse = event->position();
     if (m_dragX && (event->buttons() & Qt::LeftButton)) {
-        const double pixels = event->position().x() - *m_dragX;
+        const double pixels = drawn(event->position().x() - *m_dragX);
         m_dragX = event->position().x();
         // The drawing follows the mouse: dragging right shows earlier times.
         m_viewport.pan(-pixels / m_mapping.width * m_mapping.time.span(), *m_points);

@@ -14,7 +14,10 @@ namespace nubric {
 
 // The drawing of the plot window: the wheel zooms the time axis around the
 // mouse, dragging pans it, a double click shows all again, and the point
-// nearest the mouse is shown with its time and value.
+// nearest the mouse is shown with its time and value. From the keyboard,
+// once it has the focus: + (or =) and - zoom the time axis around its
+// middle (around the newest point while following), Left and Right move it
+// by a tenth of what is shown, Home shows all again.
 class PlotView final : public QWidget {
     Q_OBJECT
 
@@ -35,6 +38,14 @@ public:
 
     QSize sizeHint() const override { return {900, 460}; }
 
+    // Draws the plot as large as the window's zoom (in percent) makes it:
+    // its labels, lines and margins alike.
+    void setZoom(int percent);
+    // One step of the keys' zoom shows this share of the span.
+    static constexpr double kZoomPerKey = 0.8;
+    // A key moves the time axis by this share of the span.
+    static constexpr double kPanPerKey = 0.1;
+
 signals:
     // The mouse zoomed, panned or showed all: follow may have changed.
     void viewportChanged();
@@ -47,14 +58,21 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // A place in the widget in the drawing's own units, which the zoom scales.
+    double drawn(double pixels) const { return pixels / m_scale; }
+    QRectF drawingArea(QSize size) const;
+    void zoomAround(double factor, double anchor);
+
     const PointHistory* m_points;
     PlotViewport m_viewport;
     SeriesLook m_look;
     PlotMapping m_mapping;  // of the last drawing
     std::optional<QPointF> m_mouse;
     std::optional<double> m_dragX;
+    double m_scale = 1.0;
 };
 
 }  // namespace nubric

@@ -30,6 +30,7 @@
 #include "link/counttext.h"
 #include "plot/plotpainter.h"
 #include "plot/plotview.h"
+#include "plot/zoomedfont.h"
 
 namespace nubric {
 
@@ -86,9 +87,16 @@ PlotWindow::PlotWindow(BoardPoints& points, PointRecording& recording, QWidget* 
     connect(m_view, &PlotView::viewportChanged, this, &PlotWindow::showViewport);
     showViewport();
     showStatus();
+    connect(&m_actions->action(ActionId::PlotClose), &QAction::triggered, this, &QWidget::close);
 }
 
 PlotWindow::~PlotWindow() = default;
+
+void PlotWindow::setZoom(int percent)
+{
+    setZoomedFont(*this, percent);
+    m_view->setZoom(percent);
+}
 
 void PlotWindow::buildControls()
 {
@@ -134,6 +142,8 @@ void PlotWindow::buildControls()
     };
     m_low = bound("YMin", 0, QStringLiteral("Bottom of the vertical axis"));
     m_high = bound("YMax", 255, QStringLiteral("Top of the vertical axis"));
+    m_low->setAccessibleName(QStringLiteral("Bottom of the vertical axis"));
+    m_high->setAccessibleName(QStringLiteral("Top of the vertical axis"));
     m_rangeProblem = new QLabel(QStringLiteral("Bottom must be below top; Y fits the points"), this);
     m_rangeProblem->setObjectName(QStringLiteral("YRangeProblem"));
     m_rangeProblem->setToolTip(kRangeProblem);
@@ -171,6 +181,8 @@ void PlotWindow::buildControls()
     m_historySize->setValue(static_cast<int>(m_points.history().capacity()));
     m_historySize->setKeyboardTracking(false);
     m_historySize->setToolTip(QStringLiteral("How many points are kept; the oldest go first"));
+    m_historySize->setAccessibleName(QStringLiteral("Points kept"));
+    historyLabel->setBuddy(m_historySize);
     connect(m_historySize, &QSpinBox::valueChanged, this, &PlotWindow::applyHistorySize);
 
     m_status = new QLabel(this);
@@ -200,6 +212,7 @@ void PlotWindow::buildControls()
     m_seriesCount->setToolTip(QStringLiteral("How many values the board prints in turn: the first number "
                                              "goes to the first curve, the next to the second, and so on"));
     seriesLabel->setBuddy(m_seriesCount);
+    m_seriesCount->setAccessibleName(QStringLiteral("Values printed in turn"));
     connect(m_seriesCount, &QSpinBox::valueChanged, this, [this](int count) {
         m_points.series().setCount(count);
         applySeries();
@@ -271,6 +284,7 @@ QWidget* PlotWindow::buildSeriesPanel()
     m_resyncGap->setEnabled(false);
     m_resyncGap->setKeyboardTracking(false);
     m_resyncGap->setToolTip(m_resync->toolTip());
+    m_resyncGap->setAccessibleName(QStringLiteral("Pause before a re-sync"));
     connect(m_resync, &QCheckBox::toggled, this, &PlotWindow::applyResync);
     connect(m_resyncGap, &QDoubleSpinBox::valueChanged, this, &PlotWindow::applyResync);
     m_xy = new QCheckBox(QStringLiteral("XY: second over first"), panel);

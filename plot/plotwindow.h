@@ -61,6 +61,9 @@ public:
     QString statusText() const;
     // How the series look now, as the controls say.
     const SeriesLook& seriesLook() const;
+    // Draws the window as large as the main window's zoom (in percent): its
+    // text and the plot's labels, lines and margins.
+    void setZoom(int percent);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 
 #include "common/printabletext.h"
+#include "port/networkdiagnosis.h"
+#include "port/networkerror.h"
+#include "port/networkname.h"
 #include "port/portinfo.h"
 #include "port/serialport.h"
 
@@ -66,8 +69,19 @@ constexpr NextStep kWindowStep{
     "Then right-click the terminal box to choose its port.",
     "click into the terminal box again",
     "click into the terminal box to try again",
-    "once it is back, the next click into the terminal box connects again.",
+    "plug it in again, then click into the terminal box, or Run or EEPROM.",
     "click Run or EEPROM, or into the terminal box, again",
+};
+
+// The window opens the port again by itself while it waits: no click asked for.
+constexpr NextStep kWindowWaitingStep{
+    kWindowStep.chooseIt,
+    kWindowStep.chooseOne,
+    kWindowStep.findIt,
+    "the terminal opens it by itself",
+    "the terminal tries again by itself",
+    "plug it in again: the terminal connects again by itself once it is back.",
+    kWindowStep.sendAgain,
 };
 
 constexpr NextStep kCommandLineStep{
@@ -82,7 +96,15 @@ constexpr NextStep kCommandLineStep{
 
 const NextStep& nextStep(DiagnosisFor reader)
 {
-    return reader == DiagnosisFor::CommandLine ? kCommandLineStep : kWindowStep;
+    switch (reader) {
+    case DiagnosisFor::Window:
+        break;
+    case DiagnosisFor::WindowWaiting:
+        return kWindowWaitingStep;
+    case DiagnosisFor::CommandLine:
+        return kCommandLineStep;
+    }
+    return kWindowStep;
 }
 
 // Where to find a port, after the short reason: the brltty trap, or the ports
@@ -234,6 +256,11 @@ std::string portDiagnosis(const PortError& error, const PortFacts& facts, Diagno
 {
     const NextStep& step = nextStep(reader);
     const std::string device = printableText(error.detail);
+    // A port on another computer: none of this computer's facts tell of it.
+    if (error.kind == PortErrorKind::BadSetting && hasNetworkScheme(error.detail))
+        return portErrorText(error) + ".";
+    if (error.kind != PortErrorKind::BadSetting && error.kind != PortErrorKind::NoSetting && isNetworkError(error))
+        return networkDiagnosis(error, reader);
     switch (error.kind) {
     case PortErrorKind::NoSuchPort:
     case PortErrorKind::NotSerialDevice:
@@ -251,6 +278,11 @@ std::string portDiagnosis(const PortError& error, const PortFacts& facts, Diagno
             + " seconds, so the port was closed; check that the board is on and "
               "its cable sound, then "
             + std::string(step.sendAgain) + ".";
+    case PortErrorKind::HostNotFound:
+    case PortErrorKind::NothingListens:
+    case PortErrorKind::Refused:
+    case PortErrorKind::NoAnswer:
+        return networkDiagnosis(error, reader);
     case PortErrorKind::System:
         break;
     }

@@ -7,9 +7,11 @@
 
 namespace nubric {
 
-// Where the user reads a diagnosis and acts on it: the window's terminal box,
-// or the command line. The advice names what to do there.
-enum class DiagnosisFor { Window, CommandLine };
+// Where the user reads a diagnosis and acts on it: the window, the window
+// while it waits for a board that vanished to come back (it opens the port
+// again by itself, so nothing asks for a click), or the command line. The
+// advice names what to do there.
+enum class DiagnosisFor { Window, WindowWaiting, CommandLine };
 
 // The reason beside "COM ERROR": what went wrong with the port and what to do
 // about it, in one or two plain sentences, from the error and what the system
@@ -25,7 +27,8 @@ enum class DiagnosisFor { Window, CommandLine };
 //   is ModemManager, to wait a few seconds or make it ignore the board;
 // - a stale lock (its lock file names a process that has ended): the file,
 //   and the command that removes it, with sudo when it is another user's;
-// - disconnected: that the next click into the terminal box connects again.
+// - disconnected: to plug it in again, and then to click into the terminal
+//   box (Window), or that the terminal connects again by itself (WindowWaiting).
 // What to do next is said for the place given: in the window a click into
 // or a right-click on the terminal box, on the command line --port or trying
 // the command again. The facts are asked for only as the kind needs them.

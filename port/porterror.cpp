@@ -1,12 +1,19 @@
 #include "port/porterror.h"
 
 #include "common/printabletext.h"
+#include "port/networkdiagnosis.h"
+#include "port/networkerror.h"
+#include "port/networkname.h"
 #include "port/serialport.h"
 
 namespace nubric {
 
 std::string portErrorText(const PortError& error)
 {
+    if (error.kind == PortErrorKind::BadSetting && hasNetworkScheme(error.detail))
+        return badNetworkNameText(error.detail);
+    if (error.kind != PortErrorKind::BadSetting && error.kind != PortErrorKind::NoSetting && isNetworkError(error))
+        return networkErrorText(error);
     // Paths and items come from a file the user wrote: shown, never raw.
     const std::string detail = printableText(error.detail);
     switch (error.kind) {
@@ -25,7 +32,13 @@ std::string portErrorText(const PortError& error)
         return "device stalled: it took nothing for " + std::to_string(SerialPort::kStallTimeout.count()) + " seconds";
     case PortErrorKind::BadSetting:
         return "no port named " + detail
-            + ": Nubric.ini gives a port number or a device path such as /dev/ttyUSB0";
+            + ": Nubric.ini gives a port number, a device path such as /dev/ttyUSB0, or a network port such as "
+              "rfc2217://lab1:2001";
+    case PortErrorKind::HostNotFound:
+    case PortErrorKind::NothingListens:
+    case PortErrorKind::Refused:
+    case PortErrorKind::NoAnswer:
+        return networkErrorText(error);
     case PortErrorKind::NoSetting:
     case PortErrorKind::System:
         break;
@@ -48,6 +61,14 @@ std::string_view portErrorKindName(PortErrorKind kind)
         return "disconnected";
     case PortErrorKind::Stalled:
         return "stalled";
+    case PortErrorKind::HostNotFound:
+        return "hostNotFound";
+    case PortErrorKind::NothingListens:
+        return "nothingListens";
+    case PortErrorKind::Refused:
+        return "refused";
+    case PortErrorKind::NoAnswer:
+        return "noAnswer";
     case PortErrorKind::BadSetting:
         return "badSetting";
     case PortErrorKind::NoSetting:

@@ -20,6 +20,10 @@ public:
     // Whether a device file is at the path now, links followed. One look at
     // one file.
     virtual bool exists(const std::string& path) const = 0;
+    // Whether anything is at the path itself, a link that leads nowhere
+    // included: a link gone from here was removed, not only left without
+    // its device. One look at one file.
+    virtual bool named(const std::string& path) const { return exists(path); }
     // What the system tells of the device at the path (path as given,
     // device, and the USB facts when it is a USB adapter); nothing when no
     // device is there.
@@ -37,9 +41,15 @@ public:
 // listings, so that a test sees what a wait costs.
 struct FedPortPresence final : PortPresence {
     std::vector<PortIdentity> present;
+    // Links that are there but lead to no device.
+    std::vector<std::string> leadingNowhere;
     mutable int listings = 0;
 
     bool exists(const std::string& path) const override { return identify(path).has_value(); }
+    bool named(const std::string& path) const override
+    {
+        return exists(path) || std::find(leadingNowhere.begin(), leadingNowhere.end(), path) != leadingNowhere.end();
+    }
     std::optional<PortIdentity> identify(const std::string& path) const override
     {
         const auto found = std::find_if(present.begin(), present.end(), [&](const PortIdentity& port) {

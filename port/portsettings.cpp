@@ -11,6 +11,8 @@
 #include "common/printabletext.h"
 #include "common/textlines.h"
 #include "files/wholefile.h"
+#include "port/lastport.h"
+#include "port/networkname.h"
 
 namespace nubric {
 
@@ -50,13 +52,20 @@ std::string firstSettingItem(std::string_view text)
     return item ? std::string(trimBlanks(*item)) : std::string();
 }
 
-PortResult<std::string> readPortSetting(const std::filesystem::path& settingsFile)
+namespace {
+
+// The first item of the settings file; names nothing is set when the folder
+// has none to give: no file, or one without an item.
+PortResult<std::string> readFirstItem(const std::filesystem::path& settingsFile, bool& namesNothing)
 {
+    namesNothing = false;
     const std::string shown = settingsFile.string();
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(settingsFile, error);
-    if (status.type() == std::filesystem::file_type::not_found)
+    if (status.type() == std::filesystem::file_type::not_found) {
+        namesNothing = true;
         return noSetting("settings file missing: " + shown);
+    }
     if (error)
         return noSetting("settings file unreadable: " + shown + " (" + error.message() + ")");
     if (status.type() == std::filesystem::file_type::directory)
@@ -73,9 +82,39 @@ PortResult<std::string> readPortSetting(const std::filesystem::path& settingsFil
     text.resize(static_cast<std::size_t>(file.gcount()));
 
     const std::string item = firstSettingItem(text);
-    if (item.empty())
+    if (item.empty()) {
+        namesNothing = true;
         return noSetting("settings file empty: " + shown);
+    }
     return item;
+}
+
+}  // namespace
+
+PortResult<std::string> readPortSetting(const std::filesystem::path& settingsFile)
+{
+    bool namesNothing = false;
+    return readFirstItem(settingsFile, namesNothing);
+}
+
+PortResult<PortSetting> portSettingInUse(const std::filesystem::path& settingsFile)
+{
+    bool namesNothing = false;
+    PortResult<std::string> item = readFirstItem(settingsFile, namesNothing);
+    if (item)
+        return PortSetting{std::move(item).value(), PortOrigin::SettingsFile};
+    // A file that cannot be read is the user's to mend, not to be passed over.
+    if (namesNothing)
+        if (std::optional<std::string> last = lastChosenPort())
+            return PortSetting{std::move(*last), PortOrigin::LastChosen};
+    return item.error();
+}
+
+FileResult<void> choosePortSetting(const std::filesystem::path& settingsFile, std::string_view item)
+{
+    if (portDevice(item))
+        keepLastChosenPort(isDevicePath(item) ? item : withoutComPrefix(item));
+    return writePortSetting(settingsFile, item);
 }
 
 std::string withPortSetting(std::string_view text, std::string_view item)
@@ -184,6 +223,12 @@ PortResult<std::string> portDevice(std::string_view item)
         return notAPort;
     if (isDevicePath(item))
         return std::string(item);
+    if (hasNetworkScheme(item)) {
+        const std::optional<NetworkName> name = networkName(item);
+        if (!name)
+            return notAPort;
+        return networkNameText(*name);
+    }
     // Decimal digits only: no sign, no blank, nothing after.
     const std::string_view digits = withoutComPrefix(item);
     if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
@@ -198,10 +243,10 @@ PortResult<std::string> portDevice(std::string_view item)
 
 PortResult<SerialSettings> boardSettings(const std::filesystem::path& settingsFile)
 {
-    PortResult<std::string> item = readPortSetting(settingsFile);
+    PortResult<PortSetting> item = portSettingInUse(settingsFile);
     if (!item)
         return item.error();
-    PortResult<std::string> device = portDevice(item.value());
+    PortResult<std::string> device = portDevice(item.value().item);
     if (!device)
         return device.error();
     SerialSettings settings;

@@ -28,6 +28,28 @@ std::string firstSettingItem(std::string_view text);
 // missing, empty, unreadable or no plain file gives a NoSetting error.
 PortResult<std::string> readPortSetting(const std::filesystem::path& settingsFile);
 
+// Where the port in use comes from.
+enum class PortOrigin {
+    SettingsFile,  // the first item of the working folder's settings file
+    LastChosen,    // the port this user chose last (lastChosenPort), for a folder whose settings name none
+};
+
+// The port item in use, and where it comes from.
+struct PortSetting {
+    std::string item;
+    PortOrigin origin = PortOrigin::SettingsFile;
+
+    bool operator==(const PortSetting&) const = default;
+};
+
+// The port a click, a send, the caption and the command line use: the
+// settings file's first item, which always wins; where the folder has no
+// settings file, or one without an item, the port this user chose last in
+// the port menu. Otherwise, or where there is none, the settings file's
+// NoSetting error, as readPortSetting gives it: a file that cannot be read
+// is said, never passed over.
+PortResult<PortSetting> portSettingInUse(const std::filesystem::path& settingsFile);
+
 // Longer than any device path: an item this long names no port.
 inline constexpr std::size_t kMaxPortItem = 255;
 
@@ -47,6 +69,13 @@ std::string withPortSetting(std::string_view text, std::string_view item);
 // as it was. The only write of the settings file the tool makes.
 FileResult<void> writePortSetting(const std::filesystem::path& settingsFile, std::string_view item);
 
+// The user's choice in the port menu: item is kept as the port this user
+// chose last (keepLastChosenPort), so that a folder without a settings file
+// uses it, then written into the settings file (writePortSetting, whose
+// result this is). A folder where the file cannot be written uses the kept
+// port all the same unless a settings file there names another.
+FileResult<void> choosePortSetting(const std::filesystem::path& settingsFile, std::string_view item);
+
 // True when the item names a device by its path rather than by a number.
 bool isDevicePath(std::string_view item);
 
@@ -56,11 +85,12 @@ std::string_view withoutComPrefix(std::string_view item);
 
 // The device a settings item names: port n (1-9999), written "n" or "COMn",
 // is /dev/ttyS(n-1), the usual Linux numbering of COMn; a path stays as it
-// is. An item with a control character or longer than kMaxPortItem names
-// no port.
+// is; a network port ("rfc2217://lab1:2001", "socket://[::1]:2001") is
+// written as networkNameText writes it, its scheme in lower case. An item
+// with a control character or longer than kMaxPortItem names no port.
 PortResult<std::string> portDevice(std::string_view item);
 
-// The board's line on the port the settings file names.
+// The board's line on the port in use (portSettingInUse).
 PortResult<SerialSettings> boardSettings(const std::filesystem::path& settingsFile);
 
 }  // namespace nubric

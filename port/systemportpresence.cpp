@@ -35,6 +35,12 @@ bool SystemPortPresence::exists(const std::string& path) const
     return ::stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
 }
 
+bool SystemPortPresence::named(const std::string& path) const
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
 std::optional<PortIdentity> SystemPortPresence::identify(const std::string& path) const
 {
     if (!exists(path))

@@ -16,6 +16,7 @@ public:
     explicit SystemPortPresence(std::filesystem::path root = "/");
 
     bool exists(const std::string& path) const override;
+    bool named(const std::string& path) const override;
     std::optional<PortIdentity> identify(const std::string& path) const override;
     std::uint64_t devicesStamp() const override;
     // The ttyUSB and ttyACM devices /sys lists that sit below a USB device.

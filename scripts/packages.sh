@@ -21,3 +21,23 @@ install_missing_packages() {
   "${sudo[@]}" apt-get update
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
+
+# ser2net, the port server the network port tests and benchmarks start
+# themselves, on 127.0.0.1 and ports of their own. Its package would also
+# start a service of its own listening on ports 2000 and up; installed here,
+# that service stays off (a ser2net installed before is left as it was).
+install_port_server() {
+  dpkg-query -W -f='${Status}' ser2net 2>/dev/null | grep -q 'install ok installed' && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  if [ -d /run/systemd/system ]; then
+    "${sudo[@]}" systemctl mask ser2net.service
+    install_missing_packages ser2net
+    "${sudo[@]}" systemctl unmask ser2net.service
+    "${sudo[@]}" systemctl disable ser2net.service
+  else
+    install_missing_packages ser2net
+    "${sudo[@]}" /etc/init.d/ser2net stop >/dev/null 2>&1 || true
+    "${sudo[@]}" update-rc.d ser2net disable >/dev/null 2>&1 || true
+  fi
+}

@@ -8,6 +8,8 @@
 #include "common/boardnumbertext.h"
 #include "common/printabletext.h"
 #include "link/connection.h"
+#include "link/programsender.h"
+#include "port/networkname.h"
 #include "port/portdiagnosis.h"
 #include "port/portsettings.h"
 #include "port/systemportpresence.h"
@@ -64,7 +66,7 @@ BoardSession::BoardSession(PortMaker ports, std::unique_ptr<PortFacts> facts, Te
         emit boardBack();
     });
     connect(m_link, &TerminalLink::reopenFailed, this, [this](const PortError& error, const std::string&) {
-        m_box.showReason(portDiagnosis(error, *m_facts) + "\n" + waitingNote());
+        m_box.showReason(portDiagnosis(error, *m_facts, DiagnosisFor::WindowWaiting));
     });
     connect(m_link, &TerminalLink::portFree, this, &BoardSession::startSend);
 }
@@ -89,7 +91,13 @@ void BoardSession::startTerminal()
     if (std::exchange(m_backSaid, false))
         m_box.showReason("");
     // Read once: the port opened is the port watched for.
-    m_link->start(boardSettings(m_settingsFile));
+    const PortResult<SerialSettings> line = boardSettings(m_settingsFile);
+    const bool opens = !m_link->connected() && !m_link->connecting();
+    m_link->start(line);
+    // A server on another computer may take seconds to answer; the window
+    // goes on meanwhile and says what it waits for.
+    if (opens && line && hasNetworkScheme(line.value().device) && m_link->connecting())
+        m_box.showReason(printableText(line.value().device) + ": connecting…");
     followPolling();
 }
 
@@ -131,8 +139,11 @@ void BoardSession::startSend()
 
 FileResult<void> BoardSession::choosePort(const std::string& item)
 {
-    FileResult<void> written = writePortSetting(m_settingsFile, item);
-    if (!written)
+    FileResult<void> written = choosePortSetting(m_settingsFile, item);
+    // A folder whose settings file could not be made goes to the port chosen
+    // all the same, as this user's last one; a file that stays names its own.
+    const PortResult<PortSetting> inUse = portSettingInUse(m_settingsFile);
+    if (!written && !(inUse && inUse.value().origin == PortOrigin::LastChosen))
         return written;
     m_link->forgetChoice();
     m_link->yieldPort();
@@ -160,11 +171,6 @@ void BoardSession::followPolling()
         m_timer->stop();
 }
 
-std::string BoardSession::waitingNote()
-{
-    return "Waiting for it to come back: the terminal connects again by itself.";
-}
-
 void BoardSession::showPortError(const PortError& error)
 {
     m_link->terminal().setText(std::string(kComError));
@@ -183,7 +189,7 @@ void BoardSession::portLost(const PortError& error, bool waiting)
         return;
     }
     m_link->terminal().setText(std::string(kComError));
-    m_box.showReason(portDiagnosis(error, *m_facts) + "\n" + waitingNote());
+    m_box.showReason(portDiagnosis(error, *m_facts, DiagnosisFor::WindowWaiting));
     logEvent(TerminalLink::goneText(chosen.value_or(error.detail)));
 }
 
@@ -199,10 +205,16 @@ void BoardSession::endSend()
         return;
     // Told by the send as its last act: its port is closed by now.
     const std::optional<PortError> failure = m_send->failure();
+    const std::size_t sent = m_send->progress().sent;
+    const std::size_t total = m_send->plan().codeWords.size();
     m_send.reset();
     m_log.reset();
-    if (failure)
+    if (failure) {
         showPortError(*failure);
+        // Lost on the way: how far the program came is the user's to know.
+        if (sent > 0)
+            m_box.showReason(sentSoFarText(sent, total) + ": " + portDiagnosis(*failure, *m_facts));
+    }
     // The terminal's port was let go when the send began; the next start opens it.
     m_link->terminal().release();
     emit sendEnded();

@@ -79,7 +79,9 @@ public:
 
     // The click into the box: reads the settings file once, and the terminal
     // starts on the port it names (see TerminalLink::start). Nothing while a
-    // program is going out: the device is the send's.
+    // program is going out: the device is the send's. A board on another
+    // computer: the note says it connects until its server took the
+    // connection or failed.
     void startTerminal();
     // The user changed the box's text: its whole text now.
     void edited(std::string text);
@@ -87,12 +89,12 @@ public:
     // another send runs: no second send and no queue. The terminal lets the
     // port go and must be started again, as after every send.
     void download(Destination destination, const Editor& editor);
-    // Writes the port item into the settings file; once written, the port
-    // held so far is let go, and the next start or send opens the new one.
+    // The user's choice of port (choosePortSetting): kept as this user's
+    // last port and written into the settings file. Once it is the port in
+    // use, the port held so far is let go, and the next start or send opens
+    // the new one. The result is the file's writing.
     FileResult<void> choosePort(const std::string& item);
 
-    // The line the box's reason gets while the session waits for the board.
-    static std::string waitingNote();
 
 signals:
     // A program began to go out: sending() holds until sendEnded.

@@ -25,6 +25,7 @@
 #include "files/filenametext.h"
 #include "files/fileproblem.h"
 #include "link/counttext.h"
+#include "plot/zoomedfont.h"
 #include "window/boardlogmodel.h"
 #include "window/colours.h"
 #include "window/elidedlabel.h"
@@ -51,6 +52,8 @@ BoardLogWindow::BoardLogWindow(BoardLog& log, QWidget* parent) : QWidget(parent,
     setObjectName(QStringLiteral("BoardLog"));
     setWindowTitle(QStringLiteral("Nubric %1  Board log")
                        .arg(QString::fromLatin1(kVersion.data(), static_cast<qsizetype>(kVersion.size()))));
+    // The tool's light colours in every scheme, as the main window's.
+    keepToolColours(*this);
     m_model = new BoardLogModel(log, this);
     buildControls();
     connect(m_model, &BoardLogModel::caughtUp, this, &BoardLogWindow::caughtUp);
@@ -67,6 +70,20 @@ BoardLogWindow::BoardLogWindow(BoardLog& log, QWidget* parent) : QWidget(parent,
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { showLineLeft(false); });
     resize(640, 480);
     caughtUp();
+}
+
+void BoardLogWindow::setZoom(int percent)
+{
+    setZoomedFont(*this, percent);
+    fitRowsToFont();
+}
+
+void BoardLogWindow::fitRowsToFont()
+{
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 4);
+    const int digits = m_view->fontMetrics().horizontalAdvance(QStringLiteral("000000.000")) + 16;
+    m_view->setColumnWidth(BoardLogModel::Seconds, digits);
+    m_view->setColumnWidth(BoardLogModel::Clock, digits + 8);
 }
 
 BoardLogWindow::~BoardLogWindow() = default;
@@ -109,13 +126,9 @@ void BoardLogWindow::buildControls()
     m_view->verticalHeader()->hide();
     // One height for every row: 100,000 rows are laid out without measuring each.
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 4);
     m_view->horizontalHeader()->setStretchLastSection(true);
     m_view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    const int digits = m_view->fontMetrics().horizontalAdvance(QStringLiteral("000000.000")) + 16;
-    m_view->setColumnWidth(BoardLogModel::Seconds, digits);
-    m_view->setColumnWidth(BoardLogModel::Clock, digits + 8);
-    keepSelectionReadable(*m_view);
+    fitRowsToFont();
     // A scroll up stops following; back at the bottom, it follows again.
     connect(m_view->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
         const QScrollBar* bar = m_view->verticalScrollBar();
@@ -163,6 +176,7 @@ void BoardLogWindow::buildControls()
         m_find->setFocus(Qt::ShortcutFocusReason);
         m_find->selectAll();
     });
+    does(ActionId::LogClose, [this] { close(); });
 
     // Copy from the list copies whole lines, not the one cell the list would copy.
     m_view->installEventFilter(this);

@@ -54,12 +54,16 @@ public:
     QString statusText() const;
     // Beside the find box: "3 matches", "no match", or nothing without a text.
     QString matchText() const;
+    // Draws the window's text as large as the main window's zoom (in percent).
+    void setZoom(int percent);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
+    // Every row as tall, and the time columns as wide, as the font now needs.
+    void fitRowsToFont();
     void caughtUp();
     void countMatches();
     void find(bool forward);

@@ -1,6 +1,7 @@
 #include "window/colours.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -50,19 +51,35 @@ double contrastRatio(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-void keepSelectionReadable(QWidget& widget)
+QPalette toolPalette()
 {
     const QPalette theme = QApplication::palette();
-    QPalette palette = widget.palette();
+    QPalette palette = QApplication::style()->standardPalette();
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::Highlight,
                          readableGround(theme.color(group, QPalette::Highlight),
                                         theme.color(group, QPalette::HighlightedText)));
         palette.setColor(group, QPalette::HighlightedText, theme.color(group, QPalette::HighlightedText));
     }
+    // Every role set: a child resolves nothing against the scheme.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled, QPalette::Inactive})
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto colorRole = static_cast<QPalette::ColorRole>(role);
+            palette.setBrush(group, colorRole, palette.brush(group, colorRole));
+        }
+    return palette;
+}
+
+void keepToolColours(QWidget& window, const std::optional<FixedColours>& ground)
+{
+    QPalette palette = toolPalette();
+    if (ground) {
+        palette.setColor(QPalette::Window, ground->ground);
+        palette.setColor(QPalette::WindowText, ground->ink);
+    }
     // Setting a palette announces a change of it: only a real one, or this would go on.
-    if (palette != widget.palette() || palette.resolveMask() != widget.palette().resolveMask())
-        widget.setPalette(palette);
+    if (palette != window.palette() || palette.resolveMask() != window.palette().resolveMask())
+        window.setPalette(palette);
 }
 
 void fixColours(QWidget& widget, QPalette::ColorRole groundRole, QPalette::ColorRole inkRole,

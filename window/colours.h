@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPalette>
+#include <optional>
 
 class QWidget;
 
@@ -25,10 +26,19 @@ FixedColours terminalColours();
 void fixColours(QWidget& widget, QPalette::ColorRole groundRole, QPalette::ColorRole inkRole,
                 const FixedColours& colours);
 
-// The theme's selection colour, darkened or lightened just enough that the
-// selected text on it reads (4.5:1); a theme whose selection reads keeps its own.
-// Taken from the application's palette afresh, so the window follows a change of theme.
-void keepSelectionReadable(QWidget& widget);
+// The tool's own colours, the same in a light, dark or high-contrast desktop
+// scheme: the window style's light palette (light buttons and windows with
+// black text, white boxes and lists with black text), so that no window is
+// half light and half dark. Only the scheme's selection colour is kept,
+// darkened or lightened just enough that the selected text on it reads
+// (4.5:1); a scheme whose selection reads keeps its own.
+QPalette toolPalette();
+
+// Gives the window toolPalette, and the ground and ink given for its own
+// ground (the main window's light cyan); taken from the application's
+// palette afresh each time, so that the selection follows a change of
+// scheme. Only a real change is set.
+void keepToolColours(QWidget& window, const std::optional<FixedColours>& ground = std::nullopt);
 
 // The contrast of two colours as the web's accessibility guidelines reckon it, 1 to 21.
 double contrastRatio(const QColor& a, const QColor& b);

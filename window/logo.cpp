@@ -6,12 +6,17 @@
 
 namespace nubric {
 
-QPixmap loadLogo(const QString& bitmapFile, QSize size, qreal pixelRatio)
+QPixmap loadLogo(const QString& bitmapFile, QSize size, qreal pixelRatio, qreal zoom)
 {
     QPixmap bitmap;
-    if (bitmap.load(bitmapFile))
+    if (!bitmap.load(bitmapFile))
+        return builtInLogo(size, pixelRatio);
+    if (zoom == 1.0)
         return bitmap;
-    return builtInLogo(size, pixelRatio);
+    // Drawn larger in the screen's own pixels: smooth, not blocks.
+    QPixmap larger = bitmap.scaled(bitmap.size() * zoom * pixelRatio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    larger.setDevicePixelRatio(pixelRatio);
+    return larger;
 }
 
 QPixmap builtInLogo(QSize size, qreal pixelRatio)

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <stdexcept>
 
@@ -52,12 +53,15 @@
 #include "window/terminalmenu.h"
 #include "window/windowgeometry.h"
 #include "window/windowmessage.h"
+#include "window/windowrole.h"
+#include "window/zoomactions.h"
 
 namespace nubric {
 
 namespace {
 
-constexpr int kFontPixels = 11;
+// The mark of a jump to a label no line defines, within a row's height.
+constexpr int kMarkPixels = 12;
 const QString kLogoFile = QStringLiteral("Nubi.bmp");
 
 QString fromBytes(std::string_view text)
@@ -75,15 +79,19 @@ MainWindow::MainWindow(PortMaker ports, std::unique_ptr<PortFacts> facts, QWidge
       m_document(new ProgramDocument(this))
 {
     setObjectName(QStringLiteral("Form1"));
+    announceWindowsAsWindows();
+    m_zoom = new Zoom(this);
+    // Never larger than the screen: a window wider than it could not be made smaller again.
+    if (const QScreen* shown = screen())
+        m_zoom->setLargest(largestZoomFitting(shown->availableSize()));
     m_returnPresses = new ReturnPressesButton(this);
-    fixColours(*this, QPalette::Window, QPalette::WindowText, windowColours());
-    keepSelectionReadable(*this);
+    keepToolColours(*this, windowColours());
     setAutoFillBackground(true);
     // It opens at the size of the design and may grow, never shrink.
-    setMinimumSize(defaultWindowSize());
-    resize(defaultWindowSize());
+    setMinimumSize(defaultWindowSize(m_zoom->percent()));
+    resize(defaultWindowSize(m_zoom->percent()));
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(kFontPixels);
+    font.setPixelSize(windowFontPixels(m_zoom->percent()));
     setFont(font);
 
     // Before the buttons that show them.
@@ -97,7 +105,13 @@ MainWindow::MainWindow(PortMaker ports, std::unique_ptr<PortFacts> facts, QWidge
     setReadingTabOrder(*this);
     new FocusRing(*this);
     m_notice = new NoticeBar(*this);
+    m_notice->setZoom(m_zoom->percent());
     connect(m_notice, &NoticeBar::roomChanged, this, &MainWindow::placeControls);
+    connectZoomActions(*m_actions, *m_zoom);
+    connect(m_zoom, &Zoom::changed, this, [this, before = m_zoom->percent()](int) mutable {
+        applyZoom(before);
+        before = m_zoom->percent();
+    });
 
     const std::filesystem::path settings = workingSettingsFile();
     m_session = new BoardSession(ports ? std::move(ports) : PortMaker(makeSystemPort),
@@ -118,10 +132,8 @@ MainWindow::MainWindow(PortMaker ports, std::unique_ptr<PortFacts> facts, QWidge
     connectActions();
 
     // Start-up: caption from the settings file, the logo, the file list.
-    const PortResult<std::string> portItem = readPortSetting(settings);
-    showCaption(portItem ? portItem.value() : "");
-    const QPixmap logo = loadLogo(kLogoFile, m_logo->contentsRect().size(), devicePixelRatioF());
-    m_logo->setPixmap(logo);
+    showCaption(portSettingInUse(settings));
+    showLogo();
     refreshFiles();
     m_startUp = std::make_unique<DeferredStartUp>(*this, *m_document, m_boxes, settings, m_caption);
     connect(m_startUp.get(), &DeferredStartUp::folderChanged, this, &MainWindow::refreshFiles);
@@ -159,7 +171,7 @@ QWidget* MainWindow::addControl(const Control& control)
     widget->setToolTip(toolTipOf(control));
     widget->setAccessibleName(accessibleNameOf(control));
     widget->setAccessibleDescription(accessibleDescriptionOf(control));
-    widget->setGeometry(geometryOf(control, size()));
+    widget->setGeometry(geometryOf(control, size(), m_zoom->percent()));
     m_placed.emplace_back(&control, widget);
     connectControl(control, widget);
     return widget;
@@ -220,8 +232,7 @@ void MainWindow::connectControl(const Control& control, QWidget* widget)
     case ControlKind::ProgramList:
         m_program->setSelectionMode(QAbstractItemView::SingleSelection);
         m_program->setUniformItemSizes(true);
-        // The mark of a jump to a label no line defines, within a row's height.
-        m_program->setIconSize(QSize(12, 12));
+        m_program->setIconSize(QSize(kMarkPixels, kMarkPixels) * m_zoom->factor());
         // A child of the document it reads, so that it never outlives it.
         m_programModel = new ProgramListModel(*m_document, m_document);
         m_program->setModel(m_programModel);
@@ -271,7 +282,8 @@ void MainWindow::connectControl(const Control& control, QWidget* widget)
                 &MainWindow::showTerminalMenu);
         // Tab leaves the box: the board never asks for a tab character.
         m_terminalWidget->setTabChangesFocus(true);
-        m_terminalBox = std::make_unique<TerminalBox>(*m_terminalWidget);
+        m_terminalBox = std::make_unique<TerminalBox>(
+            *m_terminalWidget, [this](const QString& reason, bool failure) { showPortReason(reason, failure); });
         m_terminalBox->setRestingTip(m_terminalWidget->toolTip());
         m_terminalBox->setText(" \r\n");
         break;
@@ -323,20 +335,20 @@ void MainWindow::showSending()
     }
 }
 
-void MainWindow::showCaption(const std::string& portItem)
+void MainWindow::showCaption(const PortResult<PortSetting>& inUse)
 {
-    m_captionPort = portItem;
-    m_caption = QString::fromLocal8Bit(windowCaption(portItem).c_str());
+    std::string caption = windowCaption(inUse);
+    if (!m_caption.isEmpty() && caption == m_captionPort)
+        return;
+    m_captionPort = std::move(caption);
+    m_caption = QString::fromLocal8Bit(m_captionPort.c_str());
     // Qt shows the mark as "*" only while the program is modified.
     setWindowTitle(m_caption + kModifiedMark);
 }
 
 void MainWindow::followSettings()
 {
-    const PortResult<std::string> portItem = readPortSetting(m_session->settingsFile());
-    const std::string item = portItem ? portItem.value() : "";
-    if (item != m_captionPort)
-        showCaption(item);
+    showCaption(portSettingInUse(m_session->settingsFile()));
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
@@ -349,22 +361,39 @@ void MainWindow::placeControls()
 {
     const NoticeRoom room = m_notice != nullptr ? m_notice->room() : NoticeRoom{};
     for (const auto& [control, widget] : m_placed)
-        widget->setGeometry(geometryOf(*control, size(), room));
+        widget->setGeometry(geometryOf(*control, size(), room, m_zoom->percent()));
     if (m_notice != nullptr)
         m_notice->place();
 }
 
 void MainWindow::changeEvent(QEvent* event)
 {
-    // The buttons' palette is set, so it no longer follows the window's by itself.
-    if (event->type() == QEvent::PaletteChange) {
-        keepSelectionReadable(*this);
-        shareButtonPalette(*this);
-    }
+    if (event->type() == QEvent::PaletteChange)
+        keepColours();
     // Back from another window, which may have chosen another port.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_session != nullptr)
         followSettings();
     QWidget::changeEvent(event);
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    // The window's palette is its own: a change of scheme reaches it only as this.
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        keepColours();
+    return QWidget::event(event);
+}
+
+void MainWindow::keepColours()
+{
+    // The tool keeps its colours, with the scheme's selection colour. The
+    // buttons' palette is set, so it no longer follows the window's by
+    // itself; the plot and the board log, windows of their own, neither.
+    keepToolColours(*this, windowColours());
+    shareButtonPalette(*this);
+    for (QWidget* own : {static_cast<QWidget*>(m_plot), static_cast<QWidget*>(m_boardLog)})
+        if (own != nullptr)
+            keepToolColours(*own);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -396,6 +425,63 @@ void MainWindow::clickCommand(const Command& command)
         m_notice->showNotice(NoticeBar::Level::Warning, fromBytes(*refusal));
     else if (const std::optional<std::string> note = boxReadingNote(command, read))
         m_notice->showNotice(NoticeBar::Level::Information, fromBytes(*note));
+}
+
+void MainWindow::applyZoom(int before)
+{
+    const int zoom = m_zoom->percent();
+    // The notice gives its room back while the window changes size, and takes it again after.
+    const bool noticeShown = m_notice->isShown();
+    const QString noticeText = m_notice->text();
+    const NoticeBar::Level noticeLevel = m_notice->level();
+    m_notice->dismiss();
+    m_notice->setZoom(zoom);
+
+    // The room the user gave the window beyond its smallest size scales with
+    // it, kept at 100 % so that zooming there and back gives the same size: a
+    // window at its smallest stays at its smallest, exactly the design's at
+    // 100 %. One that fills the screen keeps filling it.
+    const QSize smallest = defaultWindowSize(zoom);
+    if (size() != m_zoomedSize) {
+        const QSize extra = (size() - defaultWindowSize(before)).expandedTo(QSize(0, 0));
+        m_designRoom = QSizeF(extra) * Zoom::kNormal / before;
+    }
+    setMinimumSize(smallest);
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        const QSizeF room = m_designRoom * zoom / Zoom::kNormal;
+        resize(smallest + QSize(qRound(room.width()), qRound(room.height())));
+    }
+    m_zoomedSize = size();
+    QFont scaled = font();
+    scaled.setPixelSize(windowFontPixels(zoom));
+    setFont(scaled);
+    m_program->setIconSize(QSize(kMarkPixels, kMarkPixels) * m_zoom->factor());
+    placeControls();
+    showLogo();
+    if (noticeShown)
+        m_notice->showNotice(noticeLevel, noticeText);
+    if (m_plot != nullptr)
+        m_plot->setZoom(zoom);
+    if (m_boardLog != nullptr)
+        m_boardLog->setZoom(zoom);
+}
+
+void MainWindow::showLogo()
+{
+    m_logo->setPixmap(loadLogo(kLogoFile, m_logo->contentsRect().size(), devicePixelRatioF(), m_zoom->factor()));
+}
+
+void MainWindow::showPortReason(const QString& reason, bool failure)
+{
+    // Gone once the port opens, unless another notice took its place meanwhile.
+    if (reason.isEmpty()) {
+        if (m_notice->isShown() && m_notice->text() == m_portNotice)
+            m_notice->dismiss();
+        m_portNotice.clear();
+        return;
+    }
+    m_portNotice = reason;
+    m_notice->showNotice(failure ? NoticeBar::Level::Error : NoticeBar::Level::Information, reason);
 }
 
 void MainWindow::warnOfUndefinedLabels()
@@ -542,8 +628,11 @@ void MainWindow::connectByKey()
 
 void MainWindow::openPlot()
 {
-    if (m_plot == nullptr)
+    if (m_plot == nullptr) {
         m_plot = new PlotWindow(m_session->points(), m_session->recording(), this);
+        m_plot->setZoom(m_zoom->percent());
+        keepToolColours(*m_plot);
+    }
     m_plot->show();
     m_plot->raise();
     m_plot->activateWindow();
@@ -551,8 +640,11 @@ void MainWindow::openPlot()
 
 void MainWindow::openBoardLog()
 {
-    if (m_boardLog == nullptr)
+    if (m_boardLog == nullptr) {
         m_boardLog = new BoardLogWindow(m_session->log(), this);
+        m_boardLog->setZoom(m_zoom->percent());
+        keepToolColours(*m_boardLog);
+    }
     m_boardLog->show();
     m_boardLog->raise();
     m_boardLog->activateWindow();
@@ -567,6 +659,10 @@ void MainWindow::showTerminalMenu(const QPoint& at)
     QMenu* menu = makeTerminalMenu(*m_terminalWidget, choices, *m_actions,
                                    [this](const std::string& device) { choosePort(device); });
     menu->setParent(this, menu->windowFlags());
+    // A popup takes no palette from its window: it is given the window's light one, as the plot is.
+    keepToolColours(*menu);
+    for (QMenu* submenu : menu->findChildren<QMenu*>())
+        keepToolColours(*submenu);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(m_terminalWidget->viewport()->mapToGlobal(at));
 }
@@ -574,17 +670,21 @@ void MainWindow::showTerminalMenu(const QPoint& at)
 void MainWindow::choosePort(const std::string& item)
 {
     const FileResult<void> written = m_session->choosePort(item);
+    // The port held so far is let go where the choice is the port in use
+    // now: the next click into the box, or the next download, opens it.
+    const PortResult<PortSetting> inUse = portSettingInUse(m_session->settingsFile());
+    showCaption(inUse);
     if (!written) {
         const std::filesystem::path shown = std::filesystem::absolute(m_session->settingsFile());
-        reportPortProblem(QStringLiteral("Could not save the port in \"%1\":\n%2\nThe file is unchanged, "
-                                         "and the tool keeps using the port it names.")
-                              .arg(shownFileName(shown.native()),
-                                   fileErrorReason(written.error())));
-        return;
+        const bool usedAllTheSame = inUse && inUse.value().origin == PortOrigin::LastChosen;
+        reportPortProblem(QStringLiteral("Could not save the port in \"%1\":\n%2\n%3")
+                              .arg(shownFileName(shown.native()), fileErrorReason(written.error()),
+                                   usedAllTheSame ? QStringLiteral("The tool uses it here all the same, as the port "
+                                                                   "you chose last, until a Nubric.ini here names "
+                                                                   "another.")
+                                                  : QStringLiteral("The file is unchanged, and the tool keeps "
+                                                                   "using the port it names.")));
     }
-    // The port held so far is let go: the next click into the box, or the
-    // next download, opens the new one.
-    showCaption(item);
 }
 
 void MainWindow::typeOtherPort()

@@ -11,7 +11,9 @@
 #include "files/fileerror.h"
 #include "port/portfacts.h"
 #include "port/portmaker.h"
+#include "port/portsettings.h"
 #include "window/numberboxes.h"
+#include "window/zoom.h"
 
 class QLabel;
 class QLineEdit;
@@ -71,6 +73,8 @@ public:
     PlotWindow* plotWindow() const { return m_plot; }
     // The board log window once it was opened, else null.
     BoardLogWindow* boardLogWindow() const { return m_boardLog; }
+    // How large the window is drawn (Ctrl++, Ctrl+-, Ctrl+0 and the terminal box's menu).
+    Zoom& zoom() { return *m_zoom; }
 
     // The bar at the window's foot for what the user should know now: a
     // number read otherwise than it looks, a label not made, jumps to labels
@@ -86,6 +90,7 @@ public:
     void openProgramNamed(const QString& name);
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Lays the controls out anew: a larger window gives the lists and the terminal more room.
@@ -105,14 +110,25 @@ private:
     void send(Destination destination);
     // Run and EEPROM wait while a program goes out, and say so.
     void showSending();
-    // The caption for the port item, with the place of the modified mark.
-    void showCaption(const std::string& portItem);
+    // The caption naming the port in use, with the place of the modified
+    // mark; the same again changes nothing.
+    void showCaption(const PortResult<PortSetting>& inUse);
     // The caption names the port the settings file names now: a click uses that one.
     void followSettings();
     // Places every control, and the notice, for the window's size and the notice's room.
     void placeControls();
+    // What went wrong with the port, or that the board is back, in the notice
+    // bar until it is closed or the port opens; an empty reason takes it away.
+    void showPortReason(const QString& reason, bool failure);
     // Before a send: the jumps to labels no line defines, by their lines.
     void warnOfUndefinedLabels();
+    // Draws the window, and the plot and board log, at the zoom now, the
+    // window's size scaled from the zoom it had.
+    void applyZoom(int before);
+    // The logo drawn for its box at the zoom now.
+    void showLogo();
+    // The tool's colours in this window and its own windows, again after a change of scheme.
+    void keepColours();
 
     void clickCommand(const Command& command);
     void newProgram();
@@ -162,8 +178,15 @@ private:
     // places them anew from their rows.
     std::vector<std::pair<const Control*, QWidget*>> m_placed;
     QString m_caption;
-    std::string m_captionPort;  // the port item the caption names
+    QString m_portNotice;  // the text of the notice the port's reason shows, if any
+    std::string m_captionPort;  // the caption's text for the port in use
     NoticeBar* m_notice = nullptr;
+    Zoom* m_zoom = nullptr;  // a child
+    // The room the user gave the window beyond its smallest, at 100 %, and
+    // the size the last change of zoom gave it: while it stays so, the room
+    // is the one kept, not one measured again with the rounding of a zoom.
+    QSizeF m_designRoom;
+    QSize m_zoomedSize;
     ReturnPressesButton* m_returnPresses = nullptr;
 
     // After the caption it shows in its questions, so gone before it.

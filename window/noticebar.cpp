@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "window/zoom.h"
+
 namespace nubric {
 
 namespace {
@@ -19,6 +21,20 @@ constexpr int kBorder = 1;
 constexpr int kStripe = 4;
 constexpr int kButtonSize = kIconSize + 6;
 
+// Lines of a long path may break after a slash or an underscore, never
+// inside a name: a device path of the serial folder is wider than the bar.
+QString breakable(const QString& text)
+{
+    QString result;
+    result.reserve(text.size() + 16);
+    for (const QChar c : text) {
+        result += c;
+        if (c == QLatin1Char('/') || c == QLatin1Char('_'))
+            result += QChar(0x200B);
+    }
+    return result;
+}
+
 // To screen readers the bar is an alert, not a piece of static text.
 QAccessibleInterface* alertInterface(const QString& className, QObject* object)
 {
@@ -27,14 +43,17 @@ QAccessibleInterface* alertInterface(const QString& className, QObject* object)
     return nullptr;
 }
 
-// A disc in the level's colour with its sign in white: "i", "!" or a cross.
-QPixmap levelIcon(NoticeBar::Level level, qreal scale)
+// A disc in the level's colour with its sign in white: "i", "!" or a cross,
+// drawn at the zoom in the screen's own pixels.
+QPixmap levelIcon(NoticeBar::Level level, qreal scale, int zoom)
 {
-    QPixmap pixmap(QSize(kIconSize, kIconSize) * scale);
+    const int size = Zoom::scaled(kIconSize, zoom);
+    QPixmap pixmap(QSize(size, size) * scale);
     pixmap.setDevicePixelRatio(scale);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(qreal(size) / kIconSize, qreal(size) / kIconSize);
     painter.setPen(Qt::NoPen);
     painter.setBrush(NoticeBar::accent(level));
     painter.drawEllipse(QRectF(0.5, 0.5, kIconSize - 1, kIconSize - 1));
@@ -86,8 +105,6 @@ NoticeBar::NoticeBar(QWidget& window) : QFrame(&window), m_window(window)
 
     m_icon = new QLabel(this);
     m_icon->setObjectName(QStringLiteral("NoticeIcon"));
-    // As tall as the close button, so that a notice of one line stands level with both.
-    m_icon->setFixedSize(kIconSize, kButtonSize);
     m_icon->setAlignment(Qt::AlignCenter);
     m_icon->setAccessibleName(QStringLiteral("Notice level"));
 
@@ -97,13 +114,11 @@ NoticeBar::NoticeBar(QWidget& window) : QFrame(&window), m_window(window)
     m_label->setWordWrap(true);
     m_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_label->setMinimumHeight(kButtonSize);
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     m_close = new QToolButton(this);
     m_close->setObjectName(QStringLiteral("NoticeClose"));
     m_close->setAutoRaise(true);
-    m_close->setFixedSize(kButtonSize, kButtonSize);
     m_close->setToolTip(QStringLiteral("Close this notice"));
     m_close->setAccessibleName(QStringLiteral("Close notice"));
     m_close->setAccessibleDescription(QStringLiteral("Takes the notice away"));
@@ -117,8 +132,28 @@ NoticeBar::NoticeBar(QWidget& window) : QFrame(&window), m_window(window)
     row->addWidget(m_label, 1);
     row->addWidget(m_close, 0, Qt::AlignTop);
 
-    applyColours();
+    setZoom(kDesignZoom);
     hide();
+}
+
+void NoticeBar::setZoom(int zoom)
+{
+    // A notice shown gives its room back first: the window's own size changes with the zoom.
+    const bool shown = isShown();
+    if (shown)
+        dismiss();
+    m_zoom = zoom;
+    const int button = Zoom::scaled(kButtonSize, zoom);
+    // As tall as the close button, so that a notice of one line stands level with both.
+    m_icon->setFixedSize(Zoom::scaled(kIconSize, zoom), button);
+    m_label->setMinimumHeight(button);
+    m_close->setFixedSize(button, button);
+    m_close->setIconSize(QSize(Zoom::scaled(kIconSize, zoom), Zoom::scaled(kIconSize, zoom)));
+    applyColours();
+    if (shown) {
+        const QString text = m_text;
+        showNotice(m_level, text);
+    }
 }
 
 FixedColours NoticeBar::colours(Level level)
@@ -171,7 +206,7 @@ void NoticeBar::applyColours()
             palette.setColor(group, ink, fixed.ink);
     }
     setPalette(palette);
-    m_icon->setPixmap(levelIcon(m_level, devicePixelRatioF()));
+    m_icon->setPixmap(levelIcon(m_level, devicePixelRatioF(), m_zoom));
     m_close->setIcon(closeIcon(fixed.ink));
 }
 
@@ -189,14 +224,15 @@ void NoticeBar::showNotice(Level level, const QString& text)
     m_level = level;
     m_text = text;
     applyColours();
-    m_label->setText(text);
+    m_label->setText(breakable(text));
     setAccessibleName(levelName(level) + QStringLiteral(": ") + text);
     setAccessibleDescription(QStringLiteral("Notice; close it with the button at its right"));
     // As tall as the text needs at the narrowest the window may be, so that
     // it fits whatever the window's width.
-    const int width = noticeGeometry(defaultWindowSize(), {}, kGap).width();
+    const int gap = Zoom::scaled(kGap, m_zoom);
+    const int width = noticeGeometry(defaultWindowSize(m_zoom), {}, gap, m_zoom).width();
     const int height = layout()->totalHeightForWidth(width);
-    setRoom({height + kGap, isShown() ? m_room.windowGrew
+    setRoom({height + gap, isShown() ? m_room.windowGrew
                                       : !(m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))});
     show();
     raise();
@@ -238,7 +274,7 @@ void NoticeBar::setRoom(NoticeRoom room)
 void NoticeBar::place()
 {
     if (isShown())
-        setGeometry(noticeGeometry(m_window.size(), m_room, kGap));
+        setGeometry(noticeGeometry(m_window.size(), m_room, Zoom::scaled(kGap, m_zoom), m_zoom));
 }
 
 }  // namespace nubric

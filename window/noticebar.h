@@ -42,6 +42,9 @@ public:
 
     // Puts it at its place in the window, below the controls (noticeGeometry).
     void place();
+    // Draws it at the window's zoom (Zoom), in percent; a notice shown takes
+    // the room it needs at the new size.
+    void setZoom(int zoom);
 
     // The colours of a level: black text on a light ground, and the frame and icon colour.
     static FixedColours colours(Level level);
@@ -71,6 +74,7 @@ private:
     QString m_text;
     Level m_level = Level::Information;
     NoticeRoom m_room;
+    int m_zoom = kDesignZoom;
     int m_minimumBefore = 0;  // the window's minimum height before it grew
 };
 

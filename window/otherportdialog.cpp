@@ -13,13 +13,14 @@ void askForOtherPort(QWidget& window, const std::filesystem::path& settingsFile,
                      std::function<void(const std::string& item)> chosen,
                      std::function<void(const QString& reason)> refused)
 {
-    const PortResult<std::string> current = readPortSetting(settingsFile);
+    const PortResult<PortSetting> current = portSettingInUse(settingsFile);
     auto* dialog = new QInputDialog(&window);
     dialog->setObjectName(QStringLiteral("OtherPort"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(QStringLiteral("Port"));
-    dialog->setLabelText(QStringLiteral("Port number (such as 3 or COM3) or device path (such as /dev/ttyUSB0):"));
-    dialog->setTextValue(current ? QString::fromStdString(printableText(current.value())) : QString());
+    dialog->setLabelText(QStringLiteral("Port number (such as 3 or COM3), device path (such as /dev/ttyUSB0)\n"
+                                        "or a board on another computer (such as rfc2217://lab1:2001):"));
+    dialog->setTextValue(current ? QString::fromStdString(printableText(current.value().item)) : QString());
     QObject::connect(dialog, &QInputDialog::textValueSelected, &window,
                      [chosen = std::move(chosen), refused = std::move(refused)](const QString& typed) {
                          const QByteArray bytes = QFile::encodeName(typed);

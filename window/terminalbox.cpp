@@ -1,10 +1,13 @@
 #include "window/terminalbox.h"
 
+#include "link/connection.h"
+
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <iostream>
+#include <utility>
 
 namespace nubric {
 
@@ -50,7 +53,7 @@ QString wrapped(const QString& text)
 
 }  // namespace
 
-TerminalBox::TerminalBox(QPlainTextEdit& widget) : m_widget(widget), m_balloon(new DiagnosisBalloon(widget))
+TerminalBox::TerminalBox(QPlainTextEdit& widget, ReasonShown shown) : m_widget(widget), m_shown(std::move(shown))
 {
     m_watch = QObject::connect(&m_widget, &QPlainTextEdit::textChanged, &m_widget, [this] {
         if (!m_writing && m_edited)
@@ -96,7 +99,9 @@ void TerminalBox::showReason(std::string_view reason)
 {
     const QString tip = QString::fromLocal8Bit(reason.data(), static_cast<qsizetype>(reason.size()));
     m_widget.setToolTip(reason.empty() ? m_restingTip : wrapped(tip));
-    m_balloon->say(tip);
+    if (m_shown)
+        m_shown(tip, m_widget.toPlainText().startsWith(QLatin1String(kComError.data(),
+                                                                       static_cast<qsizetype>(kComError.size()))));
     if (!reason.empty())
         std::cerr << "nubric: " << reason << std::endl;
 }

@@ -5,21 +5,23 @@
 #include <string>
 
 #include "session/textbox.h"
-#include "window/diagnosisballoon.h"
 
 namespace nubric {
 
 // The terminal box Text8 as the session sees it: single-byte text with CR LF
 // line ends, whatever the widget keeps inside. It shows the terminal's text
-// and tells what the user does to it. The reason beside "COM ERROR" is shown
-// in a balloon above the box until the next click, becomes the box's tooltip,
-// its lines broken at blanks, and goes to standard error as it is.
+// and tells what the user does to it. The reason beside "COM ERROR" becomes
+// the box's tooltip, its lines broken at blanks, goes to standard error as it
+// is, and to whoever shows it where the user looks.
 class TerminalBox final : public TextBox {
 public:
     // Hears the whole text after each change the user makes (typing, paste, delete).
     using EditListener = std::function<void(std::string text)>;
+    // How a reason is shown: its text (empty once there is none any more),
+    // and whether it tells of a failure ("COM ERROR" in the box) or of good news.
+    using ReasonShown = std::function<void(const QString& reason, bool failure)>;
 
-    explicit TerminalBox(QPlainTextEdit& widget);
+    explicit TerminalBox(QPlainTextEdit& widget, ReasonShown shown = {});
     ~TerminalBox() override;
     TerminalBox(const TerminalBox&) = delete;
     TerminalBox& operator=(const TerminalBox&) = delete;
@@ -42,7 +44,7 @@ private:
     // The box writes what it was given: no change of the user's.
     bool m_writing = false;
     QString m_restingTip;
-    DiagnosisBalloon* m_balloon;  // owned by the box's parent
+    ReasonShown m_shown;
 };
 
 }  // namespace nubric

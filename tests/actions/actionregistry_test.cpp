@@ -132,7 +132,10 @@ TEST_F(ActionRegistryTest, AMenuTakesTheEntriesOfItsRowsInTableOrder)
     QStringList entries;
     for (const QAction* entry : menu.actions())
         entries << entry->objectName();
-    EXPECT_EQ(entries, (QStringList{"PlotAction", "BoardLogAction", QString()}));
+    // The zoom's entries are a group of their own, set apart by a line.
+    EXPECT_EQ(entries, (QStringList{"PlotAction", "BoardLogAction", QString(), "ZoomInAction", "ZoomOutAction",
+                                    "NormalSizeAction", QString()}));
+    EXPECT_TRUE(menu.actions()[2]->isSeparator());
     EXPECT_EQ(menu.actions().front(), &m_actions->action(ActionId::OpenPlot));
     EXPECT_EQ(menu.actions().front()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
 }

@@ -62,14 +62,20 @@ TEST_F(BoardPortsTest, WhatNamesNoBoardIsSaidPlainly)
     const Case cases[] = {
         {"both", {{"/dev/ttyUSB0"}, true, ""}, ExitCode::Usage, "give --port or --all, not both"},
         {"no port", {{"/dev/ttyUSB0", "COM0"}, false, ""}, ExitCode::Usage,
-         "--port COM0 names no port: give a port number such as 3 or a device path such as /dev/ttyUSB0"},
+         "--port COM0 names no port: give a port number such as 3, a device path such as /dev/ttyUSB0 or a network "
+         "port such as rfc2217://lab1:2001"},
         {"a device name without its folder", {{"ttyUSB0"}, false, ""}, ExitCode::Usage,
          "--port ttyUSB0 names no port: a device path starts with /dev/, as /dev/ttyUSB0 does"},
         {"the same in the environment", {{}, false, "ttyACM1"}, ExitCode::Usage,
          "NUBRIC_PORT=ttyACM1 names no port: a device path starts with /dev/, as /dev/ttyACM1 does"},
         {"a control character, escaped", {{"/dev/tty\x1b[2J"}, false, ""}, ExitCode::Usage,
-         "--port /dev/tty\\x1B[2J names no port: give a port number such as 3 or a device path such as "
+         "--port /dev/tty\\x1B[2J names no port: give a port number such as 3, a device path such as "
          "/dev/ttyUSB0"},
+        {"a network port without its port number", {{"socket://lab1"}, false, ""}, ExitCode::Usage,
+         "--port socket://lab1 names no port: it has no port number after the host: write it as "
+         "socket://lab1:2001"},
+        {"one server's port under both protocols", {{"rfc2217://lab1:2001", "SOCKET://lab1:2001"}, false, ""},
+         ExitCode::Usage, "--port SOCKET://lab1:2001: that port is given twice"},
         {"one port twice", {{"1", "/dev/ttyS0"}, false, ""}, ExitCode::Usage,
          "--port /dev/ttyS0: that port is given twice"},
         {"one port under two names", {{"/dev/ttyS0", byId.string()}, false, ""}, ExitCode::Usage,

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <termios.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -213,9 +214,18 @@ protected:
         return finished;
     }
 
+    // The user's own settings of every program the tests start: a folder of
+    // the test run's, never the user's.
+    static const std::filesystem::path& userSettings()
+    {
+        static const test::TempDir folder;
+        return folder.path();
+    }
+
     static QProcessEnvironment headless()
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(userSettings().string()));
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -462,7 +472,14 @@ TEST_F(CommandTest, BadUsageAndUnreadableFilesEndWith2)
         {{QStringLiteral("terminal"), QStringLiteral("--port"), port, QStringLiteral("--port"), port},
          "terminal: give one --port"},
         {{QStringLiteral("list"), QStringLiteral("lesson3"), QStringLiteral("--port"), port}, "Unknown option 'port'"},
-        {{QStringLiteral("send"), QStringLiteral("lesson3")}, "unknown subcommand \"send\""},
+        {{QStringLiteral("ports"), QStringLiteral("--names"), QStringLiteral("--json")},
+         "ports: give --json or --names, not both"},
+        {{QStringLiteral("send"), QStringLiteral("lesson3")}, "unknown subcommand \"send\" (nubric --help"},
+        {{QStringLiteral("rn"), QStringLiteral("lesson3")}, "unknown subcommand \"rn\": did you mean run?"},
+        // Neither the command line's nor the window's: never a window nobody asked for.
+        {{QStringLiteral("-V")}, "unknown option \"-V\""},
+        {{QStringLiteral("-x")}, "unknown option \"-x\""},
+        {{QStringLiteral("lesson3.nubr"), QStringLiteral("--verbose")}, "unknown option \"--verbose\""},
         {{QStringLiteral("help"), QStringLiteral("send")}, "help takes one subcommand"},
         {{QStringLiteral("sim")}, "sim: give one FILE"},
         {{QStringLiteral("sim"), QStringLiteral("missing")}, "could not open \"missing.nubr\""},
@@ -490,7 +507,11 @@ TEST_F(CommandTest, BadUsageAndUnreadableFilesEndWith2)
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const Finished finished = run(c.arguments);
         EXPECT_EQ(finished.exitCode, 2);
-        EXPECT_EQ(finished.out, "");
+        // Asked for JSON, a script reads the error as JSON as well.
+        if (c.arguments.contains(QStringLiteral("--json")))
+            EXPECT_NE(finished.out.find("\"error\": \"usage\""), std::string::npos) << finished.out;
+        else
+            EXPECT_EQ(finished.out, "");
         EXPECT_TRUE(finished.err.starts_with("nubric: ")) << finished.err;
         EXPECT_NE(finished.err.find(c.said), std::string::npos) << finished.err;
     }
@@ -574,53 +595,15 @@ TEST_F(CommandTest, ListAndPortsWriteJsonWithTheirFields)
         for (const char* field : {"vid", "pid"})
             EXPECT_TRUE(fields.value(field).isNull() || fields.value(field).toString().size() == 4) << field;
     }
-}
 
-TEST_F(CommandTest, TerminalShowsTheBoardsNumbersAndAnswersTypedLines)
-{
-    enum class End { Input, Interrupt, BoardVanishes };
-    for (const End end : {End::Input, End::Interrupt, End::BoardVanishes}) {
-        SCOPED_TRACE(static_cast<int>(end));
-        PseudoTerminal board;
-        QStringList arguments{QStringLiteral("terminal"), QStringLiteral("--port"),
-                              QString::fromStdString(board.slavePath())};
-        // Ends as it always did, rather than waiting for the board to come back.
-        if (end == End::BoardVanishes)
-            arguments << QStringLiteral("--no-reconnect");
-        auto process = start(arguments);
-        type(*process, "0x1F\n");
-        EXPECT_EQ(board.read(4, 10s), " 31\r");  // the answer; the port is open
-        board.write("123\r");
-        std::string shown;
-        while (shown.size() < 4 && process->waitForReadyRead(10000))
-            shown += process->readAllStandardOutput().toStdString();
-        EXPECT_EQ(shown, "123\n");
-        type(*process, "5\r\n");  // a line from another system, with its CR
-        EXPECT_EQ(board.read(3, 10s), " 5\r");
-
-        switch (end) {
-        case End::Input:
-            process->closeWriteChannel();
-            break;
-        case End::Interrupt:
-            sendSignal(*process, SIGINT);
-            break;
-        case End::BoardVanishes:
-            board.closeMaster();
-            // With its input still open: the loss alone ends it.
-            EXPECT_TRUE(process->waitForFinished(kFinishMilliseconds));
-            break;
-        }
-        const Finished finished = finish(*process);
-        if (end == End::BoardVanishes) {
-            EXPECT_EQ(finished.exitCode, 1);
-            EXPECT_NE(finished.err.find(": COM ERROR: device disconnected: " + board.slavePath()), std::string::npos)
-                << finished.err;
-        } else {
-            EXPECT_EQ(finished.exitCode, 0) << finished.err;
-            EXPECT_EQ(finished.err, "");
-        }
-    }
+    // The same ports, one path a line, for scripts and completions.
+    const Finished names = run({QStringLiteral("ports"), QStringLiteral("--names")});
+    ASSERT_EQ(names.exitCode, 0) << names.err;
+    std::string devices;
+    for (const QJsonValue& port : present.array())
+        devices += port.toObject().value("device").toString().toStdString() + "\n";
+    EXPECT_EQ(names.out, devices);
+    EXPECT_EQ(names.err, "");
 }
 
 // What the program wrote on the channel, gathered into seen, until it holds text.
@@ -634,6 +617,93 @@ bool waitForText(QProcess& process, QProcess::ProcessChannel channel, std::strin
         if (!process.waitForReadyRead(10000))
             return false;
     }
+}
+
+TEST_F(CommandTest, TerminalShowsTheBoardsNumbersAndAnswersTypedLines)
+{
+    // How it is ended: a signal as a send ends by it, the input from a pipe
+    // ending (it goes on showing the board), or the board vanishing.
+    enum class End { Interrupt, Terminate, InputEnds, BoardVanishes };
+    for (const End end : {End::Interrupt, End::Terminate, End::InputEnds, End::BoardVanishes}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        PseudoTerminal board;
+        QStringList arguments{QStringLiteral("terminal"), QStringLiteral("--port"),
+                              QString::fromStdString(board.slavePath())};
+        // Ends as it always did, rather than waiting for the board to come back.
+        if (end == End::BoardVanishes)
+            arguments << QStringLiteral("--no-reconnect");
+        auto process = start(arguments);
+        type(*process, "0x1F\n");
+        EXPECT_EQ(board.read(4, 10s), " 31\r");  // the answer; the port is open
+        board.write("123\r");
+        std::string shown;
+        ASSERT_TRUE(waitForText(*process, QProcess::StandardOutput, shown, "123\n"));
+        type(*process, "5\r\n");  // a line from another system, with its CR
+        EXPECT_EQ(board.read(3, 10s), " 5\r");
+
+        switch (end) {
+        case End::Interrupt:
+            sendSignal(*process, SIGINT);
+            break;
+        case End::Terminate:
+            sendSignal(*process, SIGTERM);
+            break;
+        case End::InputEnds:
+            process->closeWriteChannel();
+            board.write("77\r");
+            ASSERT_TRUE(waitForText(*process, QProcess::StandardOutput, shown, "77\n")) << "still shown";
+            EXPECT_EQ(process->state(), QProcess::Running);
+            sendSignal(*process, SIGTERM);
+            break;
+        case End::BoardVanishes:
+            board.closeMaster();
+            // With its input still open: the loss alone ends it.
+            EXPECT_TRUE(process->waitForFinished(kFinishMilliseconds));
+            break;
+        }
+        const Finished finished = finish(*process);
+        if (end == End::BoardVanishes) {
+            EXPECT_EQ(finished.exitCode, 1);
+            EXPECT_NE(finished.err.find(": COM ERROR: device disconnected: " + board.slavePath()), std::string::npos)
+                << finished.err;
+            continue;
+        }
+        // Ended by the signal, as the shell expects: 130 or 143.
+        EXPECT_EQ(finished.signal, end == End::Interrupt ? SIGINT : SIGTERM) << finished.err;
+        EXPECT_EQ(finished.err, "");
+        EXPECT_EQ(board.readAll(), "") << "nothing more was sent";
+        EXPECT_FALSE(std::filesystem::exists(deviceLockFile(board.slavePath()))) << "the port was closed";
+    }
+}
+
+// Typed at a terminal, the end of input (Ctrl+D) ends it with 0, as it always did.
+TEST_F(CommandTest, TerminalEndsWithCtrlDTypedAtATerminal)
+{
+    PseudoTerminal board;
+    PseudoTerminal keyboard;
+    // A terminal as a shell leaves it: lines, and Ctrl+D at a line's start ends the input.
+    const int typed = ::open(keyboard.slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(typed, 0);
+    termios modes{};
+    ASSERT_EQ(::tcgetattr(typed, &modes), 0);
+    modes.c_lflag |= ICANON;
+    modes.c_cc[VEOF] = 4;
+    ASSERT_EQ(::tcsetattr(typed, TCSANOW, &modes), 0);
+    ::close(typed);
+
+    QProcess process;
+    process.setProgram(QStringLiteral(NUBRIC_PROGRAM));
+    process.setArguments({QStringLiteral("terminal"), QStringLiteral("-p"), QString::fromStdString(board.slavePath())});
+    process.setProcessEnvironment(headless());
+    process.setStandardInputFile(QString::fromStdString(keyboard.slavePath()));
+    process.start();
+    ASSERT_TRUE(process.waitForStarted());
+    keyboard.write("5\n");
+    EXPECT_EQ(board.read(3, 10s), " 5\r");
+    keyboard.write("\x04");
+    EXPECT_TRUE(process.waitForFinished(kFinishMilliseconds));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
 }
 
 TEST_F(CommandTest, TerminalWaitsForTheBoardToComeBackAtItsPathAndGoesOnAsBefore)
@@ -675,7 +745,7 @@ TEST_F(CommandTest, TerminalWaitsForTheBoardToComeBackAtItsPathAndGoesOnAsBefore
 
     sendSignal(*process, SIGINT);
     const Finished finished = finish(*process);
-    EXPECT_EQ(finished.exitCode, 0);
+    EXPECT_EQ(finished.signal, SIGINT);
     EXPECT_EQ(err + finished.err, gone + refused + back);
 }
 
@@ -719,7 +789,7 @@ TEST_F(CommandTest, TerminalTimestampsEachNumberWithADotInEveryLanguage)
     board.write("1234567\r");
     ASSERT_TRUE(waitForText(*process, QProcess::StandardOutput, out, " 1234567\n"));
     sendSignal(*process, SIGINT);
-    EXPECT_EQ(finish(*process).exitCode, 0);
+    EXPECT_EQ(finish(*process).signal, SIGINT);
 
     const std::vector<std::string> lines = linesOf(out);
     ASSERT_EQ(lines.size(), 2u) << out;
@@ -751,8 +821,9 @@ TEST_F(CommandTest, TerminalRecordsEachNumberToACsvFileAsThePlotDoes)
     board.write("5\r17\r");
     std::string out;
     ASSERT_TRUE(waitForText(*process, QProcess::StandardOutput, out, "17\n"));
+    // Ended by Ctrl+C as every terminal is, the file whole all the same.
     sendSignal(*process, SIGINT);
-    EXPECT_EQ(finish(*process).exitCode, 0);
+    EXPECT_EQ(finish(*process).signal, SIGINT);
     EXPECT_EQ(out, "5\n17\n");
     const std::vector<std::string> lines = linesOf(readWholeFile(csv).value());
     ASSERT_EQ(lines.size(), 3u);
@@ -790,7 +861,8 @@ TEST_F(CommandTest, HeadlessItNeverLoadsTheWindowLibraries)
     EXPECT_NE(mapped.find("libQt6SerialPort"), std::string::npos);
     EXPECT_EQ(mapped.find("libQt6Gui"), std::string::npos);
     EXPECT_EQ(mapped.find("libQt6Widgets"), std::string::npos);
-    EXPECT_EQ(finish(*process).exitCode, 0);
+    sendSignal(*process, SIGTERM);
+    EXPECT_EQ(finish(*process).signal, SIGTERM);
 }
 
 // Whether the program opened its window: its module and the widgets are
@@ -993,6 +1065,9 @@ TEST_F(CommandTest, HelpAndVersion)
         // Where the port comes from, with the short option and the environment.
         const bool takesPort = subcommand != "list" && subcommand != "ports" && subcommand != "sim";
         EXPECT_EQ(own.out.find("-p, --port <P>") != std::string::npos, takesPort);
+        // What P may be, beside the option itself.
+        EXPECT_EQ(own.out.find("The board's port P: a port number n, COMn or a device path") != std::string::npos,
+                  takesPort);
         EXPECT_EQ(own.out.find("NUBRIC_PORT") != std::string::npos, takesPort);
     }
 }
@@ -1113,7 +1188,8 @@ TEST_F(CommandTest, OneBoardUnderTwoNamesIsHeldUnderBoth)
         EXPECT_NE(sent.out.find("nubric (process " + std::to_string(terminal->processId()) + ")"), std::string::npos)
             << sent.out;
         EXPECT_EQ(board.readAll(), "");
-        EXPECT_EQ(finish(*terminal).exitCode, 0);
+        sendSignal(*terminal, SIGTERM);
+        EXPECT_EQ(finish(*terminal).signal, SIGTERM);
     }
 }
 
@@ -1226,7 +1302,7 @@ TEST_F(CommandTest, AProgramFromStandardInput)
     EXPECT_TRUE(far.err.starts_with("nubric: standard input: line 257: address beyond 255")) << far.err;
 }
 
-TEST_F(CommandTest, ThePortFromTheShortOptionTheEnvironmentOrTheSettingsFile)
+TEST_F(CommandTest, ThePortFromTheShortOptionTheEnvironmentTheSettingsFileOrTheOneChosenLast)
 {
     const std::string expected = windowStream(Destination::Run, program);
     PseudoTerminal fromSettings;
@@ -1254,6 +1330,22 @@ TEST_F(CommandTest, ThePortFromTheShortOptionTheEnvironmentOrTheSettingsFile)
     EXPECT_EQ(wrong.err, "nubric: NUBRIC_PORT=ttyUSB0 names no port: a device path starts with /dev/, as "
                          "/dev/ttyUSB0 does\n");
     EXPECT_EQ(fromSettings.readAll(), "");
+
+    // A folder without a settings file: the port this user chose last in the
+    // window's port menu, as the window uses it; a settings file still wins.
+    PseudoTerminal chosenLast;
+    const std::filesystem::path kept = userSettings() / "nubric" / "nubric.conf";
+    std::filesystem::create_directories(kept.parent_path());
+    std::ofstream(kept) << "[port]\nlastChosen=" << chosenLast.slavePath() << "\n";
+    EXPECT_EQ(run({QStringLiteral("run"), QStringLiteral("lesson3")}).exitCode, 0);
+    EXPECT_EQ(fromSettings.readAll(), expected);
+    EXPECT_EQ(chosenLast.readAll(), "");
+    std::filesystem::remove(folder.path() / "Nubric.ini");
+    const Finished last = run({QStringLiteral("run"), QStringLiteral("lesson3")});
+    EXPECT_EQ(last.exitCode, 0) << last.err;
+    EXPECT_EQ(chosenLast.readAll(), expected);
+    std::filesystem::remove(kept);
+    EXPECT_EQ(run({QStringLiteral("run"), QStringLiteral("lesson3")}).exitCode, 2);
 }
 
 TEST_F(CommandTest, RunWritesOneJsonArrayInTheOrderGivenOnceAllAreDone)

@@ -3,6 +3,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QJsonArray>
@@ -12,11 +13,13 @@
 #include <gtest/gtest.h>
 
 #include "cli/commandline.h"
+#include "cli/nearestword.h"
 #include "cli/listcommand.h"
 #include "cli/portscommand.h"
 #include "cli/sendcommand.h"
 #include "cli/simcommand.h"
 #include "cli/terminalcommand.h"
+#include "cli/windowarguments.h"
 #include "common/boardnumbertext.h"
 #include "support/editing.h"
 #include "support/portinfos.h"
@@ -92,6 +95,11 @@ TEST(PortsFormat, ColumnsAndJsonOfEveryField)
     // What the system does not know is null, never "".
     for (const char* field : {"description", "manufacturer", "serialNumber", "vid", "pid"})
         EXPECT_TRUE(builtin.value(field).isNull()) << field;
+
+    // Paths as they are, one a line; one that no line can hold is left out.
+    const std::vector<PortInfo> named{adapter, portInfo("/dev/serial/by-id/usb-My Board \"2\"-if00"),
+                                      portInfo("/dev/odd\nname"), portInfo("/dev/ttyS0")};
+    EXPECT_EQ(portNamesText(named), "/dev/ttyUSB0\n/dev/serial/by-id/usb-My Board \"2\"-if00\n/dev/ttyS0\n");
 }
 
 TEST(ResultLines, OneLinePerBoardWhateverTheDiagnosisHolds)
@@ -115,28 +123,62 @@ TEST(BoardNumbers, ShownAsWholeNumbersWhateverTheirSize)
 
 TEST(CommandLine, TheWindowOpensWithoutArgumentsOrWithItsOwnOptionsOnly)
 {
+    using Start = ArgumentsVerdict::Start;
+    const std::vector<std::string_view> own{"run", "help", "--help", "-h", "--version", "-v"};
     struct Case {
         std::vector<const char*> arguments;
-        bool window;
+        Start start;
+        const char* problem = "";
     };
     const std::vector<Case> cases{
-        {{"nubric"}, true},
-        {{"nubric", "-style", "fusion"}, true},
-        {{"nubric", "-platform", "offscreen"}, true},
-        {{"nubric", "run", "x"}, false},
-        {{"nubric", "--help"}, false},
-        {{"nubric", "-h"}, false},
-        {{"nubric", "-v"}, false},
-        {{"nubric", "--prot"}, false},
-        {{"nubric", "-"}, false},
+        {{"nubric"}, Start::Window},
+        {{"nubric", "-style", "fusion"}, Start::Window},
+        {{"nubric", "-style=fusion", "-reverse"}, Start::Window},
+        {{"nubric", "-platform", "offscreen"}, Start::Window},
+        {{"nubric", "blink.nubr", "-platform", "offscreen"}, Start::Window},
+        {{"nubric", "-platform", "offscreen", "blink"}, Start::Window},
+        {{"nubric", "run", "x"}, Start::CommandLine},
+        {{"nubric", "--help"}, Start::CommandLine},
+        {{"nubric", "-h"}, Start::CommandLine},
+        {{"nubric", "-v"}, Start::CommandLine},
+        {{"nubric", "-"}, Start::CommandLine},
+        {{"nubric", "rn"}, Start::CommandLine},
+        {{"nubric", "-V"}, Start::Refused, "unknown option \"-V\""},
+        {{"nubric", "-x"}, Start::Refused, "unknown option \"-x\""},
+        {{"nubric", "-stylee", "fusion"}, Start::Refused, "unknown option \"-stylee\""},
+        {{"nubric", "--prot"}, Start::Refused, "unknown option \"--prot\""},
+        {{"nubric", "--verison"}, Start::Refused, "unknown option \"--verison\"; did you mean --version?"},
+        {{"nubric", "blink.nubr", "-x"}, Start::Refused, "unknown option \"-x\""},
+        {{"nubric", "-style"}, Start::Refused, "the option -style needs a value"},
+        {{"nubric", "a.nubr", "b.nubr"}, Start::Refused, "the window opens one program: \"b.nubr\" is one too many"},
     };
     for (const Case& c : cases) {
-        std::vector<char*> argv;
-        for (const char* argument : c.arguments)
-            argv.push_back(const_cast<char*>(argument));
-        argv.push_back(nullptr);
-        EXPECT_EQ(wantsWindow(static_cast<int>(c.arguments.size()), argv.data()), c.window) << c.arguments.back();
+        SCOPED_TRACE(c.arguments.back());
+        const ArgumentsVerdict verdict = readArguments(c.arguments, own);
+        EXPECT_EQ(verdict.start, c.start);
+        EXPECT_EQ(verdict.problem, c.problem);
     }
+    // The program's own words are the command line's.
+    std::vector<char*> argv{const_cast<char*>("nubric"), const_cast<char*>("-V"), nullptr};
+    EXPECT_FALSE(wantsWindow(2, argv.data()));
+    argv[1] = const_cast<char*>("-style");
+    EXPECT_FALSE(wantsWindow(2, argv.data()));
+}
+
+TEST(CommandLine, AMistypedWordIsGuessedOnlyWhenANearOneExists)
+{
+    const std::vector<std::string_view> known{"run", "eeprom", "list", "ports", "terminal", "sim", "help"};
+    struct Case {
+        std::string_view typed;
+        std::optional<std::string_view> meant;
+    };
+    const Case cases[] = {
+        {"rn", "run"},        {"lsit", "list"},   {"eprom", "eeprom"}, {"termnial", "terminal"},
+        {"prots", "ports"},   {"smi", "sim"},     {"send", std::nullopt}, {"x", std::nullopt},
+        {"", std::nullopt},   {"blink", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nearestWord(c.typed, known), c.meant) << c.typed;
 }
 
 TEST(SimByte, TakesWhatTheNumberBoxesTakeAndNothingThatWouldWrap)

@@ -135,25 +135,54 @@ TEST(BoardReturn, ListsTheDevicesOnlyAfterOneCameOrWent)
 
 TEST(BoardReturn, APortWithoutUsbFactsIsBackOnlyAsANewDevice)
 {
-    // A link to a pseudo-terminal: the number the board had is another
-    // program's once it went, whether seen going or not.
+    // A link the user named to a pseudo-terminal, as a board stand-in makes it.
     const std::string link = "/home/u/board";
-    FedPortPresence presence;
-    presence.present = {{link, "/dev/pts/4", {}, {}, {}, {}}};
-    BoardReturn watch(presence);
-    watch.chose(link);
-    watch.lost();
-    EXPECT_EQ(watch.look(), std::nullopt);
-    presence.present.clear();
-    EXPECT_EQ(watch.look(), std::nullopt);
-    presence.present = {{link, "/dev/pts/4", {}, {}, {}, {}}};
-    EXPECT_EQ(watch.look(), std::nullopt);
-    // The link leads to the board's new pseudo-terminal.
-    presence.present = {{link, "/dev/pts/7", {}, {}, {}, {}}};
-    EXPECT_EQ(watch.look(), link);
-    watch.reopened(link);
-    watch.lost();
-    EXPECT_EQ(watch.look(), std::nullopt) << "its old number is the one lost now";
+    const PortIdentity first{link, "/dev/pts/4", {}, {}, {}, {}};
+    struct Case {
+        const char* name;
+        bool linkRemoved;            // while gone: the link removed, or left leading nowhere
+        std::string deviceAfter;     // where the link leads once it is there again
+        bool back;
+    };
+    const Case cases[] = {
+        {"made anew, the kernel giving the same number", true, "/dev/pts/4", true},
+        {"made anew to another number", true, "/dev/pts/7", true},
+        // The number the board had is another program's once it went.
+        {"left leading nowhere, the number given to another program", false, "/dev/pts/4", false},
+        {"left leading nowhere, then to another number", false, "/dev/pts/7", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FedPortPresence presence;
+        presence.present = {first};
+        BoardReturn watch(presence);
+        watch.chose(link);
+        watch.lost();
+        EXPECT_EQ(watch.look(), std::nullopt) << "still there right after the loss: what was lost";
+        presence.present.clear();
+        if (!c.linkRemoved)
+            presence.leadingNowhere = {link};
+        EXPECT_EQ(watch.look(), std::nullopt);
+        presence.leadingNowhere.clear();
+        presence.present = {{link, c.deviceAfter, {}, {}, {}, {}}};
+        EXPECT_EQ(watch.look(), c.back ? std::optional<std::string>(link) : std::nullopt);
+        if (!c.back)
+            continue;
+        watch.reopened(link);
+        watch.lost();
+        EXPECT_EQ(watch.look(), std::nullopt) << "its number now is the one lost";
+    }
+
+    // A bare pseudo-terminal the user named: its number, gone and there again, is someone else's.
+    FedPortPresence bare;
+    bare.present = {plain("/dev/pts/4")};
+    BoardReturn pts(bare);
+    pts.chose("/dev/pts/4");
+    pts.lost();
+    bare.present.clear();
+    EXPECT_EQ(pts.look(), std::nullopt);
+    bare.present = {plain("/dev/pts/4")};
+    EXPECT_EQ(pts.look(), std::nullopt);
 
     // Another device without USB facts: still there right after the loss is
     // what was lost; gone and there again, it came back.
@@ -254,9 +283,15 @@ TEST(SystemPortPresence, APseudoTerminalIsThereUnderItsLinkAndGoneWithIt)
     EXPECT_EQ(there->device, board.slavePath());
     EXPECT_FALSE(there->isUsb());
     EXPECT_FALSE(presence.exists(folder.path().string())) << "a folder is no device";
+    EXPECT_TRUE(presence.named(link.string()));
     fs::remove(link);
     EXPECT_FALSE(presence.exists(link.string()));
+    EXPECT_FALSE(presence.named(link.string())) << "removed";
     EXPECT_EQ(presence.identify(link.string()), std::nullopt);
+    // A link left leading nowhere is no device, but it is there.
+    fs::create_symlink(folder.path() / "gone", link);
+    EXPECT_FALSE(presence.exists(link.string()));
+    EXPECT_TRUE(presence.named(link.string()));
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs a built tree into a scratch folder as `cmake --install` does and
-# checks what desktops read of it: the desktop entry opens a program file
-# (%f) of the program type; the type's shared-mime-info file gives every
-# "*.nubr" that type and has an icon; the software-centre entry passes
-# appstreamcli's pedantic check with nothing to say, carries this version and
-# names the desktop entry and the type; and the installed tree as a whole
-# passes appstreamcli's check of installed files.
+# checks what desktops read of it: the desktop entry is named by the id of
+# the software-centre entry and opens a program file (%f) of the program
+# type; the type's shared-mime-info file gives every "*.nubr" that type and
+# has an icon; both icons are there as a picture and as PNG at every size of
+# the icon theme; the software-centre entry passes appstreamcli's pedantic
+# check with nothing to say, carries this version, names the desktop entry,
+# the type, where to report a fault and where the source is; and the
+# installed tree as a whole passes appstreamcli's check of installed files.
 #
 #   check_desktop_files.sh <cmake> <build-tree> <project-version>
 #
@@ -36,7 +38,15 @@ fail() {
   failures=$((failures + 1))
 }
 
-desktop=$share/applications/nubric.desktop
+# One id: the software-centre entry's, the desktop entry's name, and what the window tells the desktop.
+metainfo_files=("$share"/metainfo/*.metainfo.xml)
+[ ${#metainfo_files[@]} -eq 1 ] || fail "not one software-centre entry: ${metainfo_files[*]}"
+metainfo=${metainfo_files[0]}
+id=$(sed -n 's:^ *<id>\(.*\)</id>$:\1:p' "$metainfo")
+[ "$metainfo" = "$share/metainfo/$id.metainfo.xml" ] || fail "$metainfo is not named by its id $id"
+desktop_files=("$share"/applications/*.desktop)
+desktop=$share/applications/$id.desktop
+[ "${desktop_files[*]}" = "$desktop" ] || fail "the desktop entry is not $id.desktop alone: ${desktop_files[*]}"
 desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
 grep -qx 'Exec=nubric %f' "$desktop" || fail "the desktop entry does not hand the program a file: $(grep '^Exec=' "$desktop")"
 grep -Eqx "MimeType=([^;]+;)*${type//\//\\/};([^;]+;)*" "$desktop" || fail "the desktop entry does not name $type"
@@ -50,17 +60,31 @@ if update-mime-database "$mime" >"$scratch/mime.log" 2>&1; then
 else
   fail "update-mime-database: $(cat "$scratch/mime.log")"
 fi
-[ -f "$share/icons/hicolor/scalable/mimetypes/${type//\//-}.svg" ] || fail "no icon for $type"
+# Each icon as its picture and, for those that take no picture, as PNG at each size.
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+for drawn in "apps/$icon" "mimetypes/${type//\//-}"; do
+  [ -f "$share/icons/hicolor/scalable/$drawn.svg" ] || fail "no icon $drawn.svg"
+  for size in 16 22 24 32 48 64 128 256; do
+    png=$share/icons/hicolor/${size}x${size}/$drawn.png
+    file "$png" | grep -q "PNG image data, $size x $size," || fail "no $size x $size icon $png: $(file "$png")"
+  done
+done
 
-metainfo=$share/metainfo/org.nubric.nubric.metainfo.xml
 if [ -f "$metainfo" ]; then
-  # Passing is not enough: not even a pedantic remark.
+  # Passing is not enough: not even a pedantic remark. AppStream before 1.0
+  # (Debian 12's) does not know the developer tag that replaced developer_name yet.
   said=$(appstreamcli validate --pedantic --no-net --no-color "$metainfo" 2>&1) || fail "appstreamcli validate: $said"
-  grep -Eq '^[EWIP]: ' <<<"$said" && fail "appstreamcli validate --pedantic: $said"
+  grep -E '^[EWIP]: ' <<<"$said" | grep -Ev '^I: [^ ]+: unknown-tag developer$' | grep -q . \
+    && fail "appstreamcli validate --pedantic: $said"
+  grep -q '<developer_name>' "$metainfo" && fail "the software-centre entry names its developer the deprecated way"
+  grep -Eq '<developer id="[^"]+">' "$metainfo" || fail "the software-centre entry names no developer"
+  for kind in homepage bugtracker vcs-browser; do
+    grep -Eq "<url type=\"$kind\">https?://[^<]+</url>" "$metainfo" || fail "the software-centre entry has no $kind"
+  done
   grep -q "<release version=\"$version\" date=\"[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]\"/>" "$metainfo" \
     || fail "the software-centre entry has no release $version"
-  grep -q '<launchable type="desktop-id">nubric.desktop</launchable>' "$metainfo" \
-    || fail "the software-centre entry does not name nubric.desktop"
+  grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" \
+    || fail "the software-centre entry does not name $id.desktop"
   grep -q "<mediatype>$type</mediatype>" "$metainfo" || fail "the software-centre entry does not name $type"
 else
   fail "no $metainfo"
@@ -68,4 +92,4 @@ fi
 said=$(appstreamcli validate-tree --pedantic --no-net --no-color "$root" 2>&1) || fail "appstreamcli validate-tree: $said"
 
 [ "$failures" -eq 0 ] || exit 1
-echo "desktop entry, program file type, its icon and the software-centre entry installed and valid"
+echo "desktop entry $id.desktop, program file type, icons as pictures and PNG and the software-centre entry installed and valid"

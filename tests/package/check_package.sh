@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Makes the Debian package from a built tree into a scratch folder and checks,
-# without installing it, that it holds the program, the window module,
-# desktop entry, icons, program file type, software-centre entry, licence,
-# copyright, changelog, manual page and shell completions, that it depends
-# on the Qt libraries the program and the module link, that it has no
-# maintainer scripts, that lintian finds no error and no warning the package
-# does not override, and that the program as unpacked finds its module and
-# opens the window (offscreen), while it links no window library.
+# Makes the Debian packages from a built tree into a scratch folder and checks,
+# without installing them:
+# - nubric-cli holds the program, its manual page and shell completions, and
+#   depends on Qt Core and Qt Serial Port but on no window library;
+# - nubric holds the window module, desktop entry, icons, program file type
+#   and software-centre entry, depends on the window's Qt libraries and on
+#   nubric-cli of its own version;
+# - each carries its copyright and changelog and no second licence text, has
+#   no maintainer scripts, and satisfies lintian: no error and no warning it
+#   does not override;
+# - nothing installed has a library search path of its own (RUNPATH);
+# - the program of nubric-cli alone runs its subcommands and maps no window
+#   library, and with nubric beside it opens the window (offscreen) from the module.
 #
 #   check_package.sh <cpack> <build-tree> <project-version> [<build-type>]
 #
@@ -27,12 +32,15 @@ if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch" >"$scratc
   exit 1
 fi
 shopt -s nullglob
-packages=("$scratch"/*.deb)
-if [ ${#packages[@]} -ne 1 ]; then
-  echo "expected one package in $scratch, found ${#packages[@]}"
+cli_packages=("$scratch"/nubric-cli_*.deb)
+window_packages=("$scratch"/nubric_*.deb)
+all_packages=("$scratch"/*.deb)
+if [ ${#cli_packages[@]} -ne 1 ] || [ ${#window_packages[@]} -ne 1 ] || [ ${#all_packages[@]} -ne 2 ]; then
+  echo "expected the packages nubric-cli and nubric in $scratch, found: ${all_packages[*]}"
   exit 1
 fi
-deb=${packages[0]}
+cli=${cli_packages[0]}
+window=${window_packages[0]}
 
 failures=0
 fail() {
@@ -40,44 +48,75 @@ fail() {
   failures=$((failures + 1))
 }
 
-contents=$(dpkg-deb --contents "$deb")
-grep -Eq '^-rwxr-xr-x .* \./usr/bin/nubric$' <<<"$contents" \
-  || fail "no executable ./usr/bin/nubric"
-grep -Eq '^-.* \./usr/lib/([^/]+/)?nubric/nubric-window\.so$' <<<"$contents" \
-  || fail "no window module ./usr/lib/.../nubric/nubric-window.so"
-for file in ./usr/share/applications/nubric.desktop \
-            ./usr/share/icons/hicolor/scalable/apps/nubric.svg \
-            ./usr/share/icons/hicolor/scalable/mimetypes/application-x-nubric-program.svg \
-            ./usr/share/mime/packages/nubric.xml \
-            ./usr/share/metainfo/org.nubric.nubric.metainfo.xml \
-            ./usr/share/doc/nubric/LICENSE \
-            ./usr/share/doc/nubric/copyright \
-            ./usr/share/doc/nubric/changelog.Debian.gz \
-            ./usr/share/man/man1/nubric.1.gz \
-            ./usr/share/bash-completion/completions/nubric \
-            ./usr/share/zsh/vendor-completions/_nubric \
-            ./usr/share/fish/vendor_completions.d/nubric.fish; do
-  grep -Eq "^-.* ${file//./\\.}\$" <<<"$contents" || fail "no $file"
+# has <package> <file>...: each file is a plain file of the package.
+has() {
+  local deb=$1 contents file
+  shift
+  contents=$(dpkg-deb --contents "$deb")
+  for file in "$@"; do
+    grep -Eq "^-.* ${file//./\\.}\$" <<<"$contents" || fail "$(basename "$deb") has no $file"
+  done
+}
+
+cli_contents=$(dpkg-deb --contents "$cli")
+window_contents=$(dpkg-deb --contents "$window")
+grep -Eq '^-rwxr-xr-x .* \./usr/bin/nubric$' <<<"$cli_contents" || fail "no executable ./usr/bin/nubric in nubric-cli"
+grep -Eq '^-.* \./usr/lib/([^/]+/)?nubric/nubric-window\.so$' <<<"$window_contents" \
+  || fail "no window module ./usr/lib/.../nubric/nubric-window.so in nubric"
+has "$cli" ./usr/share/doc/nubric-cli/copyright \
+           ./usr/share/doc/nubric-cli/changelog.Debian.gz \
+           ./usr/share/man/man1/nubric.1.gz \
+           ./usr/share/bash-completion/completions/nubric \
+           ./usr/share/zsh/vendor-completions/_nubric \
+           ./usr/share/fish/vendor_completions.d/nubric.fish
+has "$window" ./usr/share/applications/org.nubric.nubric.desktop \
+              ./usr/share/icons/hicolor/scalable/apps/nubric.svg \
+              ./usr/share/icons/hicolor/scalable/mimetypes/application-x-nubric-program.svg \
+              ./usr/share/mime/packages/nubric.xml \
+              ./usr/share/metainfo/org.nubric.nubric.metainfo.xml \
+              ./usr/share/doc/nubric/copyright \
+              ./usr/share/doc/nubric/changelog.Debian.gz
+for size in 16 22 24 32 48 64 128 256; do
+  has "$window" ./usr/share/icons/hicolor/${size}x${size}/apps/nubric.png \
+                ./usr/share/icons/hicolor/${size}x${size}/mimetypes/application-x-nubric-program.png
 done
+# The window's files stay out of the command line's package, and the other way round.
+grep -Eq 'nubric-window\.so|/applications/|/icons/|/metainfo/' <<<"$cli_contents" \
+  && fail "nubric-cli holds the window's files"
+grep -Eq '/usr/bin/|/man1/|completion' <<<"$window_contents" && fail "nubric holds the command line's files"
+# The copyright file names the licence; its whole text is the system's own.
+grep -Eq '/LICENSE$' <<<"$cli_contents$window_contents" && fail "a package carries a second licence text"
 
-[ "$(dpkg-deb --field "$deb" Package)" = nubric ] || fail "package name is not nubric"
-[ -n "$(dpkg-deb --field "$deb" Homepage)" ] || fail "no Homepage field"
-grep -Eq '^[^<>]+ <[^@<> ]+@[^@<> ]+>$' <<<"$(dpkg-deb --field "$deb" Maintainer)" || fail "no maintainer with an address"
-# The module is loaded by its path: nothing for ldconfig, so no scripts at all.
-dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -Eq '(preinst|postinst|prerm|postrm)$' \
-  && fail "the package has maintainer scripts"
-package_version=$(dpkg-deb --field "$deb" Version)
-[[ $package_version == "$version".* || $package_version == "$version" ]] \
-  || fail "version $package_version is not the project's $version"
-
-# The sanitizer runtimes of a test build may be listed too: only these must be.
-depends=$(dpkg-deb --field "$deb" Depends | tr ',|' '\n\n' | awk '{print $1}')
-# The window's libraries come from the module, which dpkg-shlibdeps must have read too.
-for library in libqt6widgets6 libqt6gui6 libqt6svg6 libqt6serialport6 libqt6core6; do
-  grep -Eqx "${library}(t64)?" <<<"$depends" || fail "Depends lacks $library"
+[ -n "$(dpkg-deb --field "$cli" Homepage)" ] || fail "no Homepage field"
+for deb in "$cli" "$window"; do
+  name=$(basename "$deb")
+  grep -Eq '^[^<>]+ <[^@<> ]+@[^@<> ]+>$' <<<"$(dpkg-deb --field "$deb" Maintainer)" \
+    || fail "$name: no maintainer with an address"
+  # The module is loaded by its path: nothing for ldconfig, so no scripts at all.
+  dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -Eq '(preinst|postinst|prerm|postrm)$' \
+    && fail "$name has maintainer scripts"
+  package_version=$(dpkg-deb --field "$deb" Version)
+  [[ $package_version == "$version".* || $package_version == "$version" ]] \
+    || fail "$name: version $package_version is not the project's $version"
 done
+[ "$(dpkg-deb --field "$cli" Description | head -1)" != "$(dpkg-deb --field "$window" Description | head -1)" ] \
+  || fail "the two packages have one summary"
 
-# lintian: no error and no warning that the package does not override with its
+# The sanitizer runtimes of a test build may be listed too: only these must be, or not be.
+depends() { dpkg-deb --field "$1" Depends | tr ',|' '\n\n' | awk '{print $1}'; }
+for library in libqt6serialport6 libqt6core6; do
+  grep -Eqx "${library}(t64)?" <<<"$(depends "$cli")" || fail "nubric-cli: Depends lacks $library"
+done
+for library in libqt6widgets6 libqt6gui6 libqt6svg6; do
+  grep -Eqx "${library}(t64)?" <<<"$(depends "$cli")" && fail "nubric-cli depends on $library"
+  # The window's libraries come from the module, which dpkg-shlibdeps must have read.
+  grep -Eqx "${library}(t64)?" <<<"$(depends "$window")" || fail "nubric: Depends lacks $library"
+done
+cli_version=$(dpkg-deb --field "$cli" Version)
+grep -Eq "(^|, )nubric-cli \\(= ${cli_version//./\\.}\\)(,|$)" <<<"$(dpkg-deb --field "$window" Depends)" \
+  || fail "nubric does not depend on nubric-cli (= $cli_version): $(dpkg-deb --field "$window" Depends)"
+
+# lintian: no error and no warning that a package does not override with its
 # reason. A tree built without optimisation cannot have fortified functions, so
 # that one tag is not asked of it (the release build has them).
 if command -v lintian >/dev/null; then
@@ -86,43 +125,55 @@ if command -v lintian >/dev/null; then
     Release|RelWithDebInfo|MinSizeRel) ;;
     *) suppress=(--suppress-tags hardening-no-fortify-functions) ;;
   esac
-  if ! lintian --pedantic --fail-on error,warning "${suppress[@]}" "$deb" >"$scratch/lintian.log" 2>&1; then
-    fail "lintian: $(grep -E '^[EW]: ' "$scratch/lintian.log" || cat "$scratch/lintian.log")"
-  fi
+  for deb in "$cli" "$window"; do
+    if ! lintian --pedantic --fail-on error,warning "${suppress[@]}" "$deb" >"$scratch/lintian.log" 2>&1; then
+      fail "lintian $(basename "$deb"): $(grep -E '^[EW]: ' "$scratch/lintian.log" || cat "$scratch/lintian.log")"
+    fi
+  done
 else
-  echo "lintian is not installed: the package is not linted"
+  echo "lintian is not installed: the packages are not linted"
 fi
 
-# The program as installed, unpacked: headless it maps no window library, and
-# without a subcommand it finds the module beside its own folder and opens the window.
-dpkg-deb -x "$deb" "$scratch/root"
+# The command line's package alone: its program runs the subcommands, maps no window library.
+dpkg-deb -x "$cli" "$scratch/root"
 program=$scratch/root/usr/bin/nubric
 if readelf -d "$program" | grep -Eq 'NEEDED.*libQt6(Gui|Widgets)'; then
   fail "the program links a window library"
 fi
 [ "$(env -u DISPLAY -u QT_QPA_PLATFORM "$program" --version)" = "nubric $version" ] || fail "nubric --version"
+env -u DISPLAY -u QT_QPA_PLATFORM "$program" ports --names >/dev/null || fail "nubric ports --names"
+
+# With the window's package: the module beside the program's folder opens the window.
+dpkg-deb -x "$window" "$scratch/root"
+while IFS= read -r -d '' file; do
+  if readelf -d "$file" 2>/dev/null | grep -Eq '\((RUNPATH|RPATH)\)'; then
+    fail "${file#"$scratch/root"} has a library search path: $(readelf -d "$file" | grep -E 'R(UN)?PATH')"
+  fi
+done < <(find "$scratch/root" -type f \( -name '*.so' -o -perm -u+x \) -print0)
 QT_QPA_PLATFORM=offscreen "$program" >"$scratch/window.log" 2>&1 &
-window=$!
+started=$!
 opened=no
 for _ in $(seq 100); do
-  if grep -q "$scratch/root/usr/lib/.*nubric-window.so" "/proc/$window/maps" 2>/dev/null \
-     && grep -q libQt6Widgets "/proc/$window/maps" 2>/dev/null; then
+  if grep -q "$scratch/root/usr/lib/.*nubric-window.so" "/proc/$started/maps" 2>/dev/null \
+     && grep -q libQt6Widgets "/proc/$started/maps" 2>/dev/null; then
     opened=yes
     break
   fi
-  kill -0 "$window" 2>/dev/null || break
+  kill -0 "$started" 2>/dev/null || break
   sleep 0.1
 done
-kill -0 "$window" 2>/dev/null || { opened=no; cat "$scratch/window.log"; }
-kill "$window" 2>/dev/null || true
-wait "$window" 2>/dev/null || true
+kill -0 "$started" 2>/dev/null || { opened=no; cat "$scratch/window.log"; }
+kill "$started" 2>/dev/null || true
+wait "$started" 2>/dev/null || true
 [ "$opened" = yes ] || fail "the unpacked program did not open its window from its module"
 
 if [ "$failures" -ne 0 ]; then
-  echo "== dpkg-deb --info"
-  dpkg-deb --info "$deb"
-  echo "== dpkg-deb --contents"
-  echo "$contents"
+  for deb in "$cli" "$window"; do
+    echo "== dpkg-deb --info $(basename "$deb")"
+    dpkg-deb --info "$deb"
+    echo "== dpkg-deb --contents $(basename "$deb")"
+    dpkg-deb --contents "$deb"
+  done
   exit 1
 fi
-echo "$(basename "$deb"): program, window module, desktop entry, icons, program file type, software-centre entry, licence, copyright, changelog, manual page, completions and Qt dependencies present, no maintainer scripts, lintian satisfied; the window opens from the module"
+echo "$(basename "$cli") and $(basename "$window"): the command line without window libraries, the window with its module, desktop entry, icons as pictures and PNG, program file type and software-centre entry, each with copyright and changelog, no second licence, no search path, no maintainer scripts, lintian satisfied; the window opens from the module"

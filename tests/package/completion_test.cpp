@@ -43,7 +43,7 @@ QProcessEnvironment withPath(const QString& path)
 }
 
 // The lines of a shell's output, each up to a tab (fish writes its descriptions
-// after one) and without a folder's closing slash.
+// after one) and without a folder's closing slash (a scheme's "://" is no folder).
 Candidates candidates(const test::ProcessRun& run)
 {
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -51,7 +51,7 @@ Candidates candidates(const test::ProcessRun& run)
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);) {
         line = line.substr(0, line.find('\t'));
-        if (line.size() > 1 && line.back() == '/')
+        if (line.size() > 1 && line.back() == '/' && !line.ends_with("://"))
             line.pop_back();
         if (!line.empty())
             found.insert(line);
@@ -151,26 +151,28 @@ TEST_P(Completion, OffersProgramFilesAndFoldersForFile)
 
 TEST_P(Completion, OffersThePortsPresentForPort)
 {
-    // A stand-in for the program that lists two ports in the program's own JSON.
+    // A stand-in for the program that lists two ports in the form the program
+    // keeps for completions, and nothing in any other.
     const std::vector<PortInfo> ports{
         {"/dev/ttyUSB0", "CP2102 USB to UART Bridge Controller", "Silicon Labs", "0001", 0x10c4, 0xea60},
         {"/dev/serial/by-id/usb-1a86_USB_Serial-if00-port0", "", "", "", std::nullopt, std::nullopt}};
-    const QByteArray json = portsJson(ports);
     const test::TempDir bin;
-    bin.write("ports.json", std::string_view(json.constData(), static_cast<std::size_t>(json.size())));
+    bin.write("ports.txt", portNamesText(ports));
     const std::filesystem::path standIn =
-        bin.write("nubric", "#!/bin/sh\n[ \"$1 $2\" = 'ports --json' ] && exec cat \"$(dirname \"$0\")/ports.json\"\n");
+        bin.write("nubric", "#!/bin/sh\n[ \"$1 $2\" = 'ports --names' ] && exec cat \"$(dirname \"$0\")/ports.txt\"\n");
     std::filesystem::permissions(standIn, std::filesystem::perms::owner_all);
 
-    const Candidates expected{ports[0].device, ports[1].device};
+    // A board on another computer is named after one of these.
+    const Candidates expected{ports[0].device, ports[1].device, "rfc2217://", "socket://"};
     for (const std::string_view line : {"nubric run --port ", "nubric eeprom -p ", "nubric terminal --port "}) {
         SCOPED_TRACE(std::string(line));
         EXPECT_EQ(complete(std::string(line), bin.path()), expected);
     }
+    EXPECT_EQ(complete("nubric run -p rf", bin.path()), Candidates{"rfc2217://"});
 
     // The program itself: what it lists here is what is offered.
     const test::ProcessRun listed = test::runProcess(NUBRIC_PROGRAM, {"ports", "--json"});
-    Candidates present;
+    Candidates present{"rfc2217://", "socket://"};
     for (const QJsonValue port : QJsonDocument::fromJson(QByteArray::fromStdString(listed.out)).array())
         present.insert(port.toObject().value(QStringLiteral("device")).toString().toStdString());
     EXPECT_EQ(complete("nubric run --port "), present);

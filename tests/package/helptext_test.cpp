@@ -27,7 +27,7 @@ constexpr std::string_view kSubcommandHelp =
 TEST(HelpText, ReadsTheUsageParagraphsAndListsOfAQtHelpText)
 {
     const HelpText help = HelpText::parse(kSubcommandHelp);
-    EXPECT_EQ(help.usage(), "nubric run [options] FILE");
+    EXPECT_EQ(help.usages(), (std::vector<std::string>{"nubric run [options] FILE"}));
     ASSERT_EQ(help.sections().size(), 4U);
     EXPECT_EQ(help.sections()[0], (HelpSection{"", {"Sends the program in FILE to the board to run it."}, {}}));
     EXPECT_EQ(help.sections()[1].title, "Exit codes");
@@ -45,7 +45,8 @@ TEST(HelpText, ReadsTheUsageParagraphsAndListsOfAQtHelpText)
 TEST(HelpText, TellsTitlesListsAndExamplesFromProse)
 {
     const HelpText help = HelpText::parse(
-        "Usage: nubric [SUBCOMMAND] [options]\n"
+        "Usage: nubric [FILE]\n"
+        "       nubric SUBCOMMAND [options]\n"
         "\n"
         "The port is, in this order:\n"
         "the one given.\n"
@@ -61,6 +62,7 @@ TEST(HelpText, TellsTitlesListsAndExamplesFromProse)
         "    nubric eeprom lesson3.nubr --all\n"
         "\n"
         "A closing line.\n");
+    EXPECT_EQ(help.usages(), (std::vector<std::string>{"nubric [FILE]", "nubric SUBCOMMAND [options]"}));
     ASSERT_EQ(help.sections().size(), 4U);
     // A line ending in a colon is a title only when a list follows it.
     EXPECT_EQ(help.sections()[0].text, (std::vector<std::string>{"The port is, in this order:", "the one given."}));

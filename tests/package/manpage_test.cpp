@@ -122,6 +122,8 @@ TEST_F(BuiltManPage, RendersWithoutAWarning)
 
 TEST_F(BuiltManPage, SaysWhatEveryHelpTextSays)
 {
+    // The window with a program, as a file manager starts it, is a way of calling it too.
+    EXPECT_EQ(help.overview.usages(), (std::vector<std::string>{"nubric [FILE]", "nubric SUBCOMMAND [options]"}));
     for (const SubcommandHelp& subcommand : help.subcommands) {
         SCOPED_TRACE(subcommand.name);
         EXPECT_NE(page.find(".SS " + subcommand.name + "\n"), std::string::npos);
@@ -133,8 +135,10 @@ TEST_F(BuiltManPage, SaysWhatEveryHelpTextSays)
         EXPECT_TRUE(found->help) << name << " --help";
     }
     for (const HelpText* text : helpTexts()) {
-        SCOPED_TRACE(text->usage());
-        EXPECT_NE(page.find(roffTerm(text->usage())), std::string::npos);
+        SCOPED_TRACE(text->usages().empty() ? std::string() : text->usages().front());
+        EXPECT_FALSE(text->usages().empty());
+        for (const std::string& usage : text->usages())
+            EXPECT_NE(pageSection(page, "SYNOPSIS").find("\n" + roffTerm(usage) + "\n"), std::string::npos) << usage;
         for (const HelpSection& section : text->sections()) {
             for (const std::string& line : section.text)
                 EXPECT_NE(page.find(roffLine(line)), std::string::npos) << line;
@@ -146,6 +150,24 @@ TEST_F(BuiltManPage, SaysWhatEveryHelpTextSays)
             }
         }
     }
+}
+
+// What a help text describes has that one wording: the page's own sections
+// describe only what no help text does.
+TEST_F(BuiltManPage, SaysEachThingInOneWording)
+{
+    std::ifstream file(NUBRIC_PAGE_SECTIONS, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    const HelpText pageOnly = HelpText::parse(text.str());
+    ASSERT_FALSE(pageOnly.sections().empty()) << NUBRIC_PAGE_SECTIONS;
+    for (const HelpSection& own : pageOnly.sections())
+        for (const HelpEntry& entry : own.entries)
+            for (const HelpText* helpText : helpTexts()) {
+                const HelpSection* same = helpText->section(own.title);
+                for (const HelpEntry& described : same != nullptr ? same->entries : std::vector<HelpEntry>{})
+                    EXPECT_NE(described.term, entry.term) << own.title << ": " << entry.term;
+            }
 }
 
 TEST_F(BuiltManPage, NamesEveryEnvironmentVariableAndFile)

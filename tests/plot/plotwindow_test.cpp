@@ -1,6 +1,9 @@
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -11,6 +14,7 @@
 #include <QWheelEvent>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -443,6 +447,109 @@ TEST_F(PlotWindowTest, WheelZoomsAndDraggingPansTheTimeAxis)
     EXPECT_EQ(view.viewport().timeRange(points).to, 101);
     child<QPushButton>("ShowAll")->click();
     EXPECT_EQ(view.viewport().timeRange(points).from, 0);
+}
+
+// The same, from the keyboard: + and - zoom, Left and Right move, Home shows all.
+TEST_F(PlotWindowTest, TheKeysZoomAndMoveTheTimeAxisAsTheMouseDoes)
+{
+    window.resize(800, 500);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int i = 0; i <= 100; ++i)
+        arrive({static_cast<double>(i), static_cast<double>(i)});
+    PlotView& view = window.view();
+    view.repaint();
+    EXPECT_NE(view.focusPolicy() & Qt::TabFocus, 0) << "reached by Tab";
+
+    // Following, + narrows the span and keeps the newest at the right.
+    QTest::keyClick(&view, Qt::Key_Plus);
+    view.repaint();
+    EXPECT_NEAR(view.viewport().timeRange(points).span(), 100 * PlotView::kZoomPerKey, 1e-9);
+    EXPECT_EQ(view.viewport().timeRange(points).to, 100);
+    QTest::keyClick(&view, Qt::Key_Equal);
+    view.repaint();
+    const TimeRange narrower = view.viewport().timeRange(points);
+    EXPECT_NEAR(narrower.span(), 100 * PlotView::kZoomPerKey * PlotView::kZoomPerKey, 1e-9);
+
+    // Left shows earlier times by a tenth of the span, and stops following.
+    QTest::keyClick(&view, Qt::Key_Left);
+    view.repaint();
+    const TimeRange moved = view.viewport().timeRange(points);
+    EXPECT_NEAR(moved.to, narrower.to - PlotView::kPanPerKey * narrower.span(), 1e-9);
+    EXPECT_NEAR(moved.span(), narrower.span(), 1e-9);
+    EXPECT_FALSE(child<QCheckBox>("Follow")->isChecked());
+    QTest::keyClick(&view, Qt::Key_Right);
+    view.repaint();
+    EXPECT_NEAR(view.viewport().timeRange(points).to, narrower.to, 1e-9);
+    QTest::keyClick(&view, Qt::Key_Minus);
+    view.repaint();
+    EXPECT_NEAR(view.viewport().timeRange(points).span(), narrower.span() / PlotView::kZoomPerKey, 1e-9);
+
+    QTest::keyClick(&view, Qt::Key_Home);
+    EXPECT_EQ(view.viewport().timeRange(points).from, 0);
+    EXPECT_EQ(view.viewport().timeRange(points).to, 100);
+    EXPECT_TRUE(child<QCheckBox>("Follow")->isChecked());
+}
+
+TEST_F(PlotWindowTest, EveryFieldHasANameAScreenReaderSays)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QList<QAbstractSpinBox*> fields = window.findChildren<QAbstractSpinBox*>();
+    EXPECT_EQ(fields.size(), 5);
+    for (QAbstractSpinBox* field : fields) {
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(field);
+        ASSERT_NE(read, nullptr);
+        EXPECT_FALSE(read->text(QAccessible::Name).isEmpty()) << field->objectName().toStdString();
+    }
+    QAccessibleInterface* plot = QAccessible::queryAccessibleInterface(&window.view());
+    EXPECT_EQ(plot->text(QAccessible::Name), "Plot");
+    EXPECT_TRUE(plot->text(QAccessible::Description).contains("Left and Right"));
+}
+
+TEST_F(PlotWindowTest, EscapeOrCtrlWClosesIt)
+{
+    for (const QKeyCombination keys : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W)}) {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(child<QSpinBox>("History"), keys.key(), keys.keyboardModifiers());
+        EXPECT_FALSE(window.isVisible()) << keys.key();
+    }
+}
+
+TEST_F(PlotWindowTest, TheZoomDrawsTheTextAndThePlotLarger)
+{
+    window.resize(800, 500);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int i = 0; i <= 100; ++i)
+        arrive({static_cast<double>(i), static_cast<double>(i)});
+    const QFont before = child<QPushButton>("Pause")->font();
+    window.setZoom(200);
+    EXPECT_NEAR(QFontInfo(child<QPushButton>("Pause")->font()).pixelSize(), 2 * QFontInfo(before).pixelSize(), 1);
+    // The plot drawn at twice the size is the plot at its own size, twice as large: labels, lines and margins.
+    const QImage twice = window.view().picture(QSize(1600, 1000));
+    window.setZoom(100);
+    EXPECT_EQ(child<QPushButton>("Pause")->font(), before);
+    const QImage design = window.view().picture(QSize(800, 500));
+    const QImage halved = twice.scaled(800, 500, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    int differing = 0;
+    int looked = 0;
+    for (int y = 0; y < 500; y += 5)
+        for (int x = 0; x < 800; x += 5, ++looked)
+            if (std::abs(qGray(halved.pixel(x, y)) - qGray(design.pixel(x, y))) > 96)
+                ++differing;
+    EXPECT_LT(differing, looked / 50) << "the same drawing, only larger";
+    // Without the zoom the plot's labels would stay small: a drawing twice as large differs.
+    const QImage unzoomed = window.view().picture(QSize(1600, 1000)).scaled(800, 500, Qt::IgnoreAspectRatio,
+                                                                          Qt::SmoothTransformation);
+    int unlike = 0;
+    for (int y = 0; y < 500; y += 5)
+        for (int x = 0; x < 800; x += 5)
+            if (std::abs(qGray(unzoomed.pixel(x, y)) - qGray(design.pixel(x, y))) > 96)
+                ++unlike;
+    EXPECT_GT(unlike, differing);
 }
 
 TEST_F(PlotWindowTest, ZoomingOutEndsAtThePoints)

@@ -132,7 +132,7 @@ TEST(PortDiagnosis, NoPortWhereTheSettingsPointListsThePortsPresent)
          "settings file missing: Nubric.ini; present: /dev/ttyACM0 (USB board, cafe:4001). Right-click "
          "the terminal box to choose it."},
         {"an item that is no port, escaped", {PortErrorKind::BadSetting, "COM\x1B[2J"}, withPorts({}),
-         "no port named COM\\x1B[2J: Nubric.ini gives a port number or a device path such as /dev/ttyUSB0; "
+         "no port named COM\\x1B[2J: Nubric.ini gives a port number, a device path such as /dev/ttyUSB0, or a network port such as rfc2217://lab1:2001; "
          "no serial ports found: is the board plugged in? Then right-click the terminal box to choose its "
          "port."},
     });
@@ -244,13 +244,21 @@ TEST(PortDiagnosis, AStaleLockIsToldApartFromAProgramHoldingThePort)
     EXPECT_TRUE(onTheCommandLine.ends_with("sudo rm /run/lock/LCK..ttyACM0, then try again.")) << onTheCommandLine;
 }
 
-TEST(PortDiagnosis, ADisconnectedDeviceReconnectsOnTheNextClickWithoutAskingTheSystem)
+TEST(PortDiagnosis, ADisconnectedDeviceIsToldWhatBringsItBackWithoutAskingTheSystem)
 {
     // A loss is noticed on a timer tick: it must cost no look at the system.
     const UnaskedFacts unasked;
     EXPECT_EQ(portDiagnosis({PortErrorKind::Disconnected, "/dev/ttyUSB0"}, unasked),
-              "device disconnected: /dev/ttyUSB0; once it is back, the next click into the terminal box "
-              "connects again.");
+              "device disconnected: /dev/ttyUSB0; plug it in again, then click into the terminal box, or Run or "
+              "EEPROM.");
+    // While the window waits for the board it opens the port by itself: no word asks for a click.
+    EXPECT_EQ(portDiagnosis({PortErrorKind::Disconnected, "/dev/ttyUSB0"}, unasked, DiagnosisFor::WindowWaiting),
+              "device disconnected: /dev/ttyUSB0; plug it in again: the terminal connects again by itself once it "
+              "is back.");
+    const std::string held = portDiagnosis({PortErrorKind::Busy, "/dev/ttyACM0"}, withHolders({{"minicom", 4242}}, true),
+                                           DiagnosisFor::WindowWaiting);
+    EXPECT_EQ(held, "held by another program: /dev/ttyACM0, minicom (process 4242): close it there, then the terminal "
+                    "opens it by itself.");
     EXPECT_EQ(portDiagnosis({PortErrorKind::System, "cannot open /dev/ttyUSB0: Input/output error"}, unasked),
               "cannot open /dev/ttyUSB0: Input/output error");
 }

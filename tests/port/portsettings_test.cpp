@@ -1,5 +1,8 @@
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <QSettings>
 
 #include <sys/stat.h>
 
@@ -9,11 +12,13 @@
 #include "doubles/recordingserialport.h"
 #include "files/wholefile.h"
 #include "link/connection.h"
+#include "port/lastport.h"
 #include "port/portdiagnosis.h"
 #include "port/portsettings.h"
 #include "port/qtserialport.h"
 #include "port/systemportfacts.h"
 #include "support/ordinaryuser.h"
+#include "support/ownusersettings.h"
 #include "support/pseudoterminal.h"
 #include "support/tempdir.h"
 
@@ -102,7 +107,7 @@ TEST(PortSettings, NoUsableFileGivesNoPortAndSaysWhy)
     ASSERT_FALSE(notAPort);
     EXPECT_EQ(notAPort.error().kind, PortErrorKind::BadSetting);
     EXPECT_EQ(portErrorText(notAPort.error()),
-              "no port named COMx: Nubric.ini gives a port number or a device path such as /dev/ttyUSB0");
+              "no port named COMx: Nubric.ini gives a port number, a device path such as /dev/ttyUSB0, or a network port such as rfc2217://lab1:2001");
 }
 
 TEST(PortSettings, ItemsThatNameNoPortAreShownEscapedAndShort)
@@ -127,7 +132,7 @@ TEST(PortSettings, ItemsThatNameNoPortAreShownEscapedAndShort)
         EXPECT_EQ(device.error().detail, c.item);
         EXPECT_EQ(portErrorText(device.error()),
                   "no port named " + c.shown
-                      + ": Nubric.ini gives a port number or a device path such as /dev/ttyUSB0");
+                      + ": Nubric.ini gives a port number, a device path such as /dev/ttyUSB0, or a network port such as rfc2217://lab1:2001");
     }
     EXPECT_TRUE(portDevice("/dev/" + std::string(kMaxPortItem - 5, 'x')));
 }
@@ -234,6 +239,84 @@ TEST(PortSettings, AReadOnlyFolderRefusesThePortAndKeepsTheFile)
     });
     EXPECT_EQ(onFile, "Permission denied: the file is read-only for you");
     EXPECT_EQ(readWholeFile(file).value(), "3\r\nkept\r\n");
+}
+
+// A folder whose settings name no port uses the port this user chose last;
+// a settings file that names one, or cannot be read, is never passed over.
+TEST(PortSettings, AFolderWithoutSettingsUsesThePortThisUserChoseLast)
+{
+    const test::OwnUserSettings user;
+    test::TempDir dir;
+    const std::filesystem::path unreadable = dir.path() / "folder" / kSettingsFileName;
+    std::filesystem::create_directories(unreadable);
+    const std::optional<PortSetting> none;
+    struct Case {
+        const char* name;
+        std::optional<std::string> settings;  // the file's text; none: no file
+        std::optional<std::string> chosenLast;
+        std::optional<PortSetting> inUse;
+    };
+    const Case cases[] = {
+        {"no file, none chosen", std::nullopt, std::nullopt, none},
+        {"no file", std::nullopt, "/dev/ttyUSB0", PortSetting{"/dev/ttyUSB0", PortOrigin::LastChosen}},
+        {"an empty file", "", "3", PortSetting{"3", PortOrigin::LastChosen}},
+        {"a file without an item", " ,9600\r\n", "3", PortSetting{"3", PortOrigin::LastChosen}},
+        {"a file that names a port wins", "5\r\n", "/dev/ttyUSB0", PortSetting{"5", PortOrigin::SettingsFile}},
+        {"a file that names no port wins", "ttyUSB0\r\n", "3", PortSetting{"ttyUSB0", PortOrigin::SettingsFile}},
+        {"what is kept names no port", std::nullopt, "COMx", none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = dir.path() / kSettingsFileName;
+        std::filesystem::remove(file);
+        if (c.settings)
+            dir.write(kSettingsFileName, *c.settings);
+        QSettings(QSettings::UserScope, QStringLiteral("nubric"), QStringLiteral("nubric")).clear();
+        if (c.chosenLast)
+            keepLastChosenPort(*c.chosenLast);
+        const PortResult<PortSetting> inUse = portSettingInUse(file);
+        EXPECT_EQ(inUse ? std::optional<PortSetting>(inUse.value()) : none, c.inUse);
+        const PortResult<SerialSettings> line = boardSettings(file);
+        if (c.inUse && portDevice(c.inUse->item)) {
+            ASSERT_TRUE(line) << line.error().detail;
+            EXPECT_EQ(line.value().device, portDevice(c.inUse->item).value());
+        } else {
+            EXPECT_FALSE(line);
+        }
+    }
+    // A settings file that cannot be read is said, not passed over.
+    keepLastChosenPort("3");
+    const PortResult<PortSetting> folder = portSettingInUse(unreadable);
+    ASSERT_FALSE(folder);
+    EXPECT_TRUE(folder.error().detail.starts_with("settings file is a folder")) << folder.error().detail;
+}
+
+// The choice in the port menu is kept for this user, also where the folder's file cannot be written.
+TEST(PortSettings, AChosenPortIsKeptAsThisUsersLast)
+{
+    const test::OwnUserSettings user;
+    test::TempDir dir;
+    const std::filesystem::path file = dir.path() / kSettingsFileName;
+    ASSERT_TRUE(choosePortSetting(file, "COM4"));
+    EXPECT_EQ(readWholeFile(file).value(), "4\r\n");
+    EXPECT_EQ(lastChosenPort(), "4");
+    std::filesystem::remove(file);
+    EXPECT_EQ(portSettingInUse(file).value(), (PortSetting{"4", PortOrigin::LastChosen}));
+
+    const std::filesystem::path folder = dir.path() / "readonly";
+    std::filesystem::create_directory(folder);
+    ::chmod(dir.path().c_str(), 0755);
+    ::chmod(folder.c_str(), 0555);
+    const bool written = test::asOrdinaryUser([&] {
+        const test::OwnUserSettings ordinary;
+        const bool done = static_cast<bool>(choosePortSetting(folder / kSettingsFileName, "/dev/ttyACM0"));
+        const std::optional<std::string> kept = lastChosenPort();
+        return done || kept != "/dev/ttyACM0" ? std::string("wrong") : std::string();
+    }).empty();
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_TRUE(written) << "refused by the folder, kept for the user";
+    EXPECT_FALSE(choosePortSetting(file, "COMx"));
+    EXPECT_EQ(lastChosenPort(), "4") << "what names no port is not kept";
 }
 
 TEST(Connection, OpensAfterThePause)

@@ -23,6 +23,7 @@
 #include "support/editing.h"
 #include "support/eventloop.h"
 #include "support/pseudoterminal.h"
+#include "support/ownusersettings.h"
 #include "support/tempdir.h"
 
 using namespace nubric;
@@ -81,6 +82,8 @@ protected:
                                               dir.write("Nubric.ini", port + "\r\n"), clock);
     }
 
+    // A port chosen is kept for the user: for the test's own user only.
+    test::OwnUserSettings user;
     test::TempDir dir;
     FakeBoard board;
     WatchedBox box;
@@ -341,8 +344,10 @@ TEST_F(ReturningBoardTest, TheSameAdapterUnderANewPathIsOpenedAgainWithoutAClick
     ASSERT_TRUE(runUntil([&] { return session->points().history().size() == 1; }));
     unplug();
     EXPECT_EQ(box.text(), "COM ERROR");
-    EXPECT_TRUE(box.reason().starts_with("device disconnected: /dev/ttyUSB0")) << box.reason();
-    EXPECT_TRUE(box.reason().ends_with("\n" + BoardSession::waitingNote())) << box.reason();
+    // One text: the terminal connects by itself, so nothing asks for a click.
+    EXPECT_EQ(box.reason(),
+              "device disconnected: /dev/ttyUSB0; plug it in again: the terminal connects again by itself once it "
+              "is back.");
 
     // Back under another number, beside an adapter the user never chose.
     board.clearRecord();

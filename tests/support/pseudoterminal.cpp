@@ -136,6 +136,51 @@ std::string PseudoTerminal::read(std::size_t count, std::chrono::milliseconds ti
     return received;
 }
 
+PseudoTerminal::TimedBytes PseudoTerminal::readTimed(std::size_t count, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    TimedBytes received;
+    while (received.bytes.size() < count) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd watch{m_master, POLLIN, 0};
+        const int ready = poll(&watch, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0 || (watch.revents & POLLIN) == 0)
+            break;
+        const auto now = std::chrono::steady_clock::now();
+        std::array<char, 4096> chunk{};
+        const ssize_t got = ::read(m_master, chunk.data(), std::min(chunk.size(), count - received.bytes.size()));
+        if (got <= 0)
+            break;
+        received.bytes.append(chunk.data(), static_cast<std::size_t>(got));
+        received.times.insert(received.times.end(), static_cast<std::size_t>(got), now);
+    }
+    return received;
+}
+
+std::string PseudoTerminal::lineText() const
+{
+    termios line{};
+    if (tcgetattr(m_slave, &line) != 0)
+        fail("read the line settings");
+    constexpr std::pair<speed_t, int> kSpeeds[] = {{B1200, 1200}, {B2400, 2400},     {B4800, 4800},
+                                                   {B9600, 9600}, {B19200, 19200},   {B38400, 38400},
+                                                   {B57600, 57600}, {B115200, 115200}};
+    std::string speed = "other";
+    for (const auto& [code, baud] : kSpeeds)
+        if (cfgetospeed(&line) == code)
+            speed = std::to_string(baud);
+    const char parity = (line.c_cflag & PARENB) == 0 ? 'N' : (line.c_cflag & PARODD) != 0 ? 'O' : 'E';
+    const tcflag_t size = line.c_cflag & CSIZE;
+    const int dataBits = size == CS5 ? 5 : size == CS6 ? 6 : size == CS7 ? 7 : 8;
+    const int stopBits = (line.c_cflag & CSTOPB) != 0 ? 2 : 1;
+    return speed + " " + parity + " " + std::to_string(dataBits) + " " + std::to_string(stopBits);
+}
+
 void PseudoTerminal::closeMaster()
 {
     if (m_master >= 0)

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nubric::test {
 
@@ -28,6 +29,14 @@ public:
     // The first bytes the device side sends: returns once count bytes have
     // come, or what has come when the time is up.
     std::string read(std::size_t count, std::chrono::milliseconds timeout);
+    // As read, with the time each byte came.
+    struct TimedBytes {
+        std::string bytes;
+        std::vector<std::chrono::steady_clock::time_point> times;
+    };
+    TimedBytes readTimed(std::size_t count, std::chrono::milliseconds timeout);
+    // The line the device side is set to, as the board sees it: "9600 N 8 2".
+    std::string lineText() const;
     // The board stops taking bytes: the device side's way out is filled until
     // a write would block, and the board never reads it. Read nothing after.
     void stopTaking();

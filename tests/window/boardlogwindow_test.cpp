@@ -1,7 +1,9 @@
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,6 +15,7 @@
 #include <QTest>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,7 @@
 #include "doubles/recordingserialport.h"
 #include "files/wholefile.h"
 #include "port/portfacts.h"
+#include "plot/plotwindow.h"
 #include "session/boardsession.h"
 #include "window/boardlogmodel.h"
 #include "window/boardlogwindow.h"
@@ -331,4 +335,41 @@ TEST_F(BoardLogWindowTest, ALongStatusIsCutShortInsteadOfWideningTheWindow)
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->text(), "showing the last 3 lines (123,453 older ones dropped)");
     EXPECT_EQ(status->toolTip(), status->text());
+}
+
+// Windows of their own close from the keyboard as dialogs do, follow the main
+// window's zoom, and are heard by screen readers as windows, as the main window is.
+TEST_F(BoardLogWindowTest, ThePlotAndTheLogCloseWithEscapeOrCtrlWFollowTheZoomAndAreWindows)
+{
+    MainWindow& form = open();
+    form.zoom().setPercent(150);
+    form.openBoardLog();
+    form.openPlot();
+    const std::pair<QWidget*, QWidget*> windows[] = {
+        {form.boardLogWindow(), form.boardLogWindow()->findChild<QLineEdit*>()},
+        {form.plotWindow(), form.plotWindow()->findChild<QPushButton*>(QStringLiteral("Pause"))},
+    };
+    for (const auto& [window, inside] : windows) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        ASSERT_NE(inside, nullptr);
+        EXPECT_NEAR(QFontInfo(inside->font()).pixelSize(), 1.5 * QFontInfo(QApplication::font()).pixelSize(), 1);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(window);
+        EXPECT_EQ(read->role(), QAccessible::Window);
+        EXPECT_EQ(read->text(QAccessible::Name), window->windowTitle());
+        for (const QKeyCombination keys :
+             {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W)}) {
+            window->show();
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            QTest::keyClick(inside, keys.key(), keys.keyboardModifiers());
+            EXPECT_FALSE(window->isVisible());
+        }
+    }
+    // They follow a change of zoom, back to the application's own font.
+    form.zoom().normal();
+    EXPECT_EQ(form.boardLogWindow()->font(), QApplication::font());
+    EXPECT_EQ(form.plotWindow()->font(), QApplication::font());
+    QAccessibleInterface* main = QAccessible::queryAccessibleInterface(&form);
+    EXPECT_EQ(main->role(), QAccessible::Window);
+    EXPECT_EQ(main->text(QAccessible::Name), form.windowTitle().remove(QStringLiteral("[*]")));
 }

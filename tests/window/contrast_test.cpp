@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTableView>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "plot/plotview.h"
 #include "plot/plotwindow.h"
 #include "session/boardpoints.h"
+#include "window/boardlogwindow.h"
 #include "window/mainwindow.h"
 #include "window/noticebar.h"
 #include "window/programlistmodel.h"
@@ -142,9 +144,9 @@ TEST_P(ContrastTest, EveryTextOfTheWindowReads)
     expectRowsReadable(shown, child<QAbstractItemView>("List1"), m_form.get());
     expectRowsReadable(shown, child<QAbstractItemView>("File1"), m_form.get());
     expectReadable(shown, inside(child<QPlainTextEdit>("Text8")->viewport(), m_form.get(), 0), "COM ERROR");
-    const QLabel* balloon = child<QLabel>("Text8Diagnosis");
-    ASSERT_TRUE(balloon->isVisible());
-    expectReadable(shown, inside(balloon, m_form.get(), 2), "the reason beside COM ERROR");
+    const QLabel* reason = child<QLabel>("NoticeText");
+    ASSERT_TRUE(reason->isVisible());
+    expectReadable(shown, inside(reason, m_form.get(), 2), "the reason beside COM ERROR");
 
     if (std::string(GetParam().name) == "light") {
         // The colours the window always had.
@@ -178,6 +180,67 @@ TEST_P(ContrastTest, EveryNoticeAndTheMarkOfAJumpWithoutItsLabelRead)
                        test::contrastRatio(ProgramListModel::markRing(), ground)),
               3.0);
     EXPECT_GE(test::contrastRatio(ProgramListModel::markColour(), ProgramListModel::markRing()), 4.5);
+}
+
+// No window is half light and half dark: in every scheme the main window, its
+// lists and boxes, the plot and the board log are drawn in the tool's light
+// colours, each with its own dark text.
+TEST_P(ContrastTest, EveryWindowKeepsTheToolsLightColoursInEveryScheme)
+{
+    m_folder.write("blink.nubr", "0x4900  End \r\n");
+    MainWindow& form = openOnFakeBoard();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    click("Command1");
+    const QPalette light = QApplication::style()->standardPalette();
+    const QImage shown = form.grab().toImage();
+    EXPECT_EQ(test::groundOf(shown, inside(&form, &form, 0)), QColor(192, 255, 255));
+    for (const char* name : {"List1", "File1", "Text1", "Text9", "Text8"}) {
+        const QWidget* box = child<QWidget>(name);
+        EXPECT_EQ(box->palette().color(QPalette::Base), QColor(Qt::white)) << name;
+        EXPECT_EQ(box->palette().color(QPalette::Text), QColor(Qt::black)) << name;
+        EXPECT_EQ(test::groundOf(shown, inside(box, &form, 3)), QColor(Qt::white)) << name;
+    }
+    // A button's face is a slight gradient of the light button colour.
+    for (const char* name : {"Command1", "Command60"})
+        EXPECT_NEAR(test::groundOf(shown, inside(child<QWidget>(name), &form, 3)).lightness(),
+                    light.color(QPalette::Button).lightness(), 8)
+            << name;
+
+    // The terminal box's menu and its Port submenu, over the window, are as light as it.
+    QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
+    emit box->customContextMenuRequested(box->rect().center());
+    QWidget* menu = form.findChild<QWidget*>(QStringLiteral("Text8Menu"));
+    ASSERT_NE(menu, nullptr);
+    for (const QWidget* popup : {menu, menu->findChild<QWidget*>(QStringLiteral("PortMenu"))}) {
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->palette().color(QPalette::Window), light.color(QPalette::Window)) << popup->objectName().toStdString();
+        EXPECT_GE(test::contrastRatio(popup->palette().color(QPalette::WindowText), popup->palette().color(QPalette::Window)),
+                  kReadable);
+    }
+    menu->close();
+
+    form.openPlot();
+    form.openBoardLog();
+    for (QWidget* window : {static_cast<QWidget*>(form.plotWindow()), static_cast<QWidget*>(form.boardLogWindow())}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        window->resize(700, 450);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QCoreApplication::processEvents();
+        const QImage picture = window->grab().toImage();
+        EXPECT_EQ(window->palette().color(QPalette::Window), light.color(QPalette::Window));
+        for (const QPushButton* button : window->findChildren<QPushButton*>())
+            if (button->isVisible() && button->isEnabled()) {
+                EXPECT_GE(test::groundOf(picture, inside(button, window, 3)).lightness(),
+                          light.color(QPalette::Button).lightness() - 8)
+                    << button->text().toStdString();
+                expectReadable(picture, inside(button, window, 3), button->text().toStdString());
+            }
+    }
+    const QImage plot = form.plotWindow()->grab().toImage();
+    EXPECT_EQ(test::groundOf(plot, inside(&form.plotWindow()->view(), form.plotWindow(), 0)), QColor(Qt::white));
+    const QImage log = form.boardLogWindow()->grab().toImage();
+    EXPECT_EQ(test::groundOf(log, inside(form.boardLogWindow()->view().viewport(), form.boardLogWindow(), 0)).lightness(),
+              255);
 }
 
 TEST_P(ContrastTest, ThePlotsAxesLabelsAndControlsRead)

@@ -1,13 +1,21 @@
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
-#include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
 #include <QWidget>
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -200,8 +208,7 @@ TEST_F(GrowingWindowTest, SizeAndPlaceAreKeptForTheUserNotInTheWorkingFolder)
     const QRect kept = first.geometry();
     ASSERT_TRUE(first.close());
 
-    const QString settings =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/nubric/nubric.conf";
+    const QString settings = QString::fromStdString((m_userSettings.path() / "nubric" / "nubric.conf").string());
     EXPECT_TRUE(QFileInfo::exists(settings)) << settings.toStdString();
     EXPECT_TRUE(std::filesystem::is_empty(m_folder.path())) << "something was written in the working folder";
 
@@ -227,4 +234,184 @@ TEST_F(GrowingWindowTest, SizeAndPlaceAreKeptForTheUserNotInTheWorkingFolder)
     fourth.hide();
     restoreWindowGeometry(fourth);
     EXPECT_EQ(fourth.size(), QSize(774, 446));
+}
+
+namespace {
+
+// A design rectangle at a zoom: its edges scaled, so that cells that meet still meet.
+QRect zoomed(const QRect& design, int percent)
+{
+    const auto edge = [percent](int pixels) { return qRound(pixels * percent / 100.0); };
+    return QRect(QPoint(edge(design.left()), edge(design.top())),
+                 QPoint(edge(design.left() + design.width()) - 1, edge(design.top() + design.height()) - 1));
+}
+
+// Pressed in the active window, as a person presses it.
+void pressZoomKey(QWidget& window, Qt::Key key)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, key, Qt::ControlModifier);
+}
+
+}  // namespace
+
+// Ctrl+Plus and Ctrl+Minus go through 100, 125, 150, 175, 200, 250 and 300 %:
+// every cell, the window's size, the font and the logo grow together, and
+// Ctrl+0 gives back the design exactly.
+TEST_F(GrowingWindowTest, TheZoomScalesTheWholeWindowAndCtrl0GivesBackTheDesign)
+{
+    MainWindow& form = open();
+    const auto expectAt = [&](int percent) {
+        SCOPED_TRACE(percent);
+        EXPECT_EQ(form.zoom().percent(), percent);
+        const QSize smallest = zoomed(QRect(0, 0, 774, 446), percent).size();
+        EXPECT_EQ(form.minimumSize(), smallest);
+        EXPECT_EQ(form.size(), smallest);
+        std::map<std::string, QRect> expected;
+        for (const auto& [name, rect] : kDefaultGeometries)
+            expected[name] = zoomed(rect, percent);
+        EXPECT_EQ(geometries(), expected);
+        EXPECT_EQ(form.font().pixelSize(), qRound(11 * percent / 100.0));
+        // Every caption still fits its button, at every step.
+        for (QPushButton* button : form.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), room.width())
+                << button->objectName().toStdString();
+        }
+        const QLabel* logo = child<QLabel>("Picture1");
+        EXPECT_EQ(logo->pixmap().deviceIndependentSize().toSize(), logo->contentsRect().size());
+    };
+    expectAt(100);
+    for (const int percent : {125, 150, 175, 200, 250, 300, 300}) {
+        pressZoomKey(form, Qt::Key_Plus);
+        expectAt(percent);
+    }
+    for (const int percent : {250, 200}) {
+        pressZoomKey(form, Qt::Key_Minus);
+        expectAt(percent);
+    }
+    pressZoomKey(form, Qt::Key_Equal);  // Ctrl+= where + takes Shift
+    expectAt(250);
+    pressZoomKey(form, Qt::Key_0);
+    expectAt(100);
+    EXPECT_EQ(geometries(), kDefaultGeometries);
+    pressZoomKey(form, Qt::Key_Minus);
+    expectAt(100);
+
+    // Room given to the window grows with it, and comes back as it was.
+    form.resize(900, 600);
+    pressZoomKey(form, Qt::Key_Plus);
+    pressZoomKey(form, Qt::Key_Plus);
+    EXPECT_EQ(form.size(), QSize(qRound(774 * 1.5) + qRound(126 * 1.5), qRound(446 * 1.5) + qRound(154 * 1.5)));
+    pressZoomKey(form, Qt::Key_0);
+    EXPECT_EQ(form.size(), QSize(900, 600));
+}
+
+TEST_F(GrowingWindowTest, TheZoomIsKeptForTheUserAndTheTerminalMenuOffersIt)
+{
+    MainWindow& first = open();
+    const auto menuEntry = [&](const char* name) {
+        QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
+        emit box->customContextMenuRequested(box->rect().center());
+        auto* menu = m_form->findChild<QMenu*>(QStringLiteral("Text8Menu"));
+        EXPECT_NE(menu, nullptr);
+        QAction* entry = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->objectName() == QLatin1String(name))
+                entry = action;
+        EXPECT_NE(entry, nullptr) << name;
+        return std::pair{menu, entry};
+    };
+    auto [menu, zoomIn] = menuEntry("ZoomInAction");
+    ASSERT_NE(zoomIn, nullptr);
+    EXPECT_TRUE(zoomIn->isEnabled());
+    EXPECT_TRUE(zoomIn->isShortcutVisibleInContextMenu());
+    zoomIn->trigger();
+    menu->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(first.zoom().percent(), 125);
+    ASSERT_TRUE(first.close());
+
+    // The next window opens at the zoom kept, the user's, not the working folder's.
+    MainWindow& second = open();
+    EXPECT_EQ(second.zoom().percent(), 125);
+    EXPECT_EQ(second.minimumSize(), QSize(968, 558));
+    EXPECT_TRUE(std::filesystem::is_empty(m_folder.path()));
+    for (int i = 0; i < 6; ++i)
+        second.zoom().zoomIn();
+    auto [atTop, zoomInAtTop] = menuEntry("ZoomInAction");
+    ASSERT_NE(zoomInAtTop, nullptr);
+    EXPECT_FALSE(zoomInAtTop->isEnabled()) << "300 % is as large as it goes";
+    atTop->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto [normalMenu, normal] = menuEntry("NormalSizeAction");
+    ASSERT_NE(normal, nullptr);
+    normal->trigger();
+    normalMenu->close();
+    EXPECT_EQ(second.zoom().percent(), 100);
+    EXPECT_FALSE(normal->isEnabled());
+}
+
+// A notice shown takes the room its text needs at the new size, and covers no control.
+TEST_F(GrowingWindowTest, ANoticeShownFollowsTheZoom)
+{
+    MainWindow& form = open();
+    form.notice().showNotice(NoticeBar::Level::Information, QStringLiteral("1000 is read as binary: 8"));
+    const int before = form.notice().room().height;
+    pressZoomKey(form, Qt::Key_Plus);
+    pressZoomKey(form, Qt::Key_Plus);
+    pressZoomKey(form, Qt::Key_Plus);
+    pressZoomKey(form, Qt::Key_Plus);  // 200 %
+    ASSERT_TRUE(form.notice().isShown());
+    EXPECT_GT(form.notice().room().height, before * 3 / 2);
+    EXPECT_EQ(form.size(), QSize(1548, 892 + form.notice().room().height));
+    for (const auto& [name, rect] : kDefaultGeometries)
+        EXPECT_FALSE(child<QWidget>(name.c_str())->geometry().intersects(form.notice().geometry())) << name;
+    form.notice().dismiss();
+    EXPECT_EQ(form.size(), QSize(1548, 892));
+}
+
+// A window zoomed wider or taller than the screen could not be made smaller
+// again: the zoom goes as far as the screen has room for, its title bar
+// included, and never below 100 %.
+TEST(ZoomFitting, TheLargestZoomIsTheLargestStepWhoseWindowFitsTheScreen)
+{
+    const std::pair<QSize, int> cases[] = {
+        {QSize(640, 480), 100},    // smaller than the design: the design all the same
+        {QSize(800, 600), 100},    // 125 % is 968 wide
+        {QSize(1366, 768), 150},   // 175 % is 781 tall, and the title bar too
+        {QSize(1920, 1080), 200},  // 250 % is 1935 wide
+        {QSize(2560, 1600), 300},
+    };
+    for (const auto& [screen, largest] : cases)
+        EXPECT_EQ(largestZoomFitting(screen), largest) << screen.width() << "x" << screen.height();
+}
+
+TEST_F(GrowingWindowTest, TheZoomStopsWhereTheWindowWouldNoLongerFitTheScreen)
+{
+    MainWindow& form = open();
+    auto* zoomIn = form.findChild<QAction*>(QStringLiteral("ZoomInAction"));
+    ASSERT_NE(zoomIn, nullptr);
+    form.zoom().setPercent(300);
+    // The same user on a smaller screen: the window opens as large as fits,
+    // and the zoom kept waits for the larger screen.
+    form.zoom().setLargest(150);
+    EXPECT_EQ(form.zoom().percent(), 150);
+    EXPECT_EQ(form.size(), QSize(1161, 669));
+    EXPECT_FALSE(zoomIn->isEnabled());
+    pressZoomKey(form, Qt::Key_Plus);
+    EXPECT_EQ(form.zoom().percent(), 150);
+    pressZoomKey(form, Qt::Key_Minus);
+    EXPECT_EQ(form.zoom().percent(), 125);
+    EXPECT_TRUE(zoomIn->isEnabled());
+    pressZoomKey(form, Qt::Key_Plus);
+    pressZoomKey(form, Qt::Key_Plus);
+    EXPECT_EQ(form.zoom().percent(), 150);
+    form.zoom().setLargest(300);
+    EXPECT_EQ(form.zoom().percent(), 150) << "the user's last choice on this screen";
+    EXPECT_TRUE(zoomIn->isEnabled());
 }

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTextDocument>
@@ -45,6 +46,7 @@
 #include "window/controlnames.h"
 #include "window/programfilelist.h"
 #include "window/mainwindow.h"
+#include "window/noticebar.h"
 #include "windowfixture.h"
 
 using namespace nubric;
@@ -216,26 +218,32 @@ TEST_F(MainWindowTest, EveryCaptionFitsItsButton)
     }
 }
 
-TEST_F(MainWindowTest, ButtonsTakeTheWindowColoursAndFollowTheApplicationPalette)
+// The window keeps its colours whatever the desktop's scheme; only the
+// selection colour is the scheme's (made readable).
+TEST_F(MainWindowTest, ButtonsKeepTheToolsColoursWhateverTheApplicationPalette)
 {
     MainWindow& form = open();
     QPushButton* button = child<QPushButton>("Command1");
     ASSERT_NE(button, nullptr);
+    const QColor light = QApplication::style()->standardPalette().color(QPalette::Button);
     EXPECT_EQ(button->palette().color(QPalette::Window), QColor(192, 255, 255));
-    EXPECT_EQ(button->palette().color(QPalette::Button), form.palette().color(QPalette::Button));
+    EXPECT_EQ(button->palette().color(QPalette::Button), light);
 
     const QPalette before = QApplication::palette();
     QPalette changed = before;
     changed.setColor(QPalette::Button, QColor(10, 20, 30));
+    changed.setColor(QPalette::Highlight, QColor(0, 0, 160));
+    changed.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
     QApplication::setPalette(changed);
     QCoreApplication::processEvents();
-    EXPECT_EQ(form.palette().color(QPalette::Button), QColor(10, 20, 30));
-    EXPECT_EQ(child<QLineEdit>("Text1")->palette().color(QPalette::Button), QColor(10, 20, 30));
-    EXPECT_EQ(button->palette().color(QPalette::Button), QColor(10, 20, 30));
+    for (const QWidget* widget : {static_cast<const QWidget*>(&form), static_cast<const QWidget*>(button),
+                                  static_cast<const QWidget*>(child<QLineEdit>("Text1"))})
+        EXPECT_EQ(widget->palette().color(QPalette::Button), light) << widget->objectName().toStdString();
     EXPECT_EQ(button->palette().color(QPalette::Window), QColor(192, 255, 255));
+    EXPECT_EQ(child<QAbstractItemView>("List1")->palette().color(QPalette::Highlight), QColor(0, 0, 160));
     QApplication::setPalette(before);
     QCoreApplication::processEvents();
-    EXPECT_EQ(button->palette().color(QPalette::Button), before.color(QPalette::Button));
+    EXPECT_EQ(button->palette().color(QPalette::Button), light);
 }
 
 TEST_F(MainWindowTest, StartUpTakesTheCaptionFromTheSettingsFile)
@@ -672,18 +680,22 @@ TEST_F(MainWindowTest, TheTerminalConnectsAgainByItselfWhenTheBoardComesBackAndS
     std::filesystem::remove(link);
     first->closeMaster();
     ASSERT_TRUE(QTest::qWaitFor([&] { return text8() == "COM ERROR"; }, 10000)) << text8().toStdString();
-    const QLabel* balloon = child<QLabel>("Text8Diagnosis");
-    EXPECT_TRUE(balloon->isVisible());
-    EXPECT_TRUE(balloon->text().endsWith(QString::fromStdString(BoardSession::waitingNote())))
-        << balloon->text().toStdString();
+    // One text in the notice bar: the terminal comes back by itself, so it asks for no click.
+    const NoticeBar& notice = form.notice();
+    EXPECT_TRUE(notice.isVisible());
+    EXPECT_EQ(notice.level(), NoticeBar::Level::Error);
+    EXPECT_EQ(notice.text().toStdString(), "device disconnected: " + link.string()
+                                               + "; plug it in again: the terminal connects again by itself once "
+                                                 "it is back.");
     EXPECT_TRUE(form.session().waitingForBoard());
 
     // Plugged in again: the same path leads to a new device, opened without a click.
     PseudoTerminal second;
     std::filesystem::create_symlink(second.slavePath(), link);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.session().connected(); }, 10000));
-    EXPECT_TRUE(balloon->isVisible());
-    EXPECT_EQ(balloon->text().remove(QChar(0x200B)).toStdString(), link.string() + ": the board is back");
+    EXPECT_TRUE(notice.isVisible());
+    EXPECT_EQ(notice.level(), NoticeBar::Level::Information);
+    EXPECT_EQ(notice.text().toStdString(), link.string() + ": the board is back");
     EXPECT_EQ(text8(), "");
     EXPECT_TRUE(child<QTimer>("Timer1")->isActive());
 
@@ -931,7 +943,7 @@ TEST_F(MainWindowTest, ThePortMenuShowsWhereTheSettingsPointWhenNothingIsThere)
               (QStringList{"No serial ports found (grey)", "--", QString::fromUtf8("&Other\u2026")}));
 }
 
-TEST_F(MainWindowTest, OtherTakesATypedNumberOrPath)
+TEST_F(MainWindowTest, OtherTakesATypedNumberPathOrNetworkPort)
 {
     m_folder.write("Nubric.ini", "3\r\n");
     open();
@@ -963,10 +975,57 @@ TEST_F(MainWindowTest, OtherTakesATypedNumberOrPath)
     EXPECT_EQ(settingsText(), "/dev/serial/by-id/usb-board-if00\r\n");
     EXPECT_EQ(shownTitle(), "Nubric 1.1  /dev/serial/by-id/usb-board-if00");
 
+    delete problem;
+
+    // A board on another computer, its name as the user wrote it.
+    typeOther(QStringLiteral("rfc2217://lab1:2001"));
+    EXPECT_EQ(settingsText(), "rfc2217://lab1:2001\r\n");
+    EXPECT_EQ(shownTitle(), "Nubric 1.1  rfc2217://lab1:2001");
+    typeOther(QStringLiteral("rfc2217://lab1"));
+    problem = m_form->findChild<QMessageBox*>(QStringLiteral("PortProblem"));
+    ASSERT_NE(problem, nullptr);
+    EXPECT_TRUE(problem->text().contains("it has no port number after the host")) << problem->text().toStdString();
+    EXPECT_EQ(settingsText(), "rfc2217://lab1:2001\r\n");
+
     // With unsaved changes the new caption keeps the modified mark.
     click("Command54");
     typeOther(QStringLiteral("COM5"));
     EXPECT_EQ(shownTitle(), "Nubric 1.1  COM5*");
+}
+
+// A program opened from a folder without Nubric.ini (a file manager, a USB
+// stick) goes to the port this user chose last; the caption says so, and a
+// Nubric.ini in the folder still wins.
+TEST_F(MainWindowTest, AFolderWithoutSettingsUsesThePortChosenLastAndTheCaptionSaysSo)
+{
+    open();
+    ASSERT_EQ(shownTitle(), "Nubric 1.1");
+    m_facts->present = {portInfo("/dev/ttyUSB0", 0x10c4, 0xea60)};
+    QMenu* menu = openTerminalMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QMenu*>(QStringLiteral("PortMenu"))->actions().at(0)->trigger();
+    closeMenu(menu);
+    EXPECT_EQ(shownTitle(), "Nubric 1.1  /dev/ttyUSB0");
+
+    // Another folder, without a settings file.
+    m_form.reset();
+    std::filesystem::remove("Nubric.ini");
+    open();
+    EXPECT_EQ(shownTitle(), "Nubric 1.1  /dev/ttyUSB0 (your last port)");
+    clickIntoBox();
+    const std::vector<std::string> actions = m_port->actions();
+    EXPECT_NE(std::find(actions.begin(), actions.end(), "open /dev/ttyUSB0 9600 N 8 2"), actions.end());
+    m_facts->present = {portInfo("/dev/ttyUSB0", 0x10c4, 0xea60)};
+    menu = openTerminalMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(entries(menu->findChild<QMenu*>(QStringLiteral("PortMenu"))).front(),
+              "/dev/ttyUSB0 (10c4:ea60) [x]");
+    closeMenu(menu);
+
+    // The folder's own settings file wins, as it is written.
+    m_folder.write("Nubric.ini", "3\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTitle() == "Nubric 1.1  COM3"; }, 5000))
+        << shownTitle().toStdString();
 }
 
 TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenIsReportedAndKept)
@@ -1035,7 +1094,7 @@ TEST_F(MainWindowTest, MarkupInTheReasonIsShownAsWritten)
     QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
     clickIntoBox();
     EXPECT_EQ(text8(), "COM ERROR");
-    EXPECT_EQ(shownTip(box), "no port named <b>COM</b>: Nubric.ini gives a port number or a device path such as "
-                             "/dev/ttyUSB0; no serial ports found: is the board plugged in? Then right-click the "
+    EXPECT_EQ(shownTip(box), "no port named <b>COM</b>: Nubric.ini gives a port number, a device path such as "
+                             "/dev/ttyUSB0, or a network port such as rfc2217://lab1:2001; no serial ports found: is the board plugged in? Then right-click the "
                              "terminal box to choose its port.");
 }

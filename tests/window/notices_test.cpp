@@ -39,7 +39,8 @@ class NoticeTest : public test::WindowFixture {
 protected:
     NoticeBar* bar() { return m_form->findChild<NoticeBar*>(QStringLiteral("Notice")); }
     bool noticeShown() { return bar()->isVisible(); }
-    QString noticeText() { return child<QLabel>("NoticeText")->text(); }
+    // As read, without the places it may break a line.
+    QString noticeText() { return child<QLabel>("NoticeText")->text().remove(QChar(0x200B)); }
 
     QVariant rowData(int row, int role)
     {

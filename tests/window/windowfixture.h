@@ -22,6 +22,7 @@
 
 #include "doubles/fakeboard.h"
 #include "session/boardsession.h"
+#include "support/ownusersettings.h"
 #include "support/tempdir.h"
 #include "window/mainwindow.h"
 
@@ -133,6 +134,7 @@ protected:
         return texts;
     }
 
+    OwnUserSettings m_userSettings;
     TempDir m_folder;
     std::filesystem::path m_oldFolder;
     FakeBoard m_board;

@@ -1,5 +1,6 @@
 // The window started with a program file, as a file manager starts it:
 // in the file's folder, with the program open and its name in the box.
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "window/windowapplication.h"
 #include "window/windowstart.h"
 #include "windowfixture.h"
 
@@ -125,3 +127,12 @@ TEST_F(WindowStartTest, WithoutAProgramTheWindowStartsAsEver)
 }
 
 }  // namespace
+
+// A desktop matches the window to its entry by one id: the entry is named
+// after it, and the window says it.
+TEST_F(WindowStartTest, TheWindowBelongsToTheDesktopEntryNamedByItsId)
+{
+    start("here.nubr");
+    EXPECT_EQ(QGuiApplication::desktopFileName(), desktopId());
+    EXPECT_TRUE(fs::is_regular_file(fs::path(NUBRIC_SOURCE_DIR) / "window" / (desktopId().toStdString() + ".desktop")));
+}
