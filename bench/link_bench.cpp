@@ -9,15 +9,10 @@
 #include <benchmark/benchmark.h>
 
 #include "common/hextext.h"
-#include "doubles/stringtextbox.h"
 #include "figures.h"
-#include "common/clock.h"
-#include "link/download.h"
+#include "link/programsend.h"
 #include "port/qtserialport.h"
-#include "port/systemportfacts.h"
-#include "link/terminal.h"
 #include "support/pseudoterminal.h"
-#include "support/tempdir.h"
 
 using namespace nubric;
 
@@ -42,31 +37,29 @@ Editor programOf(int codeWords)
     return editor;
 }
 
-
-// A download of 255 code words against a pseudo-terminal, as a ratio to the
-// pauses it must make (target at most 1.1).
+// A download of 255 code words against a pseudo-terminal, as the window and
+// the command line send (ProgramSend), as a ratio to the pauses it must make
+// (target at most 1.1).
 void downloadOf255CodeWords(benchmark::State& state)
 {
     test::ensureCoreApplication();
     test::PseudoTerminal board;
-    test::TempDir dir;
-    const std::filesystem::path settings = dir.write("Nubric.ini", board.slavePath());
-    QtSerialPort port;
-    port.initTiming();
-    StringTextBox box;
-    Terminal terminal(port, box, settings, systemPortFacts(), steadyClock());
-    Download download(port, terminal, box, settings, systemPortFacts());
-    const Editor editor = programOf(kCodeWords);
+    SerialSettings line;
+    line.device = board.slavePath();
+    const DownloadPlan plan = planDownload(Destination::Run, programOf(kCodeWords));
 
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        download.run(Destination::Run, editor);
+        ProgramSend send(plan, line);
+        send.start();
+        send.wait(std::chrono::minutes(1));
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         const std::string stream = board.readAll();
         if (!stream.starts_with("p 255 256 257")) {
-            state.SkipWithError(("download failed: " + box.text() + " " + box.reason()).c_str());
+            const std::optional<PortError>& failure = send.failure();
+            state.SkipWithError(("download failed: " + (failure ? portErrorText(*failure) : stream)).c_str());
             break;
         }
         state.ResumeTiming();

@@ -66,7 +66,8 @@ void BM_RedrawOf100000Points(benchmark::State& state)
     nubric::BoardPoints points;
     for (long n = 0; n < 100'000; ++n)
         points.append({static_cast<double>(n) * 1e-4, sample(n)});
-    nubric::PlotWindow window(points);
+    nubric::PointRecording recording(points);
+    nubric::PlotWindow window(points, recording);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         state.SkipWithError("the plot window was never shown");
@@ -95,7 +96,8 @@ void BM_RedrawOf8SeriesOf100000Points(benchmark::State& state)
     points.series().setCount(kSeries);
     for (long n = 0; n < kPoints; ++n)
         points.append({static_cast<double>(n) * 1e-4, sample(n / kSeries) + 40.0 * static_cast<double>(n % kSeries)});
-    nubric::PlotWindow window(points);
+    nubric::PointRecording recording(points);
+    nubric::PlotWindow window(points, recording);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         state.SkipWithError("the plot window was never shown");

@@ -98,6 +98,7 @@ struct Subcommand {
 constexpr const char* kNames = "names";
 constexpr const char* kNoReconnect = "no-reconnect";
 constexpr const char* kTimestamps = "timestamps";
+constexpr const char* kRecord = "record";
 constexpr const char* kTrace = "trace";
 constexpr const char* kInput = "input";
 constexpr const char* kSteps = "steps";
@@ -168,12 +169,16 @@ const std::map<std::string, Subcommand, std::less<>>& subcommands()
          {.ports = true,
           .run =
               [](const Request& request) {
-                  return terminalCommand(request.ports,
-                                         TerminalOptions{!request.has(kNoReconnect), request.has(kTimestamps)});
+                  return terminalCommand(request.ports, TerminalOptions{!request.has(kNoReconnect),
+                                                                        request.has(kTimestamps),
+                                                                        request.value(kRecord)});
               },
           .switches = {{kNoReconnect, "Ends with 1 when the board vanishes, instead of waiting for it to come back."},
                        {kTimestamps,
-                        "Puts each number after its time in seconds since the start, such as \"12.345 128\"."}}}},
+                        "Puts each number after its time in seconds since the start, such as \"12.345 128\"."}},
+          .values = {{kRecord, "FILE",
+                      "Appends each number to FILE the moment it comes, as a line time_s,value after a header "
+                      "line, as the plot's Record to CSV does."}}}},
         {"sim",
          {.takesFile = true,
           .json = true,

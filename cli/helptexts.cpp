@@ -149,10 +149,13 @@ adapter (its serial number, or its ids in the same USB port) under a new
 one. Within a second of its return it opens it again, with the same
 settings, and says so; no other port is ever opened. A board on another
 computer (rfc2217://, socket://) is back once its server takes the
-connection again. With --no-reconnect a board that vanishes ends with 1. With --timestamps each number comes after
-its time in seconds since the start, such as "12.345 128".)",
+connection again. With --no-reconnect a board that vanishes ends with 1.
+With --timestamps each number comes after its time in seconds since the
+start, such as "12.345 128". With --record FILE each number also goes into
+FILE the moment it comes, as the plot's Record to CSV writes it: time_s,value
+lines after a header line; a FILE that cannot be written ends with 2.)",
                    R"(  nubric terminal -p /dev/ttyACM0
-  nubric terminal -p rfc2217://lab1:2001 --timestamps > readings.txt
+  nubric terminal -p rfc2217://lab1:2001 --timestamps --record readings.csv
   echo 42 | nubric terminal -p 3
 )"},
     SubcommandHelp{"sim",

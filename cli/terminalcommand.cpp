@@ -2,12 +2,13 @@
 
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <optional>
-#include <set>
 #include <utility>
 
-#include <poll.h>
+#include <QEventLoop>
+#include <QSocketNotifier>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "cli/console.h"
@@ -15,44 +16,22 @@
 #include "cli/stopsignals.h"
 #include "common/boardnumbertext.h"
 #include "common/timestamptext.h"
-#include "link/boardnumbers.h"
-#include "link/boardreturn.h"
-#include "link/connection.h"
+#include "files/filenametext.h"
+#include "link/terminallink.h"
 #include "port/portdiagnosis.h"
 #include "port/portsettings.h"
-#include "port/namedport.h"
 #include "port/sysfsportlister.h"
 #include "port/systemportfacts.h"
 #include "port/systemportpresence.h"
-#include "link/terminal.h"
+#include "session/pointrecording.h"
 
 namespace nubric {
 
 namespace {
 
-// How often the port is looked at between other events, as the box's timer ticks.
-constexpr int kTickMilliseconds = 10;
 constexpr std::size_t kReadChunk = 4096;
 
 enum class Input { Open, Ended };
-
-using Monotonic = std::chrono::steady_clock;
-
-std::string goneLine(const std::string& device)
-{
-    return shownText(device) + ": the board is gone; waiting for it to come back (Ctrl+C ends)";
-}
-
-std::string backLine(const std::string& device, const std::string& path)
-{
-    return shownText(device) + ": the board is back" + (path == device ? std::string() : " as " + shownText(path));
-}
-
-void switchModemLinesOn(SerialPort& port)
-{
-    port.setDtr(true);
-    port.setRts(true);
-}
 
 // Reads what standard input has; every finished line goes to answer. At the
 // end of input an unfinished last line counts as a line.
@@ -96,114 +75,126 @@ ExitCode terminalCommand(const PortRequest& request, const TerminalOptions& opti
         return ExitCode::Usage;
     }
     const std::string& device = devices.value().front();
+    const auto diagnosis = [&](const PortError& error) {
+        return portDiagnosis(error, facts, DiagnosisFor::CommandLine);
+    };
 
-    StopSignals stop;
-    NamedPort port;
-    port.initTiming();
-    SerialSettings line;
-    line.device = device;
-    if (const PortResult<void> opened = openBoardPort(port, line); !opened) {
-        writeError(failedLine(device, portDiagnosis(opened.error(), facts, DiagnosisFor::CommandLine)));
-        return ExitCode::PortFailed;
+    // Before the port opens: a file that cannot be recorded to leaves the board alone.
+    PointRecording recording;
+    if (options.record) {
+        if (const FileResult<void> started = recording.start(*options.record); !started) {
+            writeError("cannot record to " + shownFile(*options.record) + ": " + shownDetail(started.error()));
+            return ExitCode::Usage;
+        }
     }
-    switchModemLinesOn(port);
-    const Monotonic::time_point started = Monotonic::now();
-    // At the end of input typed by a person the terminal ends; input from a
-    // file or a pipe (< /dev/null, for logging) ends and the board is still shown.
-    const bool typedByPerson = ::isatty(STDIN_FILENO) == 1;
-    if (typedByPerson)
-        writeError(shownText(device) + " connected: type a number and Enter to answer the board; Ctrl+D or Ctrl+C ends");
 
-    const SystemPortPresence presence;
-    BoardReturn watch(presence);
-    watch.chose(device);
-    Monotonic::time_point nextLook = started;
-    std::set<PortErrorKind> said;
+    // The same terminal, port and return of the board as the window's box.
+    StopSignals stop;
+    TerminalLink link(makeSystemPort, steadyClock(), std::make_unique<SystemPortPresence>());
+    link.setReconnecting(options.reconnect);
+    Terminal& terminal = link.terminal();
+    QEventLoop loop;
+    ExitCode code = ExitCode::Success;
+    const auto end = [&](ExitCode ending) {
+        code = ending;
+        loop.exit();
+    };
+
+    std::optional<QSocketNotifier> stopped;
+    if (stop.fd() >= 0) {
+        stopped.emplace(stop.fd(), QSocketNotifier::Read);
+        QObject::connect(&*stopped, &QSocketNotifier::activated, &loop, [&] { end(stoppedBy(stop.caught())); });
+    }
+
+    QObject::connect(&terminal, &Terminal::numberRead, &recording, &PointRecording::record);
+    QObject::connect(&recording, &PointRecording::failed, &loop,
+                     [&](const std::filesystem::path&, const FileError& error) {
+                         writeError("the recording stopped: " + shownFile(*options.record)
+                                    + " could not be written: " + shownDetail(error)
+                                    + "; it keeps every whole line written before");
+                         end(ExitCode::Usage);
+                     });
+
+    // Numbers go out together once the bytes read at a time are through.
+    std::string shown;
+    QObject::connect(&terminal, &Terminal::numberRead, &loop, [&](const Point& point) {
+        if (shown.empty())
+            QMetaObject::invokeMethod(
+                &loop,
+                [&] {
+                    // Nobody reads any more: as good as the end of input.
+                    if (!writeOut(std::exchange(shown, {})))
+                        end(ExitCode::Success);
+                },
+                Qt::QueuedConnection);
+        shown += (options.timestamps ? timestampText(point.time) + " " : std::string()) + boardNumberText(point.value)
+            + "\n";
+    });
 
     const auto answer = [&](std::string typed) {
         if (typed.ends_with('\r'))
             typed.pop_back();
-        const std::optional<std::string> reply = Terminal::answerTo(typed + "\r\n");
-        if (!reply) {
-            writeError("not sent: \"" + shownText(typed) + "\" is longer than an answer may be ("
-                       + std::to_string(Terminal::kAnswerLimit - 3) + " characters)");
+        if (!Terminal::answerTo(typed + "\r\n")) {
+            writeError("not sent: " + Terminal::tooLongText(typed));
             return;
         }
-        if (watch.watching()) {
+        if (link.waitingForBoard()) {
             writeError("not sent: \"" + shownText(typed) + "\": the board is gone");
             return;
         }
-        port.sendText(*reply);
-        port.sendByte(Terminal::kEndOfNumber);
+        terminal.enterLine(typed);
+    };
+    // Typed lines are taken once the board is there: an input that ends at
+    // once still sees the port opened, or said why not. At the end of input
+    // typed by a person the terminal ends; input from a file or a pipe
+    // (< /dev/null, for logging) ends and the board is still shown.
+    const bool typedByPerson = ::isatty(STDIN_FILENO) == 1;
+    std::optional<QSocketNotifier> typing;
+    std::string pending;
+    const auto readInput = [&] {
+        if (readTyped(pending, answer) != Input::Ended)
+            return;
+        if (typedByPerson)
+            end(ExitCode::Success);
+        else
+            typing->setEnabled(false);
     };
 
-    BoardNumbers numbers;
-    std::string pending;
-    bool reading = true;
-    for (;;) {
-        // poll passes over a negative descriptor: input that ended is no longer looked at.
-        std::array<pollfd, 2> events{pollfd{stop.fd(), POLLIN, 0}, pollfd{reading ? STDIN_FILENO : -1, POLLIN, 0}};
-        if (::poll(events.data(), events.size(), kTickMilliseconds) > 0) {
-            if (events[0].revents != 0) {
-                port.close();
-                return stoppedBy(stop.caught());
-            }
-            if (events[1].revents != 0 && readTyped(pending, answer) == Input::Ended) {
-                if (typedByPerson)
-                    break;
-                reading = false;
-            }
+    QObject::connect(&link, &TerminalLink::connectedTo, &loop, [&] {
+        if (typedByPerson)
+            writeError(shownText(device)
+                       + " connected: type a number and Enter to answer the board; Ctrl+D or Ctrl+C ends");
+        // No input at all is as input that ended: the board is still shown.
+        if (typing || ::fcntl(STDIN_FILENO, F_GETFD) < 0)
+            return;
+        typing.emplace(STDIN_FILENO, QSocketNotifier::Read);
+        QObject::connect(&*typing, &QSocketNotifier::activated, &loop, readInput);
+    });
+    QObject::connect(&link, &TerminalLink::connectFailed, &loop, [&](const PortError& error) {
+        writeError(failedLine(device, diagnosis(error)));
+        end(ExitCode::PortFailed);
+    });
+    QObject::connect(&link, &TerminalLink::lost, &loop, [&](const PortError& error, bool waiting) {
+        if (!waiting) {
+            writeError(failedLine(device, diagnosis(error)));
+            end(ExitCode::PortFailed);
+            return;
         }
-        if (watch.watching()) {
-            if (Monotonic::now() < nextLook)
-                continue;
-            nextLook = Monotonic::now() + BoardReturn::kLookInterval;
-            const std::optional<std::string> path = watch.look();
-            if (!path)
-                continue;
-            SerialSettings again = line;
-            again.device = *path;
-            if (const PortResult<void> opened = openBoardPort(port, again); !opened) {
-                if (BoardReturn::worthSaying(opened.error().kind) && said.insert(opened.error().kind).second)
-                    writeError(failedLine(*path, portDiagnosis(opened.error(), facts,
-                                                               DiagnosisFor::CommandLine)));
-                continue;
-            }
-            switchModemLinesOn(port);
-            // A device that hangs up as soon as it is opened (a board half
-            // plugged in, a stale pseudo-terminal) is not back: wait on quietly.
-            port.bytesWaiting();
-            if (port.takeLost())
-                continue;
-            watch.reopened(*path);
-            writeError(backLine(device, *path));
-            continue;
-        }
-        std::string shown;
-        const std::string time =
-            options.timestamps ? timestampText(std::chrono::duration<double>(Monotonic::now() - started).count()) + " "
-                               : std::string();
-        for (std::size_t waiting = port.bytesWaiting(); waiting > 0; --waiting)
-            if (const std::optional<double> value = numbers.take(port.readByte()))
-                shown += time + boardNumberText(*value) + "\n";
-        // Nobody reads any more: as good as the end of input.
-        if (!shown.empty() && !writeOut(shown))
-            break;
-        if (const std::optional<PortError> lost = port.takeLost()) {
-            if (!options.reconnect || !BoardReturn::awaits(*lost)) {
-                writeError(failedLine(device, portDiagnosis(*lost, facts, DiagnosisFor::CommandLine)));
-                return ExitCode::PortFailed;
-            }
-            // The rest of a number cut off by the loss would read as another.
-            numbers.reset();
-            said.clear();
-            watch.lost();
-            nextLook = Monotonic::now();
-            writeError(goneLine(device));
-        }
-    }
-    port.close();
-    return ExitCode::Success;
+        writeError(TerminalLink::goneText(device) + " (Ctrl+C ends)");
+    });
+    QObject::connect(&link, &TerminalLink::back, &loop, [](const std::string& note) { writeError(note); });
+    QObject::connect(&link, &TerminalLink::reopenFailed, &loop,
+                     [&](const PortError& error, const std::string& path) {
+                         writeError(failedLine(path, diagnosis(error)));
+                     });
+
+    SerialSettings line;
+    line.device = device;
+    link.start(line);
+    loop.exec();
+    if (!shown.empty())
+        writeOut(shown);
+    return code;
 }
 
 }  // namespace nubric

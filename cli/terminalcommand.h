@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "cli/boardports.h"
@@ -13,6 +14,8 @@ struct TerminalOptions {
     bool reconnect = true;
     // Each number after its time in seconds since the start: "12.345 123".
     bool timestamps = false;
+    // A file every number is recorded to as CSV as it comes (PointRecording).
+    std::optional<std::string> record;
 };
 
 // "nubric terminal": the terminal box in the console. Every number the board
@@ -27,6 +30,8 @@ struct TerminalOptions {
 // and a line says so. Without reconnect the vanishing prints the diagnosis
 // and ends with PortFailed, as a board that stops taking the answers does
 // (BoardReturn::awaits): it is still there, and nothing would bring it back.
+// A recording that cannot be started, or that the file stops taking, ends
+// with Usage, as output that cannot be written does.
 ExitCode terminalCommand(const PortRequest& request, const TerminalOptions& options = {});
 
 }  // namespace nubric

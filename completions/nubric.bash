@@ -46,7 +46,7 @@ _nubric()
         run|eeprom) options="--help -h --port -p --all --json" ;;
         list) options="--help -h --json" ;;
         ports) options="--help -h --json --names" ;;
-        terminal) options="--help -h --port -p --no-reconnect --timestamps" ;;
+        terminal) options="--help -h --port -p --no-reconnect --timestamps --record" ;;
         sim) options="--help -h --input --steps --time --pin --ad0 --ad1 --ad2 --instruction-time --trace --json" ;;
         help)
             mapfile -t COMPREPLY < <(compgen -W "${subcommands% help}" -- "$cur")
@@ -65,6 +65,11 @@ _nubric()
             ;;
         --input|--steps|--time|--pin|--ad0|--ad1|--ad2|--instruction-time)
             # A number: nothing to offer.
+            return
+            ;;
+        --record)
+            compopt -o filenames 2>/dev/null
+            mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             return
             ;;
     esac

@@ -43,5 +43,6 @@ complete -c nubric -n '__fish_seen_subcommand_from sim' -l instruction-time -x -
 complete -c nubric -n '__fish_seen_subcommand_from sim' -l trace -d 'print each instruction run'
 complete -c nubric -n '__fish_seen_subcommand_from terminal' -l no-reconnect -d 'end when the board vanishes instead of waiting for it'
 complete -c nubric -n '__fish_seen_subcommand_from terminal' -l timestamps -d 'put its time before each number'
+complete -c nubric -n '__fish_seen_subcommand_from terminal' -l record -r -F -d 'record each number to a CSV file'
 complete -c nubric -n '__fish_seen_subcommand_from run eeprom list sim' -a '(__nubric_programs)'
 complete -c nubric -n '__fish_seen_subcommand_from help' -a 'run eeprom list ports terminal sim'

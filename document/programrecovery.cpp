@@ -21,6 +21,7 @@ ProgramRecovery::ProgramRecovery(ProgramDocument& document, RecoveryFolder folde
                     return;
                 emit writeFailed(where, error);
             });
+    connect(m_keeper, &RecoveryKeeper::removeFailed, this, &ProgramRecovery::removeFailed);
     connect(&document, &ProgramDocument::aboutToChange, this, [this](ProgramChange change) {
         if (change == ProgramChange::New || change == ProgramChange::Open)
             m_keeper->replacing(m_document.isModified());

@@ -42,6 +42,8 @@ signals:
     // The first copy that could not be written, only that one: the editing
     // goes on without its safety net, and saying so once is enough.
     void writeFailed(const std::filesystem::path& folder, const nubric::FileError& error);
+    // A copy of a program saved or discarded could not be deleted (see RecoveryKeeper::removeFailed).
+    void removeFailed(const std::filesystem::path& copy, const nubric::FileError& error);
 
 private:
     ProgramDocument& m_document;

@@ -6,7 +6,7 @@
 
 namespace nubric {
 
-std::vector<std::string> listProgramFiles(const std::filesystem::path& folder)
+FileResult<std::vector<std::string>> listProgramFiles(const std::filesystem::path& folder)
 {
     std::vector<std::string> names;
     std::error_code error;
@@ -17,6 +17,8 @@ std::vector<std::string> listProgramFiles(const std::filesystem::path& folder)
         if (isProgramFileName(name) && it->is_regular_file(typeError))
             names.push_back(std::move(name));
     }
+    if (error)
+        return fileErrorFromErrno(error.value());
     std::sort(names.begin(), names.end());
     return names;
 }

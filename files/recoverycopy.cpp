@@ -113,14 +113,18 @@ std::optional<RecoveryCopy::Found> RecoveryCopy::read() const
                  std::move(note.folder)};
 }
 
-void RecoveryCopy::remove()
+FileResult<void> RecoveryCopy::remove()
 {
     if (!held())
-        return;
-    std::error_code ignored;
-    std::filesystem::remove(path(), ignored);
-    std::filesystem::remove(withExtension(kNoteExtension), ignored);
+        return {};
+    std::error_code error;
+    std::filesystem::remove(path(), error);
+    if (error)
+        return fileErrorFromErrno(error.value());
+    // The note alone is offered by nobody: a copy is found by its program.
+    std::filesystem::remove(withExtension(kNoteExtension), error);
     release();
+    return {};
 }
 
 }  // namespace nubric

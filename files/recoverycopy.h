@@ -64,8 +64,10 @@ public:
     // What the copy holds; none when its program file is gone or unreadable.
     std::optional<Found> read() const;
     // Deletes the copy and its note, then lets go of it. Only while held:
-    // a copy this window does not hold is never deleted.
-    void remove();
+    // a copy this window does not hold is never deleted. A copy that cannot
+    // be deleted stays held, and the error says why: the next window would
+    // offer it again.
+    FileResult<void> remove();
 
 private:
     std::filesystem::path withExtension(std::string_view extension) const;

@@ -104,7 +104,7 @@ std::vector<RecoveryCopy> RecoveryFolder::takeLeftCopies() const
             continue;
         std::error_code typeError;
         if (!std::filesystem::exists(copy.path(), typeError)) {
-            copy.remove();  // a note without its program: nothing to lose
+            [[maybe_unused]] const FileResult<void> removed = copy.remove();  // a note without its program: nothing to lose
             continue;
         }
         const std::optional<RecoveryCopy::Found> found = copy.read();

@@ -1,20 +1,20 @@
 #include "files/recoverykeeper.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace nubric {
 
-RecoveryKeeper::RecoveryKeeper(RecoveryFolder folder, Program program, QObject* parent)
-    : QObject(parent), m_folder(std::move(folder)), m_program(std::move(program)), m_left(m_folder.takeLeftCopies())
+RecoveryKeeper::RecoveryKeeper(RecoveryFolder folder, Program program, QObject* parent, JobThread* writer)
+    : QObject(parent), m_folder(std::move(folder)), m_program(std::move(program)), m_left(m_folder.takeLeftCopies()),
+      m_writer(writer != nullptr ? *writer : m_ownWriter)
 {
     m_timer.setObjectName(QStringLiteral("RecoveryTimer"));
     m_timer.setParent(this);
     m_timer.setSingleShot(true);
     m_timer.setInterval(kDelayMilliseconds);
     connect(&m_timer, &QTimer::timeout, this, &RecoveryKeeper::keepNow);
-    // One write after the other, in the order they were asked for.
-    m_writer.setMaxThreadCount(1);
 }
 
 RecoveryKeeper::~RecoveryKeeper()
@@ -42,14 +42,15 @@ void RecoveryKeeper::restoreOffer()
 {
     if (m_left.empty())
         return;
-    m_writer.waitForDone();
     // Changes made before the offer was answered belong to another program
     // than the copy restored: they get a copy of their own.
     const bool unsaved = std::exchange(m_changedBeforeSettled, std::nullopt).value_or(false);
     m_settled = true;
     if (unsaved && !programIsEmpty())
         setAside();
-    m_own = std::move(m_left.front());
+    // The keeper's own copy is the writer's: it takes this one after what it does now.
+    auto offered = std::make_shared<RecoveryCopy>(std::move(m_left.front()));
+    m_writer.post([this, offered] { m_own = std::move(*offered); });
     m_left.clear();
 }
 
@@ -57,7 +58,7 @@ void RecoveryKeeper::discardOffer()
 {
     if (m_left.empty())
         return;
-    m_left.front().remove();
+    remove(m_left.front());
     m_left.erase(m_left.begin());
 }
 
@@ -137,7 +138,7 @@ void RecoveryKeeper::keepNow()
         return;
     // The program as it is now, written by the keeper's own thread: a copy is
     // synced to the disk, and a slow disk must not hold up the window.
-    m_writer.start([this, lines = m_program.lines(), fileName = m_program.fileName()] { write(lines, fileName); });
+    m_writer.post([this, lines = m_program.lines(), fileName = m_program.fileName()] { write(lines, fileName); });
 }
 
 void RecoveryKeeper::write(const std::vector<std::string>& lines, const std::string& fileName)
@@ -156,27 +157,58 @@ void RecoveryKeeper::write(const std::vector<std::string>& lines, const std::str
 
 void RecoveryKeeper::report(const FileError& error)
 {
-    QMetaObject::invokeMethod(
-        this, [this, error] { emit writeFailed(m_folder.folder(), error); }, Qt::QueuedConnection);
+    tell([this, error] { emit writeFailed(m_folder.folder(), error); });
+}
+
+void RecoveryKeeper::tell(std::function<void()> signal)
+{
+    {
+        const std::lock_guard lock(m_toldMutex);
+        m_told.push_back(std::move(signal));
+    }
+    QMetaObject::invokeMethod(this, "tellWhatWasTold", Qt::QueuedConnection);
+}
+
+void RecoveryKeeper::tellWhatWasTold()
+{
+    std::vector<std::function<void()>> told;
+    {
+        const std::lock_guard lock(m_toldMutex);
+        told = std::exchange(m_told, {});
+    }
+    for (const std::function<void()>& signal : told)
+        signal();
 }
 
 void RecoveryKeeper::setAside()
 {
     keepNow();
-    // Written whole before it is let go, so that the next write starts a new copy.
-    m_writer.waitForDone();
-    if (m_own)
-        m_aside.push_back(std::move(*m_own));
-    m_own.reset();
+    // Let go once written whole, so that the next write starts a new copy; the
+    // window goes on meanwhile.
+    m_writer.post([this] {
+        if (m_own)
+            m_aside.push_back(std::move(*m_own));
+        m_own.reset();
+    });
 }
 
 void RecoveryKeeper::dropOwn()
 {
-    // After the writes under way, so that none brings the copy back.
-    m_writer.waitForDone();
-    if (m_own)
-        m_own->remove();
-    m_own.reset();
+    // After the writes under way, so that none brings the copy back; the
+    // window goes on meanwhile.
+    m_writer.post([this] {
+        // One that cannot be deleted stays this window's while it runs.
+        if (m_own && remove(*m_own))
+            m_own.reset();
+    });
+}
+
+bool RecoveryKeeper::remove(RecoveryCopy& copy)
+{
+    const FileResult<void> removed = copy.remove();
+    if (!removed)
+        tell([this, path = copy.path(), error = removed.error()] { emit removeFailed(path, error); });
+    return removed.ok();
 }
 
 }  // namespace nubric

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QObject>
-#include <QThreadPool>
 #include <QTimer>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "common/jobthread.h"
 #include "files/fileerror.h"
 #include "files/recoverycopy.h"
 #include "files/recoveryfolder.h"
@@ -39,9 +42,11 @@ public:
     };
 
     // Holds at once the copies left for the working folder, for nextOffer.
-    RecoveryKeeper(RecoveryFolder folder, Program program, QObject* parent = nullptr);
-    // Lets go of every copy once the last write is done; what they keep stays
-    // for the next window.
+    // The copies are written and deleted by writer, one at a time in the
+    // order asked, by default a thread of the keeper's own.
+    RecoveryKeeper(RecoveryFolder folder, Program program, QObject* parent = nullptr, JobThread* writer = nullptr);
+    // Lets go of every copy once the last write is done (the only wait for
+    // the disk, as does closing()); what they keep stays for the next window.
     ~RecoveryKeeper() override;
 
     // Start-up, one copy at a time, newest first: the copy to offer, or none
@@ -74,6 +79,9 @@ public:
 signals:
     // A copy could not be written: the editing goes on without its safety net.
     void writeFailed(const std::filesystem::path& folder, const FileError& error);
+    // A copy whose program was saved or discarded could not be deleted: the
+    // next start would offer it again.
+    void removeFailed(const std::filesystem::path& copy, const FileError& error);
 
 private:
     void settle();
@@ -82,16 +90,22 @@ private:
     void keepNow();
     // On the writer's thread.
     void write(const std::vector<std::string>& lines, const std::string& fileName);
-    // From any thread: writeFailed, on the keeper's own.
+    // On the writer's thread: writeFailed, on the keeper's own.
     void report(const FileError& error);
+    // On the writer's thread: the signal, on the keeper's own.
+    void tell(std::function<void()> signal);
+    // The signals the writer's thread told, on the keeper's own thread.
+    Q_INVOKABLE void tellWhatWasTold();
+    // Deletes the keeper's own copy after the writes under way, on the writer.
     void dropOwn();
-    // Keeps the program now in a copy that is no longer the window's own.
+    // Deletes a copy here and now; says so when it cannot. Whether it went.
+    bool remove(RecoveryCopy& copy);
+    // Keeps the program now in a copy that is no longer the window's own, on the writer.
     void setAside();
 
     RecoveryFolder m_folder;
     Program m_program;
-    // Touched by the writer's thread while it writes; by the keeper's only
-    // once the writer is done.
+    // Touched on the writer only, and by the keeper's thread once the writer is done.
     std::optional<RecoveryCopy> m_own;
     std::vector<RecoveryCopy> m_left;  // the one offered first
     bool m_settled = false;
@@ -101,7 +115,11 @@ private:
     std::vector<RecoveryCopy> m_aside;
     bool m_givenUp = false;
     QTimer m_timer;
-    QThreadPool m_writer;
+    // What the writer told, under a lock of its own (Qt's event queue only wakes the keeper).
+    std::mutex m_toldMutex;
+    std::vector<std::function<void()>> m_told;
+    JobThread m_ownWriter;
+    JobThread& m_writer;
 };
 
 }  // namespace nubric

@@ -1,6 +1,7 @@
 // A program file of any bytes opened into the editor, then worked on with the
-// buttons, saved and sent to a recording port; at the end every step is undone
-// and redone.
+// buttons, saved and sent as the window sends it (the session, a send on a
+// thread of its own) to a board stand-in; at the end every step is undone and
+// redone.
 //
 // Input: the file's bytes up to the first NUL, then editing commands, one byte
 // each (the byte modulo 8), some followed by an argument:
@@ -28,19 +29,15 @@
 #include <stdlib.h>
 
 #include "board/programlisting.h"
-#include "doubles/recordingserialport.h"
-#include "doubles/stringtextbox.h"
+#include "doubles/sessiondownload.h"
 #include "editor/editor.h"
 #include "editor/programline.h"
 #include "files/programfile.h"
 #include "fuzz/check.h"
 #include "fuzz/harness.h"
-#include "common/clock.h"
-#include "link/download.h"
-#include "port/systemportfacts.h"
-#include "link/terminal.h"
 #include "support/downloadstream.h"
 #include "support/editing.h"
+#include "support/pseudoterminal.h"
 #include "support/reopened.h"
 
 using namespace nubric;
@@ -101,13 +98,12 @@ struct Sent {
     bool refused = false;  // a jump out of reach: nothing sent
 };
 
+// Sent as the window's session sends it, to a board that takes no time.
 Sent download(Destination destination, const Editor& editor)
 {
-    RecordingSerialPort port;
-    StringTextBox box;
-    Terminal terminal(port, box, settingsFile(), systemPortFacts(), steadyClock());
-    Download(port, terminal, box, settingsFile(), systemPortFacts()).run(destination, editor);
-    return {port.sent(), box.text(), box.text().starts_with(Download::kJumpError)};
+    test::ensureCoreApplication();
+    const SessionDownload done = downloadThroughSession(destination, editor, settingsFile());
+    return {done.stream, done.log, done.refused};
 }
 
 // The stream is the letter, the count and the code words, all in decimal.

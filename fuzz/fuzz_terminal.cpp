@@ -1,7 +1,7 @@
-// The terminal driven as the window drives it: ticks while its polling is on,
-// bytes from the board, text the user types or edits in the box, clicks into
-// the box, a board that goes away, ports that will not open, and downloads
-// taking the port in between.
+// The terminal driven as the window's session drives it: ticks while its
+// polling is on, bytes from the board as they are read, text the user types
+// or edits in the box, clicks into the box, a board that goes away, ports
+// that will not open, and downloads taking the port in between.
 //
 // Input: one byte per event (the byte modulo 8), some followed by arguments:
 //   0      one tick                 1 n    n ticks (0-255)
@@ -14,15 +14,18 @@
 // is Enter, which the box keeps as CR LF.
 //
 // Beside the box the harness keeps who wrote each of its characters, the user
-// or the terminal, so that it can tell an Enter typed from a line break the
-// terminal made: only the first may be answered.
+// or the terminal (an edit's unchanged beginning and end keep theirs, what it
+// put in is the user's), so that it can tell an Enter typed from a line break
+// the terminal made: each Enter typed is answered at the next tick, with the
+// text typed on its line, and nothing else is. What the user typed and has
+// not sent survives every clear of the box, and the box's limit.
 //
-// It also keeps the bytes still in the port and reads the numbers in those the
-// terminal takes on a tick: the listener must hear exactly these, in order, at
-// once, with the session of the port's latest opening. And it watches what
-// the terminal writes into the box: one thing a tick at most (a digit, the
-// blanks of a byte 13 with a line break maybe, a note of skipped numbers),
-// none while the box holds still. Every number the box closes must be the
+// It also reads the numbers in the bytes the terminal is given: the listener
+// must hear exactly these, in order, at once, with the session of the port's
+// latest opening. And it watches what
+// the terminal writes into the box: at each tick everything received (digits,
+// the blanks of a byte 13 with a line break maybe, notes of skipped numbers)
+// until a third line break holds it still, and nothing while it holds still. Every number the box closes must be the
 // oldest one printed and neither shown nor skipped yet; a note must count
 // exactly those skipped since; a restart may cut the number in show, whose
 // rest then never shows. So the box shows only numbers the board printed,
@@ -44,22 +47,18 @@
 
 #include <stdlib.h>
 
-#include "doubles/fedportfacts.h"
+#include "board/downloadplan.h"
 #include "doubles/manualclock.h"
-#include "doubles/recordingserialport.h"
 #include "doubles/stringtextbox.h"
 #include "editor/editor.h"
 #include "fuzz/check.h"
 #include "fuzz/harness.h"
-#include "common/clock.h"
-#include "link/download.h"
-#include "port/portfacts.h"
 #include "link/terminal.h"
+#include "session/downloadlog.h"
 
 using namespace nubric;
 using nubric::fuzz::Context;
 using nubric::fuzz::Input;
-using nubric::fuzz::settingsFile;
 using nubric::fuzz::shown;
 
 namespace {
@@ -79,33 +78,19 @@ std::string typed(Input& input)
     return t;
 }
 
-bool called(const RecordingSerialPort& port, std::string_view call)
+// What goes to the board in one tick: answers, each a blank, the value 0-255
+// in decimal, byte 13.
+void checkAnswers(std::string_view sent, const Context& context)
 {
-    for (const std::string& c : port.calls())
-        if (c.starts_with(call))
-            return true;
-    return false;
-}
-
-// What goes to the board in one tick: nothing, or one answer: a blank, the
-// value 0-255 in decimal, byte 13.
-void checkAnswer(const std::string& sent, const Context& context)
-{
-    if (sent.empty())
-        return;
-    FUZZ_CHECK(sent.size() >= 3 && sent.front() == ' ' && sent.back() == '\r', context());
-    const std::string digits = sent.substr(1, sent.size() - 2);
-    FUZZ_CHECK(digits.size() <= 3 && digits.find_first_not_of("0123456789") == std::string::npos
-                   && (digits[0] != '0' || digits.size() == 1) && std::stoi(digits) <= 255,
-               context());
-}
-
-std::size_t count(const RecordingSerialPort& port, std::string_view call)
-{
-    std::size_t n = 0;
-    for (const std::string& c : port.calls())
-        n += c == call ? 1 : 0;
-    return n;
+    while (!sent.empty()) {
+        const std::size_t end = sent.find('\r');
+        FUZZ_CHECK(end != std::string_view::npos && end >= 2 && sent.front() == ' ', context());
+        const std::string digits(sent.substr(1, end - 1));
+        FUZZ_CHECK(digits.size() <= 3 && digits.find_first_not_of("0123456789") == std::string::npos
+                       && (digits[0] != '0' || digits.size() == 1) && std::stoi(digits) <= 255,
+                   context());
+        sent.remove_prefix(end + 1);
+    }
 }
 
 constexpr double kTickSeconds = 0.01;
@@ -113,33 +98,12 @@ constexpr double kTickSeconds = 0.01;
 // hundred ticks empty it; two long numbers still reach the box's limit.
 constexpr std::size_t kQueueLimit = 512;
 
-// The box, keeping for the harness what was done to it since it last looked.
-class WatchedBox final : public TextBox {
-public:
-    struct Change {
-        bool replaced = false;  // the whole text set, else appended
-        std::string text;
-    };
-
-    std::string text() const override { return m_box.text(); }
-    void setText(std::string text) override
-    {
-        m_changes.push_back({true, text});
-        m_box.setText(std::move(text));
-    }
-    void append(std::string_view text) override
-    {
-        m_changes.push_back({false, std::string(text)});
-        m_box.append(text);
-    }
-    void showReason(std::string_view reason) override { m_box.showReason(reason); }
-    const std::string& reason() const { return m_box.reason(); }
-
-    std::vector<Change> takeChanges() { return std::exchange(m_changes, {}); }
-
-private:
-    StringTextBox m_box;
-    std::vector<Change> m_changes;
+// What the terminal did to its text: the whole text set, or text appended.
+struct Change {
+    bool replaced = false;
+    std::string text;
+    // A replacement that started the box afresh (not a cut to its limit).
+    bool restart = false;
 };
 
 // The count in a note of skipped numbers as the terminal writes it (with the
@@ -172,9 +136,14 @@ struct Printed {
 
 class Session {
 public:
-    Session() : m_terminal(m_port, m_box, settingsFile(), m_facts, m_clock, kQueueLimit)
+    Session() : m_terminal(m_clock, kQueueLimit)
     {
-        m_terminal.setNumberListener([this](const Point& point) { m_heard.push_back(point); });
+        QObject::connect(&m_terminal, &Terminal::numberRead, [this](const Point& point) { m_heard.push_back(point); });
+        QObject::connect(&m_terminal, &Terminal::sendToBoard, [this](const std::string& bytes) { m_sent += bytes; });
+        QObject::connect(&m_terminal, &Terminal::textReset,
+                         [this](const std::string& text) { m_changes.push_back({true, text}); });
+        QObject::connect(&m_terminal, &Terminal::textAppended,
+                         [this](const std::string& text) { m_changes.push_back({false, text}); });
     }
 
     void tick()
@@ -182,139 +151,140 @@ public:
         // The window's timer runs only while the terminal polls.
         if (!m_terminal.polling())
             return;
-        const std::string before = m_box.text();
-        const bool wasActive = m_terminal.active();
+        const std::string before = text();
+        const std::string writersBefore = m_writers;
+        const std::size_t sentBefore = m_terminal.sentLen();
         const bool wasPaused = m_terminal.paused();
         m_clock.advance(kTickSeconds);
-        m_port.clearRecord();
+        m_sent.clear();
         m_terminal.tick();
-        const std::string after = m_box.text();
-        const std::size_t read = count(m_port, "readByte");
-        noteOpening();
-        checkNumbers(read);
+        const std::string after = text();
         const bool pauseEnded = wasPaused && !m_terminal.paused() && m_terminal.active();
-        if (pauseEnded)
-            this->pauseEnded(before, after);
-        else
-            terminalWrote(before, after);
         const auto context = [&] { return "tick: box " + shown(before) + " became " + shown(after)
-            + ", sent " + shown(m_port.sent()); };
+            + ", sent " + shown(m_sent) + ", written by " + writersBefore; };
+        terminalWrote(before, sentBefore, context);
+        FUZZ_CHECK(m_writers.size() == after.size(), context() + ", then " + m_writers);
 
-        if (wasActive && m_lostPending) {
-            FUZZ_CHECK(!m_terminal.active() && !m_terminal.polling() && after == "COM ERROR"
-                           && m_box.reason().starts_with("device disconnected") && m_port.sent().empty(),
-                       context());
-            FUZZ_CHECK(m_terminal.queued() == 0, context());
-            m_lostPending = false;
-            forgetReceived();
-            m_box.takeChanges();
-            forgetOpened();
-            return;
-        }
-        // What the terminal shows is cut to the box's limit; otherwise the box only shrinks.
-        const std::size_t things = watchBox(wasPaused && !pauseEnded, pauseEnded, context);
+        // What the terminal shows is cut to the box's limit (what the user
+        // typed stays beyond it); otherwise the box only shrinks.
+        const std::size_t things = watchBox(wasPaused && !pauseEnded, context);
         if (things > 0)
-            FUZZ_CHECK(after.size() <= Terminal::kBoxLimit, context());
+            FUZZ_CHECK(m_writers.find('t', Terminal::kBoxLimit) == std::string::npos, context());
         else
             FUZZ_CHECK(after.size() <= before.size(), context());
         FUZZ_CHECK(m_terminal.queued() <= kQueueLimit, context());
-        checkAnswer(m_port.sent(), context);
-        if (!m_port.sent().empty())
-            FUZZ_CHECK(after.ends_with("\r\n") && m_writers.ends_with("uu")
-                           && m_terminal.sentLen() == after.size(),
-                       context() + ", written by " + m_writers);
+        checkAnswers(m_sent, context);
+        const std::size_t sentLen = m_terminal.sentLen();
+        FUZZ_CHECK(sentLen <= after.size(), context());
+        if (!m_sent.empty())
+            FUZZ_CHECK(sentLen > 0 && after[sentLen - 1] == '\n' && m_writers[sentLen - 1] == 'u',
+                       context() + ", then " + m_writers);
+        // Every Enter typed is answered at the tick, and everything received
+        // shown, unless the box holds still.
+        if (m_terminal.active() && !m_terminal.paused()) {
+            FUZZ_CHECK(wasPaused || m_terminal.queued() == 0, context());
+            for (std::size_t i = sentLen; i < after.size(); ++i)
+                FUZZ_CHECK(after[i] != '\n' || m_writers[i] != 'u', context() + ", then " + m_writers);
+        }
 
         FUZZ_CHECK(m_terminal.wrapCount() >= 0 && m_terminal.wrapCount() <= Terminal::kWrapsBeforePause,
                    context());
         FUZZ_CHECK(m_terminal.idleTicks() >= 0 && m_terminal.idleTicks() <= Terminal::kIdleParked, context());
         FUZZ_CHECK(m_terminal.column() >= 0, context());
-        forgetOpened();
     }
 
     // The user types at the end of the box, or replaces all of it.
-    void type(const std::string& text)
-    {
-        m_box.append(text);
-        m_writers.append(text.size(), 'u');
-        m_box.takeChanges();
-    }
-    void retype(const std::string& text)
-    {
-        m_box.setText(text);
-        m_writers.assign(text.size(), 'u');
-        m_box.takeChanges();
-    }
+    void type(const std::string& typed) { edit(text() + typed); }
+    void retype(const std::string& typed) { edit(typed); }
 
+    // The click, and the connect it makes unless the port is open, as the
+    // window's session makes them.
     void click()
     {
-        m_port.clearRecord();
+        m_sent.clear();
         if (!m_started)
             m_origin = m_clock.seconds();
         m_started = true;
         m_terminal.start();
-        noteOpening();
-        m_writers.assign(m_box.text().size(), 't');
-        FUZZ_CHECK(m_terminal.active() && m_terminal.polling() && m_terminal.sentLen() == 0,
-                   "start");
-        FUZZ_CHECK(m_box.text().empty() || m_box.text() == "COM ERROR", "start: " + shown(m_box.text()));
-        FUZZ_CHECK(m_port.sent().empty(), "start sent " + shown(m_port.sent()));
-        watchBox(false, false, [] { return std::string("start"); });
-        forgetOpened();
+        if (!m_connected) {
+            if (m_failing) {
+                m_terminal.setText("COM ERROR");
+            } else {
+                m_terminal.opened();
+                m_connected = true;
+                if (std::exchange(m_opened, true))
+                    ++m_session;
+            }
+        }
+        m_writers.assign(text().size(), 't');
+        FUZZ_CHECK(m_terminal.active() && m_terminal.polling() && m_terminal.sentLen() == 0, "start");
+        FUZZ_CHECK(text().empty() || text() == "COM ERROR", "start: " + shown(text()));
+        FUZZ_CHECK(m_sent.empty(), "start sent " + shown(m_sent));
+        watchBox(false, [] { return std::string("start"); });
     }
 
+    // The port goes away: the terminal lets it go, and the box says so.
     void loseDevice()
     {
-        if (m_port.isOpen())
-            m_lostPending = true;
-        m_port.loseDevice();
+        if (!m_connected)
+            return;
+        m_connected = false;
+        m_terminal.release();
+        m_terminal.setText("COM ERROR");
+        FUZZ_CHECK(!m_terminal.active() && !m_terminal.polling() && m_terminal.queued() == 0, "lost");
+        forgetReceived();
+        m_changes.clear();
+        m_writers.assign(text().size(), 't');
     }
 
-    void toggleFailure()
-    {
-        m_failing = !m_failing;
-        m_port.failOpens(m_failing ? std::optional<PortError>(PortError{PortErrorKind::Busy, "/dev/ttyS0"})
-                                   : std::nullopt);
-    }
+    void toggleFailure() { m_failing = !m_failing; }
 
+    // Run, as the session runs it: the terminal lets the port go, and the
+    // box shows the log of the send (the stream itself is fuzz_program's).
     void download()
     {
-        static const Editor program = [] {
+        static const DownloadPlan plan = [] {
             Editor editor;
             BoxTexts boxes;
             editor.load({"0x0101  A = 1", "0x4900  End "}, boxes);
-            return editor;
+            return planDownload(Destination::Run, editor);
         }();
-        m_port.clearRecord();
-        Download(m_port, m_terminal, m_box, settingsFile(), m_facts).run(Destination::Run, program);
+        m_connected = false;
+        m_terminal.release();
+        if (m_failing) {
+            m_terminal.setText("COM ERROR");
+        } else {
+            StringTextBox reasons;
+            DownloadLog log(m_terminal, reasons, plan);
+            log.opened();
+            log.sent(1);
+            log.sent(2);
+        }
         forgetReceived();
-        m_box.takeChanges();
-        m_writers.assign(m_box.text().size(), 't');
-        const auto context = [&] { return "download sent " + shown(m_port.sent()) + ", box " + shown(m_box.text()); };
-        FUZZ_CHECK(!m_terminal.active() && !m_terminal.polling() && !m_port.isOpen()
-                       && m_terminal.queued() == 0,
-                   context());
-        if (m_failing)
-            FUZZ_CHECK(m_port.sent().empty() && m_box.text() == "COM ERROR", context());
-        else
-            FUZZ_CHECK(m_port.sent() == "p 2 257 18688" && m_box.text() == "    p 2 257 18688", context());
-        forgetOpened();
+        m_changes.clear();
+        m_writers.assign(text().size(), 't');
+        const auto context = [&] { return "download: box " + shown(text()); };
+        FUZZ_CHECK(!m_terminal.active() && !m_terminal.polling() && m_terminal.queued() == 0, context());
+        FUZZ_CHECK(text() == (m_failing ? "COM ERROR" : "    p 2 257 18688"), context());
     }
 
-    // Bytes the board sends; they wait in the port until the terminal reads them.
+    // Bytes the board sends: read as they come while the port is open, lost otherwise.
     void fromBoard(const std::string& bytes)
     {
-        m_port.queueFromBoard(bytes);
-        m_inPort += bytes;
+        if (!m_connected)
+            return;
+        m_heard.clear();
+        m_terminal.receive(bytes, m_clock.seconds());
+        checkNumbers(bytes);
     }
 
 private:
-    // The numbers in the bytes read this tick, against what the listener heard;
-    // each waits to be shown or skipped in the box.
-    void checkNumbers(std::size_t read)
+    // The numbers in the bytes read, against what the listener heard; each
+    // waits to be shown or skipped in the box.
+    void checkNumbers(const std::string& read)
     {
-        FUZZ_CHECK(read <= m_inPort.size(), "read more than the board sent");
         std::vector<std::string> expected;
-        for (const char c : m_inPort.substr(0, read)) {
+        for (const char c : read) {
             if (c != '\r') {
                 ++m_arriving.bytes;
                 if (c >= '0' && c <= '9')
@@ -328,7 +298,6 @@ private:
             }
             m_arriving = {};
         }
-        m_inPort.erase(0, read);
         const auto context = [&] { return "heard " + std::to_string(m_heard.size()) + " numbers, expected "
             + std::to_string(expected.size()); };
         FUZZ_CHECK(m_heard.size() == expected.size(), context());
@@ -378,26 +347,26 @@ private:
 
     // What the terminal wrote into the box, against the numbers printed: the
     // number of things it showed.
-    std::size_t watchBox(bool held, bool pauseEnded, const Context& context)
+    std::size_t watchBox(bool held, const Context& context)
     {
         std::size_t shownThings = 0;
-        for (const WatchedBox::Change& change : m_box.takeChanges()) {
+        std::string lastThing;
+        for (const Change& change : std::exchange(m_changes, {})) {
             const auto where = [&] { return context() + ", wrote " + shown(change.text); };
             if (change.replaced) {
-                // Emptied by a restart or a lost port (a cut to the limit shows nothing new).
-                if (change.text.empty() || change.text == "COM ERROR")
+                // Started afresh, or a lost port (a cut to the limit shows nothing new).
+                if (change.restart || change.text.empty() || change.text == "COM ERROR")
                     cutNumberInShow(where);
                 continue;
             }
-            // What the user typed while the box held still, put back.
-            if (pauseEnded)
-                continue;
             const std::string& text = change.text;
             if (text == "\r\n") {
-                FUZZ_CHECK(m_shownDigits.empty() && shownThings == 1, where());
+                FUZZ_CHECK(m_shownDigits.empty() && lastThing == "  ", where());
+                lastThing = text;
                 continue;
             }
             ++shownThings;
+            lastThing = text;
             if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') {
                 m_shownDigits += text;
                 const Printed* number = numberInShow();
@@ -432,7 +401,7 @@ private:
                 FUZZ_CHECK(false, where() + ": neither a digit, the blanks of a 13, nor a note");
             }
         }
-        FUZZ_CHECK(shownThings <= 1 && !(held && shownThings > 0),
+        FUZZ_CHECK(!(held && shownThings > 0),
                    context() + ": " + std::to_string(shownThings) + " things shown");
         return shownThings;
     }
@@ -446,52 +415,68 @@ private:
         m_shownDigits.clear();
     }
 
-    // A tick adds to the end of the box, cuts it short, or starts it afresh.
-    // At the end of a pause the box starts afresh with what the user typed
-    // meanwhile, and nothing else.
-    void pauseEnded(const std::string& before, const std::string& after)
+    // The box as the user left it: what lies between the unchanged
+    // beginning and end is the user's.
+    void edit(const std::string& edited)
     {
-        FUZZ_CHECK(before.ends_with(after) && m_writers.size() == before.size(),
-                   "pause ended: box " + shown(before) + " became " + shown(after));
-        const std::string typedMeanwhile = m_writers.substr(before.size() - after.size());
-        FUZZ_CHECK(typedMeanwhile.find('t') == std::string::npos,
-                   "pause ended keeping " + shown(after) + ", written by " + typedMeanwhile);
-        m_writers = typedMeanwhile;
+        const std::string& old = text();
+        const std::size_t shorter = std::min(old.size(), edited.size());
+        std::size_t same = 0;
+        while (same < shorter && old[same] == edited[same])
+            ++same;
+        std::size_t sameEnd = 0;
+        while (sameEnd < shorter - same && old[old.size() - 1 - sameEnd] == edited[edited.size() - 1 - sameEnd])
+            ++sameEnd;
+        m_writers = m_writers.substr(0, same) + std::string(edited.size() - same - sameEnd, 'u')
+            + m_writers.substr(old.size() - sameEnd);
+        m_terminal.edited(edited);
     }
 
-    void terminalWrote(const std::string& before, const std::string& after)
+    // A tick adds to the end of the box, cuts it to its limit, or starts it
+    // afresh with what the user typed and had not sent, and nothing else:
+    // replayed change by change, marking the restarts for watchBox.
+    void terminalWrote(const std::string& before, std::size_t sentBefore, const Context& context)
     {
-        if (after.starts_with(before))
-            m_writers.append(after.size() - before.size(), 't');
-        else if (before.starts_with(after))
-            m_writers.resize(after.size());
-        else
-            m_writers.assign(after.size(), 't');
+        std::string model = before;
+        for (Change& change : m_changes) {
+            if (!change.replaced) {
+                model += change.text;
+                m_writers.append(change.text.size(), 't');
+                continue;
+            }
+            std::string unsent;
+            for (std::size_t i = std::min(sentBefore, model.size()); i < model.size(); ++i) {
+                if (m_writers[i] == 'u')
+                    unsent += model[i];
+            }
+            std::string cut = model.substr(0, Terminal::kBoxLimit);
+            std::string cutWriters = m_writers.substr(0, Terminal::kBoxLimit);
+            for (std::size_t i = Terminal::kBoxLimit; i < model.size(); ++i) {
+                if (m_writers[i] == 'u') {
+                    cut += model[i];
+                    cutWriters += 'u';
+                }
+            }
+            if (model.size() > Terminal::kBoxLimit && change.text == cut) {
+                m_writers = cutWriters;
+            } else {
+                FUZZ_CHECK(change.text == unsent, context() + ": restarted as " + shown(change.text) + ", not "
+                                                      + shown(unsent));
+                change.restart = true;
+                m_writers.assign(unsent.size(), 'u');
+            }
+            model = change.text;
+        }
+        FUZZ_CHECK(model == text(), context());
     }
 
-    // Every opening of the port after the first is a new session.
-    void noteOpening()
-    {
-        if (called(m_port, "open ") && m_port.isOpen() && std::exchange(m_opened, true))
-            ++m_session;
-    }
+    const std::string& text() const { return m_terminal.text(); }
 
-    // Opening the port again clears a loss not yet seen.
-    void forgetOpened()
-    {
-        if (called(m_port, "open "))
-            m_lostPending = false;
-        m_port.clearRecord();
-    }
-
-    // Fed, so that every failure is explained alike and without a look at the system.
-    FedPortFacts m_facts;
-    RecordingSerialPort m_port;
-    WatchedBox m_box;
     ManualClock m_clock;
     Terminal m_terminal;
     std::vector<Point> m_heard;
-    std::string m_inPort;
+    std::string m_sent;
+    std::vector<Change> m_changes;
     // The number being printed, and whether the box has had its say on it
     // already (cut or counted).
     Printed m_arriving;
@@ -505,7 +490,7 @@ private:
     bool m_opened = false;
     std::uint32_t m_session = 0;
     std::string m_writers;  // 'u' or 't' for each character of the box
-    bool m_lostPending = false;
+    bool m_connected = false;
     bool m_failing = false;
 };
 

@@ -3,14 +3,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
-#include "port/namedport.h"
-
 namespace nubric {
-
-std::unique_ptr<SerialPort> ProgramSend::systemPort()
-{
-    return std::make_unique<NamedPort>();
-}
 
 ProgramSend::ProgramSend(DownloadPlan plan, PortResult<SerialSettings> line, SendEvents events,
                          std::function<void()> ended, PortMaker makePort)
@@ -22,12 +15,28 @@ ProgramSend::ProgramSend(DownloadPlan plan, PortResult<SerialSettings> line, Sen
 
 ProgramSend::~ProgramSend()
 {
+    join();
+}
+
+void ProgramSend::join()
+{
     m_worker->wait();
+    // The thread's end, as ThreadSanitizer sees it too: QThread's own wait is out of its sight.
+    while (m_worker->isFinished() && !m_exited.load()) {
+    }
 }
 
 void ProgramSend::start()
 {
     m_worker->start();
+}
+
+void ProgramSend::stop()
+{
+    const std::lock_guard lock(m_portGuard);
+    m_stopping.store(true);
+    if (m_port != nullptr)
+        m_port->interrupt();
 }
 
 ProgramSend::Progress ProgramSend::progress() const
@@ -45,18 +54,27 @@ bool ProgramSend::finished() const
 
 bool ProgramSend::wait(std::chrono::milliseconds timeout)
 {
-    return m_worker->wait(QDeadlineTimer(timeout));
+    if (!m_worker->wait(QDeadlineTimer(timeout)))
+        return false;
+    join();
+    return true;
 }
 
 const std::optional<PortError>& ProgramSend::failure()
 {
-    m_worker->wait();
+    join();
     return m_failure;
 }
 
 void ProgramSend::run()
 {
-    std::unique_ptr<SerialPort> port = m_makePort();
+    std::unique_ptr<SerialPort> port = m_makePort(m_line ? m_line.value().device : std::string());
+    {
+        const std::lock_guard lock(m_portGuard);
+        m_port = port.get();
+        if (m_stopping.load())
+            port->interrupt();
+    }
     port->initTiming();  // per thread: every sender keeps its pauses tight
     SendEvents events;
     events.opened = [this] {
@@ -75,6 +93,10 @@ void ProgramSend::run()
     const PortResult<void> sent = sendProgram(*port, m_line, m_plan, events);
     // Closed before the end is told: a send said to be over holds no lock any more.
     port->close();
+    {
+        const std::lock_guard lock(m_portGuard);
+        m_port = nullptr;
+    }
     port.reset();
     if (!sent) {
         m_failure = sent.error();
@@ -85,6 +107,7 @@ void ProgramSend::run()
     }
     if (m_ended)
         m_ended();
+    m_exited.store(true);
 }
 
 }  // namespace nubric

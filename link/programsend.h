@@ -4,11 +4,13 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "board/downloadplan.h"
-#include "port/porterror.h"
 #include "link/programsender.h"
+#include "port/porterror.h"
+#include "port/portmaker.h"
 #include "port/serialport.h"
 #include "port/serialsettings.h"
 
@@ -36,17 +38,13 @@ public:
         std::size_t sent = 0;  // code words sent
     };
 
-    // Makes the port to send through; called on the sending thread.
-    using PortMaker = std::function<std::unique_ptr<SerialPort>()>;
-    // The port its name names: a serial device or a network port.
-    static std::unique_ptr<SerialPort> systemPort();
-
-    // Prepares the send of its own copy of plan (no refusal) on line. The
-    // events are heard on the sending thread: opened once the port is open,
-    // progress after every code word, and ended last, once the port is
-    // closed and the phase is an end.
+    // Prepares the send of its own copy of plan (no refusal) on line, through
+    // a port made by makePort on the sending thread. The events are heard on
+    // the sending thread: opened once the port is open, progress after every
+    // code word, and ended last, once the port is closed and the phase is an
+    // end.
     ProgramSend(DownloadPlan plan, PortResult<SerialSettings> line, SendEvents events = {},
-                std::function<void()> ended = {}, PortMaker makePort = systemPort);
+                std::function<void()> ended = {}, PortMaker makePort = makeSystemPort);
     // Stops nothing: waits for the send to end.
     ~ProgramSend();
     ProgramSend(const ProgramSend&) = delete;
@@ -61,11 +59,15 @@ public:
     // Why the board did not get the whole program, or nothing when it did
     // or was stopped; waits for the end first.
     const std::optional<PortError>& failure();
-    // The send ends before its next code word, or before the port opens.
-    void stop() { m_stopping.store(true); }
+    // From any thread: the send ends before its next code word, or before
+    // the port opens; a code word the device is slow to take, or the pause
+    // before the open, is cut short (within SerialPort::kInterruptLatency).
+    void stop();
 
 private:
     void run();
+    // Waits for the send's thread to end, and takes what it left as seen.
+    void join();
 
     const DownloadPlan m_plan;
     const PortResult<SerialSettings> m_line;
@@ -75,7 +77,12 @@ private:
     std::atomic<Phase> m_phase{Phase::Connecting};
     std::atomic<std::size_t> m_sent{0};
     std::atomic<bool> m_stopping{false};
+    // The port sending, for a stop to cut it short.
+    std::mutex m_portGuard;
+    SerialPort* m_port = nullptr;
     std::optional<PortError> m_failure;  // written before the phase ends
+    // The send's last act: everything it did is seen once this reads true.
+    std::atomic<bool> m_exited{false};
     std::unique_ptr<QThread> m_worker;
 };
 

@@ -17,7 +17,7 @@ PortResult<void> sendProgram(SerialPort& port, const PortResult<SerialSettings>&
     if (plan.refusal || stopped())
         return {};
     if (PortResult<void> opened = openBoardPort(port, line); !opened)
-        return opened;
+        return stopped() ? PortResult<void>() : opened;
     port.setDtr(true);
     port.setRts(true);
     if (events.opened)
@@ -26,6 +26,8 @@ PortResult<void> sendProgram(SerialPort& port, const PortResult<SerialSettings>&
         return {};
 
     port.sendText(plan.command);
+    if (stopped())
+        return {};
     if (std::optional<PortError> lost = port.takeLost())
         return std::move(*lost);
     const std::size_t total = plan.codeWords.size();
@@ -33,11 +35,15 @@ PortResult<void> sendProgram(SerialPort& port, const PortResult<SerialSettings>&
         if (stopped())
             return {};
         port.delay(kCodeGapMilliseconds);
-        port.sendText(numText(plan.codeWords[i]));
+        // A word counts once it left whole, even when a stop came meanwhile;
+        // one a stop cut short does not.
+        const bool whole = port.sendText(numText(plan.codeWords[i]));
+        if (whole && events.progress)
+            events.progress(i + 1, total);
+        if (stopped())
+            return {};
         if (std::optional<PortError> lost = port.takeLost())
             return std::move(*lost);
-        if (events.progress)
-            events.progress(i + 1, total);
     }
     return {};
 }

@@ -1,59 +1,20 @@
 #include "link/terminal.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 #include <utility>
 
 #include "common/numtext.h"
+#include "common/numberreading.h"
 #include "common/operandbyte.h"
-#include "link/connection.h"
 #include "link/counttext.h"
 
 namespace nubric {
 
-Terminal::Terminal(SerialPort& port, TextBox& box, std::filesystem::path settingsFile,
-                   const PortFacts& facts, Clock& clock, std::size_t queueLimit)
-    : m_port(port), m_box(box), m_settingsFile(std::move(settingsFile)), m_facts(facts), m_clock(clock),
-      m_queue(queueLimit)
+Terminal::Terminal(Clock& clock, std::size_t queueLimit, QObject* parent)
+    : QObject(parent), m_clock(clock), m_queue(queueLimit)
 {
-}
-
-void Terminal::start()
-{
-    begin(false);
-}
-
-void Terminal::startOpened()
-{
-    begin(true);
-}
-
-double Terminal::elapsed() const
-{
-    return m_origin ? m_clock.seconds() - *m_origin : 0.0;
-}
-
-void Terminal::begin(bool opened)
-{
-    // One time line for the whole run: the restarts when idle or at a line
-    // break must not send the times back.
-    if (!m_origin)
-        m_origin = m_clock.seconds();
-    m_pauseEnds.reset();
-    m_box.setText({});
-    m_queue.dropNumberInShow();
-    if (opened || !m_active || !m_connected) {
-        m_active = true;
-        m_connected = opened || connectPort(m_port, m_box, m_settingsFile, m_facts).ok();
-        if (m_connected && std::exchange(m_everOpened, true))
-            ++m_session;
-        // Set after a failed open too: on a closed port they do nothing.
-        m_port.setDtr(true);
-        m_port.setRts(true);
-    }
-    m_column = 0;
-    m_sentLen = 0;
-    m_polling = true;
-    m_idleTicks = kIdleParked;
 }
 
 std::optional<std::string> Terminal::answerTo(std::string_view typedLine)
@@ -74,86 +35,148 @@ std::string Terminal::skippedNote(std::uint64_t count)
     return note;
 }
 
+std::string Terminal::tooLongText(std::string_view typed)
+{
+    return "\"" + quotedInNote(typed) + "\" is longer than an answer may be ("
+        + std::to_string(kAnswerLimit - 3) + " characters)";
+}
+
+void Terminal::setText(std::string text)
+{
+    m_text = std::move(text);
+    m_typed.assign(m_text.size(), false);
+    emit textReset(m_text);
+}
+
+void Terminal::appendText(std::string_view text)
+{
+    append(text);
+}
+
+void Terminal::edited(std::string text)
+{
+    // One change at a time, as keys and pastes make them: what lies between
+    // the unchanged beginning and the unchanged end was replaced by the user.
+    const std::size_t shorter = std::min(m_text.size(), text.size());
+    std::size_t same = 0;
+    while (same < shorter && m_text[same] == text[same])
+        ++same;
+    std::size_t sameEnd = 0;
+    while (sameEnd < shorter - same && m_text[m_text.size() - 1 - sameEnd] == text[text.size() - 1 - sameEnd])
+        ++sameEnd;
+    const std::size_t removedEnd = m_text.size() - sameEnd;
+    const std::size_t inserted = text.size() - sameEnd - same;
+    const auto at = m_typed.begin() + static_cast<std::ptrdiff_t>(same);
+    m_typed.erase(at, m_typed.begin() + static_cast<std::ptrdiff_t>(removedEnd));
+    m_typed.insert(m_typed.begin() + static_cast<std::ptrdiff_t>(same), inserted, true);
+    // Earlier text edited moves what was answered with it; an edit across
+    // the last answer's end leaves what it typed to be answered.
+    if (same < m_sentLen)
+        m_sentLen = removedEnd <= m_sentLen ? m_sentLen - (removedEnd - same) + inserted : same;
+    m_text = std::move(text);
+}
+
+double Terminal::elapsed() const
+{
+    return m_origin ? m_clock.seconds() - *m_origin : 0.0;
+}
+
+void Terminal::start()
+{
+    // One time line for the whole run: the restarts when idle or at a line
+    // break must not send the times back.
+    if (!m_origin)
+        m_origin = m_clock.seconds();
+    m_active = true;
+    restart(false);
+}
+
+void Terminal::opened()
+{
+    forgetReceived();
+    if (std::exchange(m_everOpened, true))
+        ++m_session;
+}
+
+void Terminal::restart(bool keepTyped)
+{
+    m_pauseEnds.reset();
+    // What the user typed and has not sent survives a clear, where the user types.
+    std::string typed;
+    if (keepTyped) {
+        for (std::size_t i = m_sentLen; i < m_text.size(); ++i) {
+            if (m_typed[i])
+                typed += m_text[i];
+        }
+    }
+    setText(std::move(typed));
+    m_typed.assign(m_text.size(), true);
+    m_queue.dropNumberInShow();
+    m_column = 0;
+    m_sentLen = 0;
+    m_polling = true;
+    m_idleTicks = kIdleParked;
+}
+
+void Terminal::release()
+{
+    m_active = false;
+    m_polling = false;
+    m_pauseEnds.reset();
+    forgetReceived();
+}
+
 void Terminal::tick()
 {
-    if (!m_active || dropLostPort())
+    if (!m_active)
         return;
     if (m_pauseEnds) {
-        // The box holds still, but what arrives is read and heard on time
-        // and waits for the box; the window answers meanwhile.
-        readArrived();
-        if (!dropLostPort() && m_clock.seconds() >= *m_pauseEnds)
+        // The text holds still; what arrives meanwhile is heard on time and
+        // waits for it, and the window answers.
+        if (m_clock.seconds() >= *m_pauseEnds) {
             endPause();
+            answer();  // what was entered meanwhile
+        }
         return;
     }
 
     ++m_idleTicks;
     if (m_idleTicks == kIdleClearTicks) {
         m_idleTicks = kIdleParked;
-        start();
+        restart(true);
     }
     if (m_idleTicks > kIdleParked)
         m_idleTicks = kIdleParked;
 
-    readArrived();
-    if (dropLostPort())
-        return;
-    if (const std::uint64_t skipped = m_queue.takeSkipped(); skipped > 0)
-        showSkipped(skipped);
-    else if (!m_queue.empty())
-        receive(m_queue.pop());
+    // Everything that arrived, up to a third line break, which holds the text still.
+    while (!m_pauseEnds) {
+        if (const std::uint64_t skipped = m_queue.takeSkipped(); skipped > 0)
+            showSkipped(skipped);
+        else if (!m_queue.empty())
+            show(m_queue.pop());
+        else
+            break;
+    }
 
     answer();
-    dropLostPort();
 }
 
-void Terminal::arrived()
+void Terminal::receive(std::string_view bytes, double seconds)
 {
-    if (!m_active || dropLostPort())
+    if (!m_active)
         return;
-    readArrived();
-    dropLostPort();
-}
-
-void Terminal::release()
-{
-    m_active = false;
-    m_pauseEnds.reset();
-    forgetReceived();
-}
-
-void Terminal::yieldPort()
-{
-    stopPolling();
-    m_port.close();
-    release();
+    const double now = seconds - m_origin.value_or(0.0);
+    for (const char c : bytes) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (const std::optional<double> value = m_numbers.take(byte))
+            emit numberRead(Point{now, *value, m_session});
+        m_queue.push(byte);
+    }
 }
 
 void Terminal::endPause()
 {
-    // What the user typed during the pause goes on in the fresh box, as keys
-    // pressed while the window waited would have.
-    const std::string text = m_box.text();
-    const std::string typed = text.starts_with(m_pausedText) ? text.substr(m_pausedText.size()) : std::string();
-    m_pausedText.clear();
-    start();
-    if (!typed.empty())
-        m_box.append(typed);
-}
-
-void Terminal::readArrived()
-{
-    // What waits now, not what keeps coming while reading: a tick must end.
-    const std::size_t waiting = m_port.bytesWaiting();
-    if (waiting == 0)
-        return;
-    const double now = m_clock.seconds() - m_origin.value_or(0.0);
-    for (std::size_t i = 0; i < waiting && i < m_queue.capacity(); ++i) {
-        const std::uint8_t byte = m_port.readByte();
-        if (const std::optional<double> value = m_numbers.take(byte); value && m_listener)
-            m_listener(Point{now, *value, m_session});
-        m_queue.push(byte);
-    }
+    restart(true);
 }
 
 void Terminal::forgetReceived()
@@ -162,21 +185,35 @@ void Terminal::forgetReceived()
     m_numbers.reset();
 }
 
-void Terminal::receive(std::uint8_t byte)
+void Terminal::append(std::string_view text)
 {
-    bool brokeLine = false;
+    m_text.append(text);
+    m_typed.resize(m_text.size(), false);
+    emit textAppended(std::string(text));
+}
+
+void Terminal::appendShown(std::string_view text)
+{
+    // A full text takes nothing more of the board's: cut at once, it would
+    // only cost a new text each time.
+    if (m_text.size() >= kBoxLimit)
+        return;
+    append(text);
+}
+
+void Terminal::show(std::uint8_t byte)
+{
     if (byte >= '0' && byte <= '9') {
-        m_box.append(std::string(1, static_cast<char>(byte)));
+        appendShown(std::string_view(reinterpret_cast<const char*>(&byte), 1));
         ++m_column;
         m_idleTicks = 0;
     } else if (byte == kEndOfNumber) {
-        m_box.append("  ");
+        appendShown("  ");
         m_column += 2;
         if (m_column > kWrapColumn) {
             m_column = 0;
             ++m_wrapCount;
-            m_box.append("\r\n");
-            brokeLine = true;
+            appendShown("\r\n");
         }
         if (m_wrapCount > kWrapsBeforePause) {
             m_wrapCount = 0;
@@ -184,65 +221,72 @@ void Terminal::receive(std::uint8_t byte)
         }
     }
     // Anything else the board sends is not shown; the cut follows it all the same.
-    afterShowing(brokeLine);
+    afterShowing();
 }
 
 void Terminal::showSkipped(std::uint64_t count)
 {
     // A line of its own, so that no digits stand beside it; it is no line
     // break of the wrap count.
-    m_box.append((m_column > 0 ? "\r\n" : "") + skippedNote(count) + "\r\n");
+    appendShown((m_column > 0 ? "\r\n" : "") + skippedNote(count) + "\r\n");
     m_column = 0;
-    afterShowing(true);
+    afterShowing();
 }
 
-void Terminal::afterShowing(bool endedLine)
+void Terminal::afterShowing()
 {
-    std::string text = m_box.text();
-    if (text.size() > kBoxLimit) {
-        text.resize(kBoxLimit);
-        m_box.setText(text);
+    if (m_text.size() > kBoxLimit) {
+        // The board's text is cut to the limit; what the user typed stays.
+        std::string kept = m_text.substr(0, kBoxLimit);
+        std::vector<bool> keptTyped(m_typed.begin(), m_typed.begin() + static_cast<std::ptrdiff_t>(kBoxLimit));
+        for (std::size_t i = kBoxLimit; i < m_text.size(); ++i) {
+            if (m_typed[i]) {
+                kept += m_text[i];
+                keptTyped.push_back(true);
+            }
+        }
+        m_text = std::move(kept);
+        m_typed = std::move(keptTyped);
+        m_sentLen = std::min(m_sentLen, m_text.size());
+        emit textReset(m_text);
     }
-    // The terminal's own line end is no Enter of the user: without this, the
-    // board's digits since the last answer would go back to it as an answer.
-    if (endedLine)
-        m_sentLen = text.size();
-    if (m_pauseEnds)
-        m_pausedText = std::move(text);
 }
 
 void Terminal::answer()
 {
-    const std::string text = m_box.text();
-    m_textLen = text.size();
-    if (m_textLen <= 2 || m_textLen <= m_sentLen || text.back() != '\n')
-        return;
-    const std::optional<std::string> reply = answerTo(std::string_view(text).substr(m_sentLen));
-    if (!reply)
-        return;
-    m_port.sendText(*reply);
-    m_port.sendByte(kEndOfNumber);
-    m_sentLen = m_textLen;
-    if (m_answerListener) {
-        const std::size_t digits = reply->find_first_not_of(' ');
-        m_answerListener(std::string_view(*reply).substr(digits == std::string::npos ? reply->size() : digits),
-                         elapsed());
+    m_textLen = m_text.size();
+    // Each Enter the user typed answers with what the user typed on its line,
+    // whatever the board printed in between; the terminal's own line breaks
+    // answer nothing.
+    std::string typed;
+    for (std::size_t i = m_sentLen; i < m_text.size(); ++i) {
+        if (!m_typed[i])
+            continue;
+        if (m_text[i] == '\r')
+            continue;
+        if (m_text[i] != '\n') {
+            typed += m_text[i];
+            continue;
+        }
+        m_sentLen = i + 1;
+        enterLine(std::exchange(typed, {}));
     }
 }
 
-bool Terminal::dropLostPort()
+bool Terminal::enterLine(std::string_view typed)
 {
-    const std::optional<PortError> lost = m_port.takeLost();
-    if (!lost)
+    std::string line(typed);
+    line += "\r\n";
+    const std::optional<std::string> reply = answerTo(line);
+    if (!reply) {
+        emit answerRefused(std::string(typed));
         return false;
-    m_active = false;
-    m_polling = false;
-    m_pauseEnds.reset();
-    forgetReceived();
-    if (m_lostListener)
-        m_lostListener(*lost);
-    else
-        showPortError(m_box, *lost, m_facts);
+    }
+    emit sendToBoard(*reply + static_cast<char>(kEndOfNumber));
+    const std::size_t digits = reply->find_first_not_of(' ');
+    emit answered(reply->substr(digits == std::string::npos ? reply->size() : digits), elapsed());
+    if (std::optional<std::string> note = numberReadingNote(typed))
+        emit readDifferently(std::move(*note));
     return true;
 }
 

@@ -58,7 +58,8 @@ QPushButton* button(const char* name, ActionRegistry& actions, ActionId id, QWid
 
 }  // namespace
 
-PlotWindow::PlotWindow(BoardPoints& points, QWidget* parent) : QWidget(parent, Qt::Window), m_points(points)
+PlotWindow::PlotWindow(BoardPoints& points, PointRecording& recording, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_points(points), m_recording(recording)
 {
     setObjectName(QStringLiteral("Plot"));
     setWindowTitle(QStringLiteral("Nubric %1  Plot").arg(QString::fromLatin1(kVersion.data(),
@@ -67,7 +68,17 @@ PlotWindow::PlotWindow(BoardPoints& points, QWidget* parent) : QWidget(parent, Q
     m_view->setPoints(m_points.history());
     connect(&m_points, &BoardPoints::appended, this, &PlotWindow::pointArrived);
     connect(&m_points, &BoardPoints::cleared, this, &PlotWindow::pointsCleared);
+    connect(&m_recording, &PointRecording::failed, this,
+            [this](const std::filesystem::path& file, const FileError& error) {
+                const QString kept = QStringLiteral("The file keeps every whole line written before.");
+                showRecordingProblem(QStringLiteral("The recording stopped: \"%1\" could not be written: %2. %3")
+                                         .arg(shownFileName(file.native()), fileErrorReason(error), kept));
+                reportProblem(fileProblemText(QStringLiteral("record to"), file, error)
+                              + QStringLiteral("\nThe recording stopped. ") + kept);
+            });
+    connect(&m_recording, &PointRecording::switched, this, &PlotWindow::recordingSwitched);
     applySeries();
+    recordingSwitched(m_recording.recording());
 
     // Started by the first point after a redraw: no redraw without news.
     m_redraw.setInterval(kRedrawMilliseconds);
@@ -323,23 +334,18 @@ const SeriesLook& PlotWindow::seriesLook() const
     return m_view->seriesLook();
 }
 
-void PlotWindow::pointArrived(const Point& point)
+void PlotWindow::pointArrived()
 {
-    if (m_recorder.recording()) {
-        const FileResult<void> recorded = m_recorder.record(point);
-        if (!recorded) {
-            m_actions->action(ActionId::PlotRecord).setChecked(false);
-            m_seriesCount->setEnabled(true);
-            const QString kept = QStringLiteral("The file keeps every whole line written before.");
-            showRecordingProblem(QStringLiteral("The recording stopped: \"%1\" could not be written: %2. %3")
-                                     .arg(shownFileName(m_recorder.path().native()),
-                                          fileErrorReason(recorded.error()), kept));
-            reportProblem(fileProblemText(QStringLiteral("record to"), m_recorder.path(), recorded.error())
-                          + QStringLiteral("\nThe recording stopped. ") + kept);
-        }
-    }
     if (isVisible() && !m_redraw.isActive())
         m_redraw.start();
+}
+
+void PlotWindow::recordingSwitched(bool recording)
+{
+    m_actions->action(ActionId::PlotRecord).setChecked(recording);
+    // A file's lines keep the layout its header promised.
+    m_seriesCount->setEnabled(!recording);
+    showStatus();
 }
 
 void PlotWindow::setPaused(bool paused)
@@ -427,22 +433,17 @@ bool PlotWindow::startRecording(const QString& path)
 {
     showRecordingProblem({});
     const std::filesystem::path file = toPath(path);
-    const FileResult<void> started = m_recorder.start(file, m_points.seriesShown());
-    m_actions->action(ActionId::PlotRecord).setChecked(started.ok());
-    // A file's lines keep the layout its header promised.
-    m_seriesCount->setEnabled(!started.ok());
+    const FileResult<void> started = m_recording.start(file, m_points.seriesShown());
+    recordingSwitched(m_recording.recording());
     if (!started)
         reportProblem(fileProblemText(QStringLiteral("record to"), file, started.error()));
-    showStatus();
     return started.ok();
 }
 
 void PlotWindow::stopRecording()
 {
-    m_recorder.stop();
-    m_actions->action(ActionId::PlotRecord).setChecked(false);
-    m_seriesCount->setEnabled(true);
-    showStatus();
+    m_recording.stop();
+    recordingSwitched(false);
 }
 
 QString PlotWindow::statusText() const
@@ -456,9 +457,9 @@ QString PlotWindow::statusText() const
         text = QStringLiteral("%1 points (up to %2 kept)").arg(countText(points.size()), countText(points.capacity()));
     if (paused())
         text += QStringLiteral("  ·  paused: %1 new points since").arg(countText(m_points.history().received() - std::min(m_points.history().received(), m_frozen->received())));
-    if (m_recorder.recording())
+    if (m_recording.recording())
         text += QStringLiteral("  ·  recording to %1 (%2 points)")
-                    .arg(shownFileName(m_recorder.path().native()), countText(m_recorder.recorded()));
+                    .arg(shownFileName(m_recording.path().native()), countText(m_recording.recorded()));
     return text;
 }
 

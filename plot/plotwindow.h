@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "common/pointhistory.h"
-#include "files/csvrecorder.h"
 #include "plot/serieslook.h"
 #include "session/boardpoints.h"
+#include "session/pointrecording.h"
 
 class QCheckBox;
 class QDoubleSpinBox;
@@ -25,7 +25,8 @@ class PlotView;
 // The plot window: a window of its own, beside the main window, that shows
 // the numbers the board printed over time. The points come from the terminal
 // whether the window is open or not; the window hears of them as they come,
-// records and saves them, and never touches the port.
+// saves them, starts and stops their recording (which goes on while it is
+// closed), and never touches the port.
 class PlotWindow final : public QWidget {
     Q_OBJECT
 
@@ -33,8 +34,9 @@ public:
     // Redraws at most this often while points arrive.
     static constexpr int kRedrawMilliseconds = 33;
 
-    // Shows points, which must outlive the window; parent only owns it.
-    explicit PlotWindow(BoardPoints& points, QWidget* parent = nullptr);
+    // Shows points and switches their recording, which must both outlive the
+    // window; parent only owns it.
+    PlotWindow(BoardPoints& points, PointRecording& recording, QWidget* parent = nullptr);
     ~PlotWindow() override;
 
     // The view stays as it is while the points go on being kept; it holds
@@ -50,7 +52,7 @@ public:
     bool savePicture(const QString& path);
     bool startRecording(const QString& path);
     void stopRecording();
-    bool recording() const { return m_recorder.recording(); }
+    bool recording() const { return m_recording.recording(); }
 
     // The points the view shows: the history, or a still view of what it held when paused.
     const PointHistory& shownPoints() const;
@@ -68,8 +70,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // A new point is in the history: recorded when recording, drawn soon.
-    void pointArrived(const Point& point);
+    // A new point is in the history: drawn soon.
+    void pointArrived();
+    // The recording started or stopped, maybe by itself.
+    void recordingSwitched(bool recording);
     void pointsCleared();
     void buildControls();
     void redraw();
@@ -92,7 +96,7 @@ private:
 
     BoardPoints& m_points;
     std::optional<PointHistory> m_frozen;
-    CsvRecorder m_recorder;
+    PointRecording& m_recording;
     QTimer m_redraw;
 
     PlotView* m_view = nullptr;

@@ -98,17 +98,20 @@ void NetworkPort::setRts(bool on)
         write(TelnetComPort::rtsRequest(on));
 }
 
-void NetworkPort::sendText(std::string_view text)
+bool NetworkPort::sendText(std::string_view text)
 {
-    if (!isOpen() || text.empty() || m_interrupted.load())
-        return;
+    if (!isOpen() || m_interrupted.load())
+        return false;
+    if (text.empty())
+        return true;
     const auto handed = Clock::now();
-    write(m_telnet ? m_telnet->escaped(text) : std::string(text));
+    const bool whole = write(m_telnet ? m_telnet->escaped(text) : std::string(text));
     // A server that went away shows at the next read: seen now, the send
     // stops at this code word rather than some later one.
-    if (!isOpen() || !receive())
-        return;
+    if (!whole || !isOpen() || !receive())
+        return false;
     m_lineIdleAt = std::max(m_lineIdleAt, handed) + m_characterTime * static_cast<long>(text.size());
+    return true;
 }
 
 void NetworkPort::sendByte(std::uint8_t byte)
@@ -211,7 +214,7 @@ bool NetworkPort::receive()
     }
 }
 
-void NetworkPort::write(std::string_view bytes)
+bool NetworkPort::write(std::string_view bytes)
 {
     // The deadline counts from the last byte the connection took, as a
     // local port's does from the last byte the device took.
@@ -230,21 +233,22 @@ void NetworkPort::write(std::string_view bytes)
             if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
                 const int error = errno;
                 lose(PortErrorKind::Disconnected, std::generic_category().message(error));
-                return;
+                return false;
             }
         }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(lastTaken + kStallTimeout - Clock::now());
         if (left.count() <= 0) {
             lose(PortErrorKind::Stalled);
-            return;
+            return false;
         }
         // Held back by the server, only its word to go on lets the bytes out.
         std::array<pollfd, 2> watch{pollfd{m_socket, static_cast<short>(held ? POLLIN : POLLIN | POLLOUT), 0},
                                     pollfd{m_wake, POLLIN, 0}};
         if (::poll(watch.data(), watch.size(), static_cast<int>(left.count())) > 0
             && (watch[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !receive())
-            return;
+            return false;
     }
+    return bytes.empty();
 }
 
 void NetworkPort::hangUp()

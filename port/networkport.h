@@ -57,7 +57,7 @@ public:
     // since servers on a pseudo-terminal (which has none) give none.
     void setDtr(bool on) override;
     void setRts(bool on) override;
-    void sendText(std::string_view text) override;
+    bool sendText(std::string_view text) override;
     void sendByte(std::uint8_t byte) override;
     std::size_t bytesWaiting() override;
     std::uint8_t readByte() override;
@@ -67,7 +67,7 @@ public:
     void setArrivalListener(ArrivalListener listener) override;
     // From any thread: an opening, send or pause under way ends at once, and
     // so does every later one; the port opens no more.
-    void interrupt();
+    void interrupt() override;
 
     bool isOpen() const { return m_socket >= 0; }
 
@@ -75,8 +75,9 @@ private:
     // Reads what the server has sent, without waiting; false once the
     // connection is lost.
     bool receive();
-    // Hands the bytes to the connection, waiting while it takes them.
-    void write(std::string_view bytes);
+    // Hands the bytes to the connection, waiting while it takes them;
+    // whether every one was taken.
+    bool write(std::string_view bytes);
     // Ends the connection so that the server reads everything sent first.
     void hangUp();
     void lose(PortErrorKind kind, std::string_view words = {});

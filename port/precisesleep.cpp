@@ -2,7 +2,8 @@
 
 #include <chrono>
 #include <cmath>
-#include <thread>
+
+#include <poll.h>
 
 #ifdef __linux__
 #include <sys/prctl.h>
@@ -32,7 +33,7 @@ void tightenTimerSlack()
 #endif
 }
 
-void preciseSleep(double milliseconds)
+void preciseSleep(double milliseconds, int wake)
 {
     if (!(milliseconds > 0.0))  // also NaN
         return;
@@ -40,7 +41,14 @@ void preciseSleep(double milliseconds)
     const auto deadline = Clock::now()
         + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(capped));
     // A deadline rather than a length: a signal cannot stretch the pause.
-    std::this_thread::sleep_until(deadline - kAwake);
+    for (auto now = Clock::now(); now < deadline - kAwake; now = Clock::now()) {
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - kAwake - now).count();
+        const timespec timeout{static_cast<time_t>(left / 1'000'000'000), static_cast<long>(left % 1'000'000'000)};
+        pollfd watch{wake, POLLIN, 0};
+        // A negative descriptor is not watched: a plain sleep.
+        if (::ppoll(&watch, 1, &timeout, nullptr) > 0)
+            return;
+    }
     while (Clock::now() < deadline) {
     }
 }

@@ -8,7 +8,8 @@ void tightenTimerSlack();
 
 // Sleeps for that many milliseconds on the monotonic clock, accurate to well
 // under a millisecond, whatever signals interrupt it. Negative, zero or NaN:
-// returns at once; the pause is capped at an hour.
-void preciseSleep(double milliseconds);
+// returns at once; the pause is capped at an hour. Returns at once, too, when
+// the descriptor wake (if one is given) is or becomes readable: a stop.
+void preciseSleep(double milliseconds, int wake = -1);
 
 }  // namespace nubric

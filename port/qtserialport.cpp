@@ -1,15 +1,21 @@
 #include "port/qtserialport.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
-#include <thread>
 #include <utility>
 
 #include <QSerialPort>
 #include <QString>
 
+#include <cerrno>
+#include <cstdint>
+
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include "port/devicepath.h"
 #include "port/portaccess.h"
@@ -41,7 +47,7 @@ QSerialPort::Parity qtParity(Parity parity)
 
 }  // namespace
 
-QtSerialPort::QtSerialPort() : m_port(std::make_unique<QSerialPort>())
+QtSerialPort::QtSerialPort() : m_port(std::make_unique<QSerialPort>()), m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
     // A vanished device makes every read fail at once; with an event loop
     // running that is an endless stream of errors unless the port closes here.
@@ -52,8 +58,12 @@ QtSerialPort::QtSerialPort() : m_port(std::make_unique<QSerialPort>())
                          const bool failedIo = error == QSerialPort::ReadError
                              || error == QSerialPort::WriteError
                              || error == QSerialPort::ResourceError;
-                         if (failedIo && deviceGone())
+                         if (failedIo && deviceGone()) {
                              loseDevice();
+                             // The owner learns of it as it learns of bytes.
+                             if (m_arrival)
+                                 m_arrival();
+                         }
                      });
     QObject::connect(m_port.get(), &QSerialPort::readyRead, m_port.get(), [this] {
         if (!m_reading && m_arrival)
@@ -64,8 +74,13 @@ QtSerialPort::QtSerialPort() : m_port(std::make_unique<QSerialPort>())
 QtSerialPort::~QtSerialPort()
 {
     m_port->disconnect();
-    if (m_port->isOpen())
+    if (m_port->isOpen()) {
+        if (m_interrupted.load())
+            dropUnsent();
         closePort();
+    }
+    if (m_wake >= 0)
+        ::close(m_wake);
 }
 
 void QtSerialPort::initTiming()
@@ -78,6 +93,8 @@ PortResult<void> QtSerialPort::open(const SerialSettings& settings)
     close();
     m_lost.reset();
 
+    if (m_interrupted.load())
+        return PortError{PortErrorKind::System, "not opened: " + settings.device + " was given up"};
     if (!isValidLine(settings))
         return PortError{PortErrorKind::System, "not a serial line setting: " + settingsText(settings)};
     if (std::optional<PortError> problem = portAccessProblem(settings.device))
@@ -116,8 +133,11 @@ PortResult<void> QtSerialPort::open(const SerialSettings& settings)
 
 void QtSerialPort::close()
 {
-    if (m_port->isOpen())
-        closePort();
+    if (!m_port->isOpen())
+        return;
+    if (m_interrupted.load())
+        dropUnsent();
+    closePort();
 }
 
 void QtSerialPort::setDtr(bool on)
@@ -137,12 +157,11 @@ void QtSerialPort::setRts(bool on)
         m_port->clearError();
 }
 
-void QtSerialPort::sendText(std::string_view text)
+bool QtSerialPort::sendText(std::string_view text)
 {
-    if (!m_port->isOpen() || text.empty())
-        return;
-    m_port->write(text.data(), static_cast<qint64>(text.size()));
-    handOver();
+    if (!m_port->isOpen() || m_interrupted.load())
+        return false;
+    return text.empty() || handOver(text);
 }
 
 void QtSerialPort::sendByte(std::uint8_t byte)
@@ -186,7 +205,8 @@ std::uint8_t QtSerialPort::readByte()
 
 void QtSerialPort::delay(double milliseconds)
 {
-    preciseSleep(milliseconds);
+    if (!m_interrupted.load())
+        preciseSleep(milliseconds, m_wake);
 }
 
 std::optional<PortError> QtSerialPort::takeLost()
@@ -199,6 +219,14 @@ std::optional<PortError> QtSerialPort::takeLost()
 void QtSerialPort::setArrivalListener(ArrivalListener listener)
 {
     m_arrival = std::move(listener);
+}
+
+void QtSerialPort::interrupt()
+{
+    m_interrupted.store(true);
+    // Wakes a wait for the device or a pause under way.
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t told = ::write(m_wake, &one, sizeof one);
 }
 
 bool QtSerialPort::isOpen() const
@@ -240,48 +268,80 @@ void QtSerialPort::stall()
     closePort();
 }
 
-void QtSerialPort::handOver()
+void QtSerialPort::dropUnsent()
 {
-    // The deadline counts from the last byte the device took, not from the
-    // start: a slow device that keeps taking is no stalled one.
+    // Only when the driver still holds some: a pseudo-terminal's flush also
+    // takes what its far end has not read yet, bytes the device did take.
+    int queued = 0;
+    if (ioctl(static_cast<int>(m_port->handle()), TIOCOUTQ, &queued) == 0 && queued == 0)
+        return;
+    m_port->clear(QSerialPort::Output);
+    m_port->clearError();
+}
+
+bool QtSerialPort::handOver(std::string_view text)
+{
+    // Straight to the device, past Qt's buffer: waiting for room never reads
+    // (nothing received is handled inside a send), and an interrupt wakes the
+    // wait at once. The deadline counts from the last byte the device took,
+    // not from the start: a slow device that keeps taking is no stalled one.
+    const int handle = static_cast<int>(m_port->handle());
     auto lastTaken = Clock::now();
-    qint64 waiting = m_port->bytesToWrite();
-    while (m_port->isOpen() && waiting > 0) {
+    while (!text.empty()) {
+        if (m_interrupted.load()) {
+            dropUnsent();
+            return false;
+        }
+        const ssize_t written = ::write(handle, text.data(), text.size());
+        if (written > 0) {
+            text.remove_prefix(static_cast<std::size_t>(written));
+            lastTaken = Clock::now();
+            continue;
+        }
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && errno != EAGAIN) {
+            if (deviceGone())
+                loseDevice();
+            else
+                stall();
+            return false;
+        }
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(lastTaken + kStallTimeout - Clock::now());
         if (left.count() <= 0) {
             stall();
-            return;
+            return false;
         }
-        const bool wrote = m_port->waitForBytesWritten(static_cast<int>(left.count()));
-        if (!m_port->isOpen())
-            return;
-        if (!wrote) {
-            if (deviceGone()) {
-                loseDevice();
-                return;
-            }
-            m_port->clearError();
-        }
-        if (const qint64 now = m_port->bytesToWrite(); now < waiting) {
-            lastTaken = Clock::now();
-            waiting = now;
+        // Room for more, or the interrupt.
+        std::array<pollfd, 2> watch{pollfd{handle, POLLOUT, 0}, pollfd{m_wake, POLLIN, 0}};
+        if (::poll(watch.data(), watch.size(), static_cast<int>(left.count())) > 0
+            && (watch[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && deviceGone()) {
+            loseDevice();
+            return false;
         }
     }
-    if (!m_port->isOpen())
-        return;
-    if (!drainDriver()) {
+    switch (drainDriver()) {
+    case Handed::Stalled:
         stall();
-        return;
+        return false;
+    case Handed::Interrupted:
+        dropUnsent();
+        return false;
+    case Handed::All:
+        break;
     }
     // Handed over is not yet sent: waiting until the line is idle makes the
     // pauses between code words pauses on the line. The driver's queue is
     // empty by now, so this waits only for what the hardware still holds.
-    if (tcdrain(static_cast<int>(m_port->handle())) != 0 && deviceGone())
+    if (tcdrain(handle) != 0 && deviceGone()) {
         loseDevice();
+        return false;
+    }
+    return true;
 }
 
-bool QtSerialPort::drainDriver()
+QtSerialPort::Handed QtSerialPort::drainDriver()
 {
     // tcdrain has no deadline: the driver's queue is watched here instead,
     // at the pace of the line, so that a device that takes nothing ends the
@@ -291,19 +351,23 @@ bool QtSerialPort::drainDriver()
     auto lastTaken = Clock::now();
     int queued = 0;
     if (ioctl(handle, TIOCOUTQ, &queued) != 0)
-        return true;  // a device without the count: tcdrain alone it is
+        return Handed::All;  // a device without the count: tcdrain alone it is
     while (queued > 0) {
         if (Clock::now() - lastTaken >= kStallTimeout)
-            return false;
-        std::this_thread::sleep_for(characterTime);
+            return Handed::Stalled;
+        timespec timeout{0, static_cast<long>(std::chrono::nanoseconds(characterTime).count())};
+        pollfd wake{m_wake, POLLIN, 0};
+        ::ppoll(&wake, 1, &timeout, nullptr);
+        if (m_interrupted.load())
+            return Handed::Interrupted;
         int now = 0;
         if (ioctl(handle, TIOCOUTQ, &now) != 0)
-            return true;
+            return Handed::All;
         if (now < queued)
             lastTaken = Clock::now();
         queued = now;
     }
-    return true;
+    return Handed::All;
 }
 
 }  // namespace nubric

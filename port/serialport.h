@@ -18,8 +18,13 @@ class SerialPort {
 public:
     // A device that takes no byte for this long has stalled: the send ends.
     static constexpr std::chrono::seconds kStallTimeout{5};
+    // An interrupt ends a send or pause under way within this time.
+    static constexpr std::chrono::milliseconds kInterruptLatency{50};
 
-    // Told, on the port's own thread, that received bytes may be waiting.
+    // Told, on the port's own thread, that received bytes may be waiting or
+    // that the open device went away (takeLost then says so). It may be told
+    // in the middle of another call on the port: it must not call the port
+    // back there and then, only note that it is to look.
     using ArrivalListener = std::function<void()>;
 
     virtual ~SerialPort() = default;
@@ -34,8 +39,9 @@ public:
     virtual void setDtr(bool on) = 0;
     virtual void setRts(bool on) = 0;
     // Return once the bytes have left for the device, in order, or once the
-    // device took nothing for kStallTimeout (takeLost then says so).
-    virtual void sendText(std::string_view text) = 0;
+    // device took nothing for kStallTimeout (takeLost then says so). Whether
+    // every byte left: not when stopped, stalled, lost or closed.
+    virtual bool sendText(std::string_view text) = 0;
     virtual void sendByte(std::uint8_t byte) = 0;
     // Received bytes waiting to be read; 0 on a closed port.
     virtual std::size_t bytesWaiting() = 0;
@@ -50,6 +56,13 @@ public:
     // Heard when bytes arrive, as they arrive, while an event loop runs on
     // the port's thread; an empty listener hears nothing.
     virtual void setArrivalListener(ArrivalListener listener) = 0;
+
+    // From any thread: a send, drain or pause under way on the port's own
+    // thread returns within kInterruptLatency, and so does every later one
+    // until the next open; what the device has not taken is dropped. A stop
+    // cuts a stalled device short with it instead of waiting out
+    // kStallTimeout. No loss is reported for it.
+    virtual void interrupt() = 0;
 };
 
 }  // namespace nubric

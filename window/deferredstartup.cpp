@@ -55,6 +55,10 @@ void DeferredStartUp::start()
                     // Said once a session (ProgramRecovery).
                     reportRecoveryProblem(m_window, m_title, where, error);
                 });
+        connect(m_recovery, &ProgramRecovery::removeFailed, this,
+                [this](const std::filesystem::path& copy, const FileError& error) {
+                    reportRecoveryLeft(m_window, m_title, copy, error);
+                });
         offerRecovery(m_window, m_title, *m_recovery, [this](RecoveryCopy::Found copy) {
             // An edit like Open, but not saved: Save writes it, Ctrl+Z takes it back.
             BoxTexts boxes = m_boxes.texts();

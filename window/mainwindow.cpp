@@ -28,9 +28,8 @@
 #include "editor/programline.h"
 #include "files/filenametext.h"
 #include "files/fileproblem.h"
-#include "link/lentserialport.h"
+#include "files/programfolder.h"
 #include "port/portsettings.h"
-#include "port/namedport.h"
 #include "port/systemportfacts.h"
 #include "link/terminal.h"
 #include "session/boardsession.h"
@@ -84,7 +83,7 @@ const QString kModifiedMark = QStringLiteral("[*]");
 
 }  // namespace
 
-MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFacts> facts, QWidget* parent)
+MainWindow::MainWindow(PortMaker ports, std::unique_ptr<PortFacts> facts, QWidget* parent)
     : QWidget(parent),
       m_document(new ProgramDocument(this))
 {
@@ -128,13 +127,21 @@ MainWindow::MainWindow(std::unique_ptr<SerialPort> port, std::unique_ptr<PortFac
     });
 
     const std::filesystem::path settings = workingSettingsFile();
-    // A port given is a test double, bound to no thread: the sends borrow it.
-    ProgramSend::PortMaker sendPorts = ProgramSend::systemPort;
-    if (SerialPort* const given = port.get())
-        sendPorts = [given] { return std::make_unique<LentSerialPort>(*given); };
-    m_session = new BoardSession(port ? std::move(port) : std::make_unique<NamedPort>(),
+    m_session = new BoardSession(ports ? std::move(ports) : PortMaker(makeSystemPort),
                                  facts ? std::move(facts) : std::make_unique<SystemPortFacts>(), *m_terminalBox,
-                                 settings, std::move(sendPorts), steadyClock(), this);
+                                 settings, steadyClock(), this);
+    // What the user types into the box is the terminal's text.
+    m_session->edited(m_terminalBox->text());
+    m_terminalBox->setEditListener([this](std::string text) { m_session->edited(std::move(text)); });
+    // What became of a typed answer, said where the user looks, covering nothing.
+    const Terminal& terminal = m_session->terminal();
+    connect(&terminal, &Terminal::answerRefused, this, [this](const std::string& typed) {
+        m_notice->showNotice(NoticeBar::Level::Warning,
+                             fromBytes("Not sent: " + Terminal::tooLongText(typed) + ". The next answer goes out."));
+    });
+    connect(&terminal, &Terminal::readDifferently, this, [this](const std::string& note) {
+        m_notice->showNotice(NoticeBar::Level::Information, fromBytes(note));
+    });
     connectActions();
 
     // Start-up: caption from the settings file, the logo, the file list.
@@ -171,6 +178,7 @@ MainWindow::~MainWindow()
     delete m_modelProgram;
     delete m_modelRunner;
     delete m_breakpoints;
+    m_terminalBox->setEditListener(nullptr);
     delete m_session;
 }
 
@@ -232,11 +240,16 @@ void MainWindow::connectControl(const Control& control, QWidget* widget)
             if (!chosen.isEmpty())
                 takeName(chosen.front()->text());
         });
-        connect(m_files, &QListWidget::itemClicked, this,
-                [takeName](const QListWidgetItem* item) { takeName(item->text()); });
+        connect(m_files, &QListWidget::itemClicked, this, [takeName](const QListWidgetItem* item) {
+            // The word of a folder that cannot be listed names no program.
+            if (item->flags().testFlag(Qt::ItemIsEnabled))
+                takeName(item->text());
+        });
         // A double-click opens the name, as Enter does (OpenChosenFile).
-        connect(m_files, &QListWidget::itemDoubleClicked, this,
-                [this](const QListWidgetItem* item) { openProgramNamed(item->text()); });
+        connect(m_files, &QListWidget::itemDoubleClicked, this, [this](const QListWidgetItem* item) {
+            if (item->flags().testFlag(Qt::ItemIsEnabled))
+                openProgramNamed(item->text());
+        });
         break;
     }
     case ControlKind::ProgramList:
@@ -723,7 +736,7 @@ void MainWindow::connectByKey()
 void MainWindow::openPlot()
 {
     if (m_plot == nullptr) {
-        m_plot = new PlotWindow(m_session->points(), this);
+        m_plot = new PlotWindow(m_session->points(), m_session->recording(), this);
         m_plot->setZoom(m_zoom->percent());
         keepToolColours(*m_plot);
     }
@@ -879,7 +892,7 @@ void MainWindow::showSelection()
 
 void MainWindow::refreshFiles()
 {
-    showProgramFiles(*m_files);
+    showProgramFiles(*m_files, listProgramFiles("."));
 }
 
 }  // namespace nubric

@@ -10,8 +10,8 @@
 
 #include "files/fileerror.h"
 #include "port/portfacts.h"
+#include "port/portmaker.h"
 #include "port/portsettings.h"
-#include "port/serialport.h"
 #include "window/numberboxes.h"
 #include "window/zoom.h"
 
@@ -60,11 +60,10 @@ class MainWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    // The window's session starts the port it is given and explains port
-    // failures from the facts it is given; the real ones by default. Sends
-    // go through a real port of their own, or borrow a port given, which
-    // must then be bound to no thread (a test double).
-    explicit MainWindow(std::unique_ptr<SerialPort> port = nullptr, std::unique_ptr<PortFacts> facts = nullptr,
+    // The window's session makes the terminal's port and each send's with
+    // the maker it is given, and explains port failures from the facts it is
+    // given; the system's by default.
+    explicit MainWindow(PortMaker ports = nullptr, std::unique_ptr<PortFacts> facts = nullptr,
                         QWidget* parent = nullptr);
     ~MainWindow() override;
 

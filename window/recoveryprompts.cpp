@@ -73,4 +73,17 @@ void reportRecoveryProblem(QWidget& window, const QString& title, const std::fil
                           .arg(where, reason));
 }
 
+void reportRecoveryLeft(QWidget& window, const QString& title, const std::filesystem::path& copy,
+                        const FileError& error)
+{
+    const QString where = shownFileName(copy.native());
+    const QString reason = fileErrorReason(error);
+    std::fprintf(stderr, "Could not delete the recovery copy %s: %s\n", qPrintable(where), qPrintable(reason));
+    showWindowMessage(window, title, QMessageBox::Warning, QStringLiteral("RecoveryLeft"),
+                      QStringLiteral("Could not delete the recovery copy \"%1\":\n%2\n\n"
+                                     "The next start may offer it again although its program needs it no "
+                                     "more: choose Discard then, or delete the file.")
+                          .arg(where, reason));
+}
+
 }  // namespace nubric

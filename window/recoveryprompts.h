@@ -26,4 +26,10 @@ void offerRecovery(QWidget& window, const QString& title, ProgramRecovery& recov
 void reportRecoveryProblem(QWidget& window, const QString& title, const std::filesystem::path& folder,
                            const FileError& error);
 
+// Says, beside the window and on standard error, that a recovery copy of a
+// program saved or discarded could not be deleted, so that the next start
+// offering it again is no surprise.
+void reportRecoveryLeft(QWidget& window, const QString& title, const std::filesystem::path& copy,
+                        const FileError& error);
+
 }  // namespace nubric

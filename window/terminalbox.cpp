@@ -2,11 +2,12 @@
 
 #include "link/connection.h"
 
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <utility>
 #include <iostream>
+#include <utility>
 
 namespace nubric {
 
@@ -52,7 +53,18 @@ QString wrapped(const QString& text)
 
 }  // namespace
 
-TerminalBox::TerminalBox(QPlainTextEdit& widget, ReasonShown shown) : m_widget(widget), m_shown(std::move(shown)) {}
+TerminalBox::TerminalBox(QPlainTextEdit& widget, ReasonShown shown) : m_widget(widget), m_shown(std::move(shown))
+{
+    m_watch = QObject::connect(&m_widget, &QPlainTextEdit::textChanged, &m_widget, [this] {
+        if (!m_writing && m_edited)
+            m_edited(text());
+    });
+}
+
+TerminalBox::~TerminalBox()
+{
+    QObject::disconnect(m_watch);
+}
 
 std::string TerminalBox::text() const
 {
@@ -69,12 +81,14 @@ std::string TerminalBox::text() const
 
 void TerminalBox::setText(std::string text)
 {
+    const QScopedValueRollback writing(m_writing, true);
     m_widget.setPlainText(toWidget(text));
     keepCursorAtEnd();
 }
 
 void TerminalBox::append(std::string_view text)
 {
+    const QScopedValueRollback writing(m_writing, true);
     QTextCursor cursor(m_widget.document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(toWidget(text));

@@ -30,15 +30,14 @@
 #include <unistd.h>
 
 #include "common/hextext.h"
-#include "doubles/stringtextbox.h"
+#include "doubles/sessiondownload.h"
 #include "files/programfile.h"
-#include "common/clock.h"
+#include "files/wholefile.h"
+#include "link/terminal.h"
 #include "port/devicelock.h"
-#include "link/download.h"
 #include "port/portinfo.h"
 #include "port/qtserialport.h"
 #include "port/systemportfacts.h"
-#include "link/terminal.h"
 #include "support/commalanguage.h"
 #include "support/pseudoterminal.h"
 #include "support/tempdir.h"
@@ -262,22 +261,15 @@ protected:
         return arguments;
     }
 
-    // What the window's Run or EEPROM sends for the file, read off a board of its own.
+    // What the window's Run or EEPROM sends for the file, as its session sends it.
     static std::string windowStream(Destination destination, const std::filesystem::path& file)
     {
-        PseudoTerminal board;
+        test::ensureCoreApplication();
         test::TempDir settingsFolder;
-        const auto settings = settingsFolder.write("Nubric.ini", board.slavePath() + "\r\n");
-        QtSerialPort port;
-        port.initTiming();
-        StringTextBox box;
-        Terminal terminal(port, box, settings, systemPortFacts(), steadyClock());
-        Download download(port, terminal, box, settings, systemPortFacts());
         Editor editor;
         BoxTexts boxes;
         editor.load(readProgram(file).value(), boxes);
-        download.run(destination, editor);
-        return board.readAll();
+        return downloadThroughSession(destination, editor, settingsFolder.write("Nubric.ini", "3\r\n")).stream;
     }
 
     test::TempDir folder;
@@ -816,6 +808,36 @@ TEST_F(CommandTest, TerminalTimestampsEachNumberWithADotInEveryLanguage)
         times.push_back(seconds);
     }
     EXPECT_GE(times[1] - times[0], 0.25);
+}
+
+TEST_F(CommandTest, TerminalRecordsEachNumberToACsvFileAsThePlotDoes)
+{
+    PseudoTerminal board;
+    const std::filesystem::path csv = folder.path() / "readings.csv";
+    auto process = start({QStringLiteral("terminal"), QStringLiteral("--record"), QString::fromStdString(csv.string()),
+                          QStringLiteral("--port"), QString::fromStdString(board.slavePath())});
+    type(*process, "1\n");
+    ASSERT_EQ(board.read(3, 10s), " 1\r");
+    board.write("5\r17\r");
+    std::string out;
+    ASSERT_TRUE(waitForText(*process, QProcess::StandardOutput, out, "17\n"));
+    // Ended by Ctrl+C as every terminal is, the file whole all the same.
+    sendSignal(*process, SIGINT);
+    EXPECT_EQ(finish(*process).signal, SIGINT);
+    EXPECT_EQ(out, "5\n17\n");
+    const std::vector<std::string> lines = linesOf(readWholeFile(csv).value());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "time_s,value");
+    EXPECT_TRUE(lines[1].ends_with(",5")) << lines[1];
+    EXPECT_TRUE(lines[2].ends_with(",17")) << lines[2];
+
+    // A file that cannot be written leaves the board alone.
+    const Finished refused = run({QStringLiteral("terminal"), QStringLiteral("--record"),
+                                  QString::fromStdString((folder.path() / "no" / "x.csv").string()),
+                                  QStringLiteral("--port"), QString::fromStdString(board.slavePath())});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.err.starts_with("nubric: cannot record to ")) << refused.err;
+    EXPECT_EQ(board.readAll(), "");
 }
 
 TEST_F(CommandTest, HeadlessItNeverLoadsTheWindowLibraries)

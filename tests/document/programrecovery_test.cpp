@@ -43,12 +43,12 @@ TEST(ProgramRecovery, TheCopyFollowsTheDocument)
     ASSERT_TRUE(keptSoon({"0x4A00  Nop \r\n"}));
     EXPECT_EQ(test::keptCopies(working.path()).front().fileName, document.fileName());
 
-    document.undo(boxes);  // back at the start-up program
-    EXPECT_TRUE(kept().empty());
+    document.undo(boxes);  // back at the start-up program: gone a moment later
+    EXPECT_TRUE(keptSoon({}));
     document.redo(boxes);
     ASSERT_TRUE(keptSoon({"0x4A00  Nop \r\n"}));
     ASSERT_TRUE(document.save());
-    EXPECT_TRUE(kept().empty());
+    EXPECT_TRUE(keptSoon({}));
 
     document.click(command(Op::End), boxes);
     ASSERT_TRUE(keptSoon({"0x4A00  Nop \r\n0x4900  End \r\n"}));
@@ -85,13 +85,13 @@ TEST(ProgramRecovery, AProgramReplacedUnaskedKeepsACopyNoLaterEditOrSaveTouches)
     document.click(command(Op::Nop), boxes);
     ASSERT_TRUE(keptSoon({first, "0x4800  Return \r\n0x4A00  Nop \r\n"}));  // copies in the order made
     ASSERT_TRUE(document.save());
-    EXPECT_EQ(kept(), std::vector<std::string>{first});
+    EXPECT_TRUE(keptSoon({first}));
 
     // Discarded first (the question's Discard), it is let go: nothing set aside.
     document.click(command(Op::End), boxes);
     ASSERT_TRUE(keptSoon({first, "0x4800  Return \r\n0x4A00  Nop \r\n0x4900  End \r\n"}));
     document.discard();
-    EXPECT_EQ(kept(), std::vector<std::string>{first});
+    EXPECT_TRUE(keptSoon({first}));
     document.newProgram(boxes);
     QTest::qWait(2 * RecoveryKeeper::kDelayMilliseconds);
     EXPECT_EQ(kept(), std::vector<std::string>{first});

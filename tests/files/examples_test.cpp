@@ -16,7 +16,7 @@ using namespace nubric;
 TEST(Examples, AreWhatTheToolWrites)
 {
     const std::filesystem::path folder = NUBRIC_EXAMPLES_DIR;
-    const auto names = listProgramFiles(folder);
+    const auto names = listProgramFiles(folder).value();
     ASSERT_GE(names.size(), 3u);
     for (const std::string& name : names) {
         SCOPED_TRACE(name);

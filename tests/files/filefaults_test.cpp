@@ -73,7 +73,7 @@ TEST(FileFaults, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile)
 
     EXPECT_EQ(saveAsAnOrdinaryUser(old, programOf(3)), denied());
     EXPECT_EQ(contentOf(old), "old\r\n");
-    EXPECT_EQ(listProgramFiles(folder), std::vector<std::string>{"Test1.nubr"});
+    EXPECT_EQ(listProgramFiles(folder).value(), std::vector<std::string>{"Test1.nubr"});
     ::chmod(folder.c_str(), 0755);
 }
 
@@ -94,7 +94,7 @@ TEST(FileFaults, SaveOverAReadOnlyFileFailsAndKeepsIt)
     struct stat info {};
     ASSERT_EQ(::stat(old.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0444u);
-    EXPECT_EQ(listProgramFiles(folder), std::vector<std::string>{"Test1.nubr"});
+    EXPECT_EQ(listProgramFiles(folder).value(), std::vector<std::string>{"Test1.nubr"});
 }
 
 TEST(FileFaults, SaveOntoAFullDiskFailsAndKeepsTheOldFile)
@@ -119,7 +119,7 @@ TEST(FileFaults, SaveOntoAFullDiskFailsAndKeepsTheOldFile)
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().kind, FileErrorKind::NoSpace) << result.error().detail;
     EXPECT_EQ(contentOf(old), "old\r\n");
-    EXPECT_EQ(listProgramFiles(disk), std::vector<std::string>{"Test1.nubr"});  // no temporary left
+    EXPECT_EQ(listProgramFiles(disk).value(), std::vector<std::string>{"Test1.nubr"});  // no temporary left
 }
 
 TEST(FileFaults, EveryWriteSaysWhyInTheSameWords)

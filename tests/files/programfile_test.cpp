@@ -155,7 +155,7 @@ TEST_F(ProgramFileTest, FailedSaveKeepsTheOldFileAndSaysWhy)
     EXPECT_EQ(ontoFolder.error().kind, FileErrorKind::IsFolder);
 
     EXPECT_EQ(read("Test1.nubr"), "old\r\n");
-    EXPECT_EQ(listProgramFiles(m_folder), Lines{"Test1.nubr"});  // no temporary left behind
+    EXPECT_EQ(listProgramFiles(m_folder).value(), Lines{"Test1.nubr"});  // no temporary left behind
 }
 
 TEST_F(ProgramFileTest, ListsOnlyTheProgramsOpenOpensByTheNameShownInNameOrder)
@@ -166,12 +166,15 @@ TEST_F(ProgramFileTest, ListsOnlyTheProgramsOpenOpensByTheNameShownInNameOrder)
                              ".nubr", " .nubr", "x.NUBR", "caf\xE9.nubr"})
         write(name, "");
     fs::create_directory(path("dir.nubr"));
-    const Lines listed = listProgramFiles(m_folder);
+    const Lines listed = listProgramFiles(m_folder).value();
     EXPECT_EQ(listed, (Lines{"a.nubr", "a.nubr.nubr", "b.nubr", "caf\xE9.nubr"}));
     for (const std::string& name : listed) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(namesProgram(name));
         EXPECT_EQ(programFileNamed(name), name);
     }
-    EXPECT_EQ(listProgramFiles(path("missing")), Lines{});
+    // A folder that cannot be read says why instead of listing nothing.
+    const FileResult<Lines> missing = listProgramFiles(path("missing"));
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().kind, FileErrorKind::NotFound);
 }

@@ -86,11 +86,25 @@ TEST_F(RecoveryCopyTest, WrittenReadAndRemoved)
     EXPECT_EQ(copy.read()->lines, Lines{"0x4900  End "});
     EXPECT_EQ(copy.read()->fileName, "");
 
-    copy.remove();
+    EXPECT_TRUE(copy.remove());
     EXPECT_FALSE(copy.held());
     EXPECT_FALSE(copy.read());
     EXPECT_TRUE(fs::is_empty(recovery()));  // the lock went with it
-    copy.remove();  // nothing left to remove
+    EXPECT_TRUE(copy.remove());  // nothing left to remove
+}
+
+TEST_F(RecoveryCopyTest, ACopyThatCannotBeDeletedSaysWhyAndStaysHeld)
+{
+    const RecoveryFolder one = seenFrom("one");
+    RecoveryCopy copy = one.newCopy().value();
+    ASSERT_TRUE(copy.write(kProgram, "blink.nubr", one.workingFolder()));
+    // Its name taken by a folder that holds a file: no system call deletes that.
+    fs::remove(copy.path());
+    fs::create_directories(copy.path() / "inside");
+    const FileResult<void> removed = copy.remove();
+    ASSERT_FALSE(removed);
+    EXPECT_FALSE(removed.error().detail.empty());
+    EXPECT_TRUE(copy.held()) << "no other window offers it while this one runs";
 }
 
 TEST_F(RecoveryCopyTest, EachWindowHasACopyOfItsOwnThatNoOtherTakes)
@@ -106,7 +120,7 @@ TEST_F(RecoveryCopyTest, EachWindowHasACopyOfItsOwnThatNoOtherTakes)
     EXPECT_TRUE(one.takeLeftCopies().empty());
     RecoveryCopy other(fs::path(first.path()).replace_extension());
     EXPECT_EQ(other.hold(), RecoveryCopy::Hold::HeldElsewhere);
-    other.remove();
+    EXPECT_TRUE(other.remove());  // not its own: nothing deleted
     EXPECT_FALSE(other.write({"0x4900  End "}, "x", one.workingFolder()));
     EXPECT_EQ(first.read()->fileName, "a");
 

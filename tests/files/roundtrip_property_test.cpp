@@ -10,16 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include "doubles/recordingserialport.h"
-#include "doubles/stringtextbox.h"
+#include "doubles/sessiondownload.h"
 #include "editor/editor.h"
 #include "files/programfile.h"
-#include "common/clock.h"
-#include "link/download.h"
-#include "port/systemportfacts.h"
-#include "link/terminal.h"
 #include "support/downloadstream.h"
 #include "support/editing.h"
+#include "support/pseudoterminal.h"
 #include "support/reopened.h"
 #include "support/tempdir.h"
 
@@ -126,13 +122,11 @@ std::string clickAround(Editor& editor, Clicks& clicks)
 
 class RoundTrip : public ::testing::Test {
 protected:
+    void SetUp() override { test::ensureCoreApplication(); }
+
     std::string sentBy(const Editor& editor)
     {
-        RecordingSerialPort port;
-        StringTextBox box;
-        Terminal terminal(port, box, settings, systemPortFacts(), steadyClock());
-        Download(port, terminal, box, settings, systemPortFacts()).run(Destination::Run, editor);
-        return port.sent();
+        return downloadThroughSession(Destination::Run, editor, settings).stream;
     }
 
     // The numbers of a stream the board can read: the count, then the code words.

@@ -5,31 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "doubles/stringtextbox.h"
-#include "link/textbox.h"
 
 namespace nubric::test {
-
-// A text box that also keeps everything ever appended to it, across the
-// terminal's clears and cuts: the whole of what the terminal showed.
-class WrittenTextBox final : public TextBox {
-public:
-    std::string text() const override { return m_box.text(); }
-    void setText(std::string text) override { m_box.setText(std::move(text)); }
-    void append(std::string_view text) override
-    {
-        m_box.append(text);
-        m_written.append(text);
-    }
-    void showReason(std::string_view reason) override { m_box.showReason(reason); }
-
-    const std::string& written() const { return m_written; }
-    const std::string& reason() const { return m_box.reason(); }
-
-private:
-    StringTextBox m_box;
-    std::string m_written;
-};
 
 // One thing the box showed: a number (its digits, closed by the two blanks
 // of byte 13) or a note of skipped numbers.

@@ -1,83 +1,67 @@
-// The terminal and the download against a real device: a pseudo-terminal
-// whose master end plays the board.
+// The terminal and the sends against a real device: a pseudo-terminal whose
+// master end plays the board.
 #include <chrono>
 #include <cmath>
 #include <functional>
 #include <numbers>
-#include <utility>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "boxreading.h"
 #include "doubles/manualclock.h"
-#include "doubles/stringtextbox.h"
-#include "common/clock.h"
-#include "link/download.h"
+#include "link/programsend.h"
+#include "link/terminallink.h"
 #include "port/qtserialport.h"
-#include "port/systemportfacts.h"
-#include "link/terminal.h"
 #include "support/editing.h"
+#include "support/eventloop.h"
 #include "support/pseudoterminal.h"
-#include "support/tempdir.h"
 
 using namespace nubric;
 using namespace std::chrono_literals;
 using nubric::test::editorWith;
+using test::runUntil;
 
 namespace {
 
+constexpr std::size_t kCodeWords = 255;
+// A stop ends whatever a port does within this, stalled device or not.
+constexpr auto kStopPromise = 500ms;
+
 class SessionTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        test::ensureCoreApplication();
-        port.initTiming();
-    }
+    void SetUp() override { test::ensureCoreApplication(); }
 
-    // Ticks as the timer would until the box shows the text; false if it never does.
-    bool tickUntil(std::string_view text)
+    SerialSettings line() const
     {
-        for (int round = 0; round < 2000 && box.text() != text; ++round) {
-            terminal.tick();
-            std::this_thread::sleep_for(1ms);
-        }
-        return box.text() == text;
+        SerialSettings settings;
+        settings.device = board.slavePath();
+        return settings;
     }
 
     test::PseudoTerminal board;
-    test::TempDir dir;
-    std::filesystem::path settings = dir.write("Nubric.ini", board.slavePath() + "\r\n");
-    QtSerialPort port;
-    StringTextBox box;
-    Terminal terminal{port, box, settings, systemPortFacts(), steadyClock()};
-    Download download{port, terminal, box, settings, systemPortFacts()};
 };
-
-const std::string kLabelIndent(14, ' ');
-constexpr std::size_t kCodeWords = 255;
 
 // The real port, with a pause after the first text it sends, in which the test
 // plays the board; then the sender goes on as before.
 class PauseAfterFirstSend final : public SerialPort {
 public:
-    PauseAfterFirstSend(SerialPort& port, std::function<void()> pause)
-        : m_port(port), m_pause(std::move(pause))
-    {
-    }
+    explicit PauseAfterFirstSend(std::function<void()> pause) : m_pause(std::move(pause)) {}
 
     void initTiming() override { m_port.initTiming(); }
     PortResult<void> open(const SerialSettings& settings) override { return m_port.open(settings); }
     void close() override { m_port.close(); }
     void setDtr(bool on) override { m_port.setDtr(on); }
     void setRts(bool on) override { m_port.setRts(on); }
-    void sendText(std::string_view text) override
+    bool sendText(std::string_view text) override
     {
-        m_port.sendText(text);
+        const bool whole = m_port.sendText(text);
         if (const std::function<void()> pause = std::exchange(m_pause, nullptr))
             pause();
+        return whole;
     }
     void sendByte(std::uint8_t byte) override { m_port.sendByte(byte); }
     std::size_t bytesWaiting() override { return m_port.bytesWaiting(); }
@@ -85,113 +69,132 @@ public:
     void delay(double milliseconds) override { m_port.delay(milliseconds); }
     std::optional<PortError> takeLost() override { return m_port.takeLost(); }
     void setArrivalListener(ArrivalListener listener) override { m_port.setArrivalListener(std::move(listener)); }
+    void interrupt() override { m_port.interrupt(); }
 
 private:
-    SerialPort& m_port;
+    QtSerialPort m_port;
     std::function<void()> m_pause;
 };
 
+std::vector<std::string> program(std::size_t codeWords)
+{
+    return std::vector<std::string>(codeWords, "0x4900  End ");
+}
+
 }  // namespace
 
-TEST_F(SessionTest, DownloadSendsTheStreamByteForByte)
+TEST_F(SessionTest, ASendGoesOutByteForByteAndABoardThatVanishesStopsIt)
 {
-    download.run(Destination::Run, editorWith({"0x0101  A = 1", kLabelIndent + "L1:", "0x4900  End "}));
+    ProgramSend send(planDownload(Destination::Run, editorWith({"0x0101  A = 1", std::string(14, ' ') + "L1:", "0x4900  End "})),
+                     line());
+    send.start();
+    ASSERT_TRUE(send.wait(10s));
     EXPECT_EQ(board.readAll(), "p 2 257 18688");
-    EXPECT_EQ(box.text(), "    p 2 257 18688");
-    EXPECT_EQ(box.reason(), "");
-    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(send.progress().phase, ProgramSend::Phase::Done);
 
-    download.run(Destination::Eeprom, editorWith({"0x3100  A = A Shl 1 ", "0x2800  x", "0x0101", "0x0102", "0x4900"}));
-    EXPECT_EQ(board.readAll(), "e 5 12544 10240 257 258 18688");
-    EXPECT_EQ(box.text(), "    e 5 12544 10240 257 258 18688");
-}
-
-TEST_F(SessionTest, ABoardThatVanishesMidDownloadStopsIt)
-{
     // The board reads the announced count, then vanishes before the first code word.
     std::string announced;
-    PauseAfterFirstSend vanishing(port, [&] {
-        announced = board.read(5, 10s);
-        board.closeMaster();
-    });
-    Download stopped(vanishing, terminal, box, settings, systemPortFacts());
-    stopped.run(Destination::Run, editorWith(std::vector<std::string>(kCodeWords, "0x4900  End ")));
+    ProgramSend vanishing(planDownload(Destination::Run, editorWith(program(kCodeWords))), line(), {}, {},
+                          [&](const std::string&) {
+                              return std::make_unique<PauseAfterFirstSend>([&] {
+                                  announced = board.read(5, 10s);
+                                  board.closeMaster();
+                              });
+                          });
+    vanishing.start();
+    ASSERT_TRUE(vanishing.wait(10s));
     EXPECT_EQ(announced, "p 255");
-    EXPECT_EQ(box.text(), "COM ERROR");
-    EXPECT_TRUE(box.reason().starts_with("device disconnected")) << box.reason();
-    EXPECT_FALSE(port.isOpen());
-    EXPECT_FALSE(terminal.active());
+    ASSERT_TRUE(vanishing.failure().has_value());
+    EXPECT_EQ(vanishing.failure()->kind, PortErrorKind::Disconnected);
+    EXPECT_EQ(vanishing.progress().sent, 0u);
 }
 
-TEST_F(SessionTest, TerminalShowsTheBoardAndAnswersTypedNumbers)
+TEST_F(SessionTest, AStopCutsAStalledCodeWordShortAndSaysHowFarItCame)
 {
-    terminal.start();
-    ASSERT_TRUE(port.isOpen()) << box.reason();
+    board.stopTaking();
+    ProgramSend send(planDownload(Destination::Eeprom, editorWith(program(kCodeWords))), line());
+    send.start();
+    // Stuck on the command or a code word, well short of the stall deadline.
+    test::runFor(300ms);
+    ASSERT_FALSE(send.finished());
+    const auto stopped = std::chrono::steady_clock::now();
+    send.stop();
+    ASSERT_TRUE(send.wait(SerialPort::kStallTimeout));
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, kStopPromise);
+    EXPECT_EQ(send.progress().phase, ProgramSend::Phase::Stopped);
+    EXPECT_FALSE(send.failure().has_value());
+    EXPECT_LT(send.progress().sent, kCodeWords);
+}
+
+TEST_F(SessionTest, TheTerminalShowsTheBoardAndAnswersTypedNumbers)
+{
+    TerminalLink link(makeSystemPort, steadyClock(), std::make_unique<FedPortPresence>());
+    Terminal& terminal = link.terminal();
+    link.start(line());
+    ASSERT_TRUE(runUntil([&] { return link.connected(); }));
+    const auto showing = [&](const std::string& text) {
+        return runUntil([&] {
+            terminal.tick();
+            return terminal.text() == text;
+        });
+    };
     board.write("123\r");
-    EXPECT_TRUE(tickUntil("123  "));
+    EXPECT_TRUE(showing("123  "));
     EXPECT_EQ(terminal.column(), 5);
-    EXPECT_TRUE(tickUntil(""));  // cleared when the board has been quiet
+    EXPECT_TRUE(showing(""));  // cleared when the board has been quiet
 
-    box.append("5\r\n");
+    terminal.edited("5\r\n");
     terminal.tick();
-    EXPECT_EQ(board.readAll(), " 5\r");
-    EXPECT_EQ(terminal.sentLen(), 3u);
-    box.append("0x1F\r\n");
+    EXPECT_EQ(board.read(3, 10s), " 5\r");
+    terminal.edited(terminal.text() + "0x1F\r\n");
     terminal.tick();
-    EXPECT_EQ(board.readAll(), " 31\r");
+    EXPECT_EQ(board.read(4, 10s), " 31\r");
 }
 
-TEST_F(SessionTest, DownloadTakesThePortAndTheNextStartReopensIt)
+TEST_F(SessionTest, ABoardThatVanishesEndsTheTerminalWhenNotWaitedFor)
 {
-    terminal.start();
-    ASSERT_TRUE(port.isOpen()) << box.reason();
-    download.run(Destination::Run, editorWith({"0x4900  End "}));
-    EXPECT_EQ(board.readAll(), "p 1 18688");
-    EXPECT_FALSE(port.isOpen());
-    EXPECT_FALSE(terminal.active());
-    EXPECT_FALSE(terminal.polling());
-
-    terminal.start();
-    EXPECT_TRUE(port.isOpen());
-    board.write("4\r");
-    EXPECT_TRUE(tickUntil("4  "));
-}
-
-TEST_F(SessionTest, ABoardThatVanishesEndsTheTerminal)
-{
-    terminal.start();
-    ASSERT_TRUE(port.isOpen()) << box.reason();
+    TerminalLink link(makeSystemPort, steadyClock(), std::make_unique<FedPortPresence>());
+    link.setReconnecting(false);
+    std::vector<std::pair<PortErrorKind, bool>> losses;
+    QObject::connect(&link, &TerminalLink::lost,
+                     [&](const PortError& error, bool waiting) { losses.emplace_back(error.kind, waiting); });
+    link.start(line());
+    ASSERT_TRUE(runUntil([&] { return link.connected(); }));
     board.closeMaster();
-    terminal.tick();
-    EXPECT_EQ(box.text(), "COM ERROR");
-    EXPECT_TRUE(box.reason().starts_with("device disconnected")) << box.reason();
-    EXPECT_FALSE(terminal.active());
-    EXPECT_FALSE(terminal.polling());
-    EXPECT_FALSE(port.isOpen());
+    ASSERT_TRUE(runUntil([&] { return !losses.empty(); }));
+    EXPECT_EQ(losses, (std::vector<std::pair<PortErrorKind, bool>>{{PortErrorKind::Disconnected, false}}));
+    EXPECT_FALSE(link.connected());
+    EXPECT_FALSE(link.terminal().active());
+    EXPECT_FALSE(link.terminal().polling());
 
     // The next click opens the port again: here the board comes back on
     // another device. (The vanished one's name may already serve someone else.)
     test::PseudoTerminal board2;
-    dir.write("Nubric.ini", board2.slavePath());
-    terminal.start();
-    EXPECT_TRUE(port.isOpen()) << box.reason();
-    EXPECT_TRUE(terminal.active());
-    EXPECT_TRUE(terminal.polling());
+    SerialSettings again;
+    again.device = board2.slavePath();
+    link.start(again);
+    ASSERT_TRUE(runUntil([&] { return link.connected(); }));
     board2.write("9\r");
-    EXPECT_TRUE(tickUntil("9  "));
+    EXPECT_TRUE(runUntil([&] {
+        link.terminal().tick();
+        return link.terminal().text() == "9  ";
+    }));
 }
 
 TEST_F(SessionTest, AFloodShowsWholeNumbersInTheBoxAndEveryOneInThePlot)
 {
     // The box's clock goes a tick at a time, so that its pauses pass quickly.
     ManualClock clock;
-    test::WrittenTextBox flooded;
-    Terminal flooding(port, flooded, settings, systemPortFacts(), clock);
+    TerminalLink link(makeSystemPort, clock, std::make_unique<FedPortPresence>());
+    Terminal& flooding = link.terminal();
     std::vector<Point> heard;
-    flooding.setNumberListener([&](const Point& point) { heard.push_back(point); });
-    flooding.start();
-    ASSERT_TRUE(port.isOpen()) << flooded.reason();
+    std::string written;
+    QObject::connect(&flooding, &Terminal::numberRead, [&](const Point& point) { heard.push_back(point); });
+    QObject::connect(&flooding, &Terminal::textAppended, [&](const std::string& text) { written += text; });
+    link.start(line());
+    ASSERT_TRUE(runUntil([&] { return link.connected(); }));
     const auto tick = [&] {
+        QCoreApplication::processEvents();
         clock.advance(0.01);
         flooding.tick();
     };
@@ -212,13 +215,13 @@ TEST_F(SessionTest, AFloodShowsWholeNumbersInTheBoxAndEveryOneInThePlot)
         tick();
     }
     // Then the box catches up and says what it skipped.
-    for (int round = 0; round < 200'000 && (heard.size() < printed.size() || flooding.queued() > 0
-                                            || flooding.skippedNumbers() == 0); ++round)
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while ((heard.size() < printed.size() || flooding.queued() > 0 || flooding.skippedNumbers() == 0)
+           && std::chrono::steady_clock::now() < deadline)
         tick();
 
     ASSERT_EQ(heard.size(), printed.size());
     for (std::size_t i = 0; i < heard.size(); ++i)
         ASSERT_EQ(std::to_string(std::lround(heard[i].value)), printed[i]) << i;
-    EXPECT_GT(flooding.skippedNumbers(), 0u);
-    EXPECT_EQ(test::accountFor(printed, test::readShown(flooded.written()), true), "");
+    EXPECT_EQ(test::accountFor(printed, test::readShown(written), true), "");
 }

@@ -81,7 +81,8 @@ TEST(Examples, RunOnTheBoardModelToWhatTheyPrintAndDo)
             EXPECT_GE(s.time, c.until);
         }
     }
-    for (const std::string& name : listProgramFiles(folder))
+    const std::vector<std::string> names = listProgramFiles(folder).value();
+    for (const std::string& name : names)
         EXPECT_TRUE(covered.contains(name)) << name << " has no row";
 }
 

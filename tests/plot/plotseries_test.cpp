@@ -104,7 +104,8 @@ protected:
 
     test::TempDir dir;
     BoardPoints board{1000};
-    PlotWindow window{board};
+    PointRecording recording{board};
+    PlotWindow window{board, recording};
 };
 
 }  // namespace

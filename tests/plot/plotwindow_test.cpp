@@ -91,7 +91,8 @@ protected:
     test::TempDir dir;
     BoardPoints board{1000};
     const PointHistory& points = board.history();
-    PlotWindow window{board};
+    PointRecording recording{board};
+    PlotWindow window{board, recording};
 };
 
 }  // namespace

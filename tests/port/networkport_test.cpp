@@ -1,6 +1,7 @@
 #include <array>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <thread>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include <unistd.h>
 
 #include "port/networkport.h"
+#include "port/portmaker.h"
+#include "port/qtserialport.h"
 #include "port/portdiagnosis.h"
 #include "port/systemportfacts.h"
 #include "support/deadline.h"
@@ -96,7 +99,7 @@ TEST_F(NetworkPortTest, EveryBytePassesUnchangedBothWaysOverEitherProtocol)
         NetworkPort port;
         ASSERT_TRUE(opens(port, server.name(0)));
         // Byte 255 is Telnet's own: it must pass as a byte of the board's, both ways.
-        port.sendText(everyByte());
+        EXPECT_TRUE(port.sendText(everyByte())) << "every byte left";
         EXPECT_EQ(board.read(256, test::kDeviceDeadline), everyByte());
         board.write(everyByte());
         EXPECT_EQ(receive(port, 256), everyByte());
@@ -200,6 +203,7 @@ TEST_F(NetworkPortTest, AStoppedServerIsALostBoardAndOneStartedAgainTakesItBack)
                                 }));
     EXPECT_EQ(lost->kind, PortErrorKind::Disconnected);
     EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(port.sendText("1\r")) << "nothing leaves a lost port";
     const PortResult<void> whileStopped = port.open(SerialSettings{server.name(0)});
     ASSERT_FALSE(whileStopped);
     EXPECT_EQ(whileStopped.error().kind, PortErrorKind::NothingListens);
@@ -236,7 +240,8 @@ TEST_F(NetworkPortTest, AnInterruptEndsAnOpeningOrAPauseAtOnce)
         port.interrupt();
         ASSERT_EQ(waited.wait_for(NetworkPort::kOpenDeadline / 2), std::future_status::ready);
         EXPECT_LT(waited.get(), NetworkPort::kOpenDeadline / 2);
-        // Given up for good: it opens no more.
+        // Given up for good: nothing more leaves, and it opens no more.
+        EXPECT_FALSE(port.sendText("1\r"));
         EXPECT_FALSE(port.open(SerialSettings{server.name(0)}));
     }
 }
@@ -267,4 +272,26 @@ TEST_F(NetworkPortTest, AClosingWhileTheBoardTalksLetsTheServerPassOnEverySentBy
     const std::string arrived = taken.get();
     EXPECT_EQ(arrived.size(), sent.size());
     EXPECT_TRUE(arrived == sent);
+}
+
+// The window, the sends and the command line take their ports from one maker:
+// a network name makes a network port, any other name a serial device.
+TEST(PortMaker, TheNameChoosesTheKindOfPort)
+{
+    const struct {
+        const char* name;
+        bool network;
+    } cases[] = {
+        {"rfc2217://lab1:2001", true},
+        {"socket://[::1]:2001", true},
+        {"/dev/ttyUSB0", false},
+        {"/dev/serial/by-id/usb-board", false},
+        {"", false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::unique_ptr<SerialPort> port = makeSystemPort(row.name);
+        EXPECT_EQ(dynamic_cast<NetworkPort*>(port.get()) != nullptr, row.network);
+        EXPECT_EQ(dynamic_cast<QtSerialPort*>(port.get()) != nullptr, !row.network);
+    }
 }

@@ -10,10 +10,10 @@
 
 #include "common/printabletext.h"
 #include "doubles/recordingserialport.h"
-#include "doubles/stringtextbox.h"
 #include "files/wholefile.h"
 #include "link/connection.h"
 #include "port/lastport.h"
+#include "port/portdiagnosis.h"
 #include "port/portsettings.h"
 #include "port/qtserialport.h"
 #include "port/systemportfacts.h"
@@ -24,6 +24,20 @@
 
 using namespace nubric;
 using Calls = std::vector<std::string>;
+
+namespace {
+
+// A click's connect as far as the port goes: the settings read, the port
+// opened; the reason shown beside "COM ERROR", or nothing once it is open.
+std::optional<std::string> connectFailure(SerialPort& port, const std::filesystem::path& settings)
+{
+    const PortResult<void> opened = openBoardPort(port, boardSettings(settings));
+    if (opened)
+        return std::nullopt;
+    return portDiagnosis(opened.error(), systemPortFacts());
+}
+
+}  // namespace
 
 TEST(PortSettings, FirstItemOfTheSettingsFile)
 {
@@ -305,47 +319,37 @@ TEST(PortSettings, AChosenPortIsKeptAsThisUsersLast)
     EXPECT_EQ(lastChosenPort(), "4") << "what names no port is not kept";
 }
 
-TEST(Connection, OpensAfterThePauseAndClearsTheReason)
+TEST(Connection, OpensAfterThePause)
 {
     test::TempDir dir;
     RecordingSerialPort port;
-    StringTextBox box;
-    box.setText("old");
-    box.showReason("old reason");
-    EXPECT_TRUE(connectPort(port, box, dir.write(kSettingsFileName, "3\r\n"), systemPortFacts()));
+    EXPECT_EQ(connectFailure(port, dir.write(kSettingsFileName, "3\r\n")), std::nullopt);
     EXPECT_EQ(port.actions(), (Calls{"delay 100", "open /dev/ttyS2 9600 N 8 2"}));
-    EXPECT_EQ(box.text(), "old");
-    EXPECT_EQ(box.reason(), "");
 }
 
-TEST(Connection, FailureShowsComErrorWithTheReasonBeside)
+TEST(Connection, FailureSaysWhy)
 {
     test::TempDir dir;
     {
         SCOPED_TRACE("port does not open");
         RecordingSerialPort port;
         port.failOpens(PortError{PortErrorKind::NoSuchPort, "/dev/ttyS2"});
-        StringTextBox box;
-        EXPECT_FALSE(connectPort(port, box, dir.write(kSettingsFileName, "3"), systemPortFacts()));
-        EXPECT_EQ(box.text(), "COM ERROR");
-        EXPECT_TRUE(box.reason().starts_with("no such port: /dev/ttyS2")) << box.reason();
+        const std::string reason = connectFailure(port, dir.write(kSettingsFileName, "3")).value_or("");
+        EXPECT_TRUE(reason.starts_with("no such port: /dev/ttyS2")) << reason;
     }
     for (const char* content : {"", "  \r\n", "abc"}) {
         SCOPED_TRACE(std::string("settings file holding \"") + content + "\"");
         RecordingSerialPort port;
-        StringTextBox box;
-        EXPECT_FALSE(connectPort(port, box, dir.write(kSettingsFileName, content), systemPortFacts()));
+        const std::optional<std::string> reason = connectFailure(port, dir.write(kSettingsFileName, content));
         EXPECT_FALSE(port.isOpen());
-        EXPECT_EQ(box.text(), "COM ERROR");
-        EXPECT_FALSE(box.reason().empty());
+        ASSERT_TRUE(reason.has_value());
+        EXPECT_FALSE(reason->empty());
     }
     {
         SCOPED_TRACE("no settings file: the reason names it");
         RecordingSerialPort port;
-        StringTextBox box;
-        EXPECT_FALSE(connectPort(port, box, dir.path() / "none" / "Nubric.ini", systemPortFacts()));
-        EXPECT_EQ(box.text(), "COM ERROR");
-        EXPECT_TRUE(box.reason().starts_with("settings file missing")) << box.reason();
+        const std::string reason = connectFailure(port, dir.path() / "none" / "Nubric.ini").value_or("");
+        EXPECT_TRUE(reason.starts_with("settings file missing")) << reason;
     }
 }
 
@@ -360,10 +364,9 @@ TEST(Connection, GarbageSettingsFailPlainlyOnTheRealPort)
     for (const std::string& content : garbage) {
         SCOPED_TRACE(content.substr(0, 40));
         QtSerialPort port;
-        StringTextBox box;
-        EXPECT_FALSE(connectPort(port, box, dir.write(kSettingsFileName, content), systemPortFacts()));
+        const std::optional<std::string> reason = connectFailure(port, dir.write(kSettingsFileName, content));
         EXPECT_FALSE(port.isOpen());
-        EXPECT_EQ(box.text(), "COM ERROR");
-        EXPECT_FALSE(box.reason().empty());
+        ASSERT_TRUE(reason.has_value());
+        EXPECT_FALSE(reason->empty());
     }
 }

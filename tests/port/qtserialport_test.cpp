@@ -262,6 +262,19 @@ TEST_F(QtSerialPortTest, ADeviceThatTakesNothingEndsTheSendAsStalledWithinTheDea
     EXPECT_FALSE(port.takeLost());  // once
 }
 
+// A stop drops only what the device has not taken: what a send handed over
+// whole before it is the board's, read or not (a stop then says how many
+// code words the board got, and it got them all).
+TEST_F(QtSerialPortTest, AStopKeepsWhatTheDeviceTookBeforeIt)
+{
+    ASSERT_TRUE(opens(port, board.slavePath()));
+    port.sendText(" 257");
+    port.interrupt();
+    port.sendText(" 258");  // after the stop: nothing
+    port.close();
+    EXPECT_EQ(board.readAll(), " 257");
+}
+
 TEST_F(QtSerialPortTest, DelayWaitsAtLeastTheTimeAskedAndIgnoresNonsense)
 {
     port.initTiming();

@@ -18,10 +18,10 @@
 
 #include <gtest/gtest.h>
 
-#include "doubles/stringtextbox.h"
 #include "link/connection.h"
 #include "port/devicelock.h"
 #include "port/portdiagnosis.h"
+#include "port/portsettings.h"
 #include "port/qtserialport.h"
 #include "port/systemportfacts.h"
 #include "support/ordinaryuser.h"
@@ -196,10 +196,9 @@ TEST(SystemPortFacts, APortHeldByAnotherProgramNamesThatProgram)
     for (const std::string& name : {board.slavePath(), byId.string()}) {
         SCOPED_TRACE(name);
         QtSerialPort port;
-        StringTextBox box;
-        EXPECT_FALSE(connectPort(port, box, dir.write("Nubric.ini", name + "\r\n"), systemPortFacts()));
-        EXPECT_EQ(box.text(), "COM ERROR");
-        EXPECT_EQ(box.reason(), "held by another program: " + name + ", portholder (process "
+        const PortResult<void> opened = openBoardPort(port, boardSettings(dir.write("Nubric.ini", name + "\r\n")));
+        ASSERT_FALSE(opened);
+        EXPECT_EQ(portDiagnosis(opened.error(), systemPortFacts()), "held by another program: " + name + ", portholder (process "
                                     + std::to_string(holder.pid())
                                     + "): close it there, then click into the terminal box again.");
     }

@@ -19,8 +19,8 @@
 #include "common/clock.h"
 #include "doubles/fedportfacts.h"
 #include "doubles/stringtextbox.h"
-#include "port/namedport.h"
 #include "port/networkport.h"
+#include "port/portmaker.h"
 #include "session/boardsession.h"
 #include "support/editing.h"
 #include "support/pseudoterminal.h"
@@ -78,9 +78,8 @@ protected:
 
     std::unique_ptr<BoardSession> sessionOn(const std::string& port)
     {
-        return std::make_unique<BoardSession>(std::make_unique<NamedPort>(), std::make_unique<FedPortFacts>(), box,
-                                              dir.write("Nubric.ini", port + "\r\n"), ProgramSend::systemPort,
-                                              steadyClock());
+        return std::make_unique<BoardSession>(makeSystemPort, std::make_unique<FedPortFacts>(), box,
+                                              dir.write("Nubric.ini", port + "\r\n"), steadyClock());
     }
 
     std::vector<std::string> logged(const BoardSession& session) const
@@ -107,14 +106,14 @@ TEST_F(NetworkSessionTest, TheTerminalPrintsAnswersAndConnectsAgainWhenTheServer
     const std::string name = server.name(0);
     const auto session = sessionOn(name);
     session->startTerminal();
-    ASSERT_TRUE(waitFor([&] { return session->terminal().connected(); })) << box.reason();
+    ASSERT_TRUE(waitFor([&] { return session->connected(); })) << box.reason();
 
     // Telnet's own byte 255 among the board's digits is one of its bytes.
     board.write("1\xff" "2\r");
     ASSERT_TRUE(waitFor([&] { return session->points().history().size() == 1; }));
     EXPECT_EQ(session->points().history().newest().value, 12);
     EXPECT_TRUE(waitFor([&] { return box.text() == "12  "; })) << box.text();
-    box.append("0x1F\r\n");
+    session->edited(box.text() + "0x1F\r\n");
     std::string answer;
     waitFor([&] {
         answer += board.read(4 - answer.size(), 10ms);
@@ -132,7 +131,7 @@ TEST_F(NetworkSessionTest, TheTerminalPrintsAnswersAndConnectsAgainWhenTheServer
 
     // Back once the server takes the connection and sets the line again.
     server.start();
-    ASSERT_TRUE(waitFor([&] { return session->terminal().connected(); })) << box.reason();
+    ASSERT_TRUE(waitFor([&] { return session->connected(); })) << box.reason();
     EXPECT_FALSE(session->waitingForBoard());
     EXPECT_EQ(box.reason(), name + ": the board is back");
     board.write("34\r");
@@ -179,7 +178,7 @@ TEST_F(NetworkSessionTest, WhatKeepsTheBoardAwayIsSaidBesideTheBox)
         ASSERT_TRUE(waitFor([&] { return box.text() == "COM ERROR"; }, NetworkPort::kOpenDeadline + 5s));
         EXPECT_TRUE(box.reason().starts_with(row.said)) << box.reason();
         EXPECT_NE(box.reason().find(row.todo), std::string::npos) << box.reason();
-        EXPECT_FALSE(session->terminal().connected());
+        EXPECT_FALSE(session->connected());
     }
 
     // A send whose server goes away on the way says how far it came.
@@ -187,7 +186,12 @@ TEST_F(NetworkSessionTest, WhatKeepsTheBoardAwayIsSaidBesideTheBox)
     Ser2netServer server({{board.slavePath()}});
     const auto sending = sessionOn(server.name(0));
     sending->download(Destination::Run, test::editorWith(std::vector<std::string>(255, "0x0101  A = 1")));
-    ASSERT_EQ(board.read(40, 10s).size(), 40u);
+    // The send starts once the terminal's channel let the port go: the event loop runs meanwhile.
+    std::string arrived;
+    ASSERT_TRUE(waitFor([&] {
+        arrived += board.read(40 - arrived.size(), 10ms);
+        return arrived.size() >= 40;
+    }));
     server.stop();
     ASSERT_TRUE(waitFor([&] { return !sending->sending(); }));
     EXPECT_EQ(box.text(), "COM ERROR");
@@ -202,7 +206,7 @@ TEST_F(NetworkSessionTest, AServerThatDoesNotAnswerNeverHoldsTheWindowWhileTheBo
     Ser2netServer server({{board.slavePath()}});
     const auto session = sessionOn(server.name(0));
     session->startTerminal();
-    ASSERT_TRUE(waitFor([&] { return session->terminal().connected(); })) << box.reason();
+    ASSERT_TRUE(waitFor([&] { return session->connected(); })) << box.reason();
     server.stop();
     ASSERT_TRUE(waitFor([&] { return session->waitingForBoard(); }));
 
@@ -226,7 +230,7 @@ TEST_F(NetworkSessionTest, AServerThatDoesNotAnswerNeverHoldsTheWindowWhileTheBo
     }
 
     server.start();
-    ASSERT_TRUE(waitFor([&] { return session->terminal().connected(); }, NetworkPort::kOpenDeadline + 10s))
+    ASSERT_TRUE(waitFor([&] { return session->connected(); }, NetworkPort::kOpenDeadline + 10s))
         << box.reason();
     board.write("56\r");
     ASSERT_TRUE(waitFor([&] { return session->points().history().size() == 1; }));

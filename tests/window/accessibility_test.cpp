@@ -29,7 +29,7 @@ class AccessibilityTest : public test::WindowFixture {
 protected:
     MainWindow& open()
     {
-        openOnRecordingPort();
+        openOnFakeBoard();
         m_form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
         return *m_form;
@@ -178,6 +178,7 @@ TEST_F(AccessibilityTest, F6ConnectsTheTerminalAsAClickIntoItDoes)
     EXPECT_TRUE(terminal->accessibleDescription().contains("press F6 to connect"));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    waitForConnect();
     EXPECT_TRUE(m_port->isOpen());
     EXPECT_TRUE(child<QTimer>("Timer1")->isActive());
     EXPECT_EQ(terminal->toPlainText(), "");
@@ -232,6 +233,7 @@ TEST_F(AccessibilityTest, TheControlReachedByKeyIsFramedClearlyAndCoversNoOther)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(rows().size(), stored);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    waitForConnect();
     EXPECT_EQ(ring->target(), child<QWidget>("Text8"));
     form.resize(1000, 800);
     EXPECT_TRUE(ring->geometry().contains(child<QWidget>("Text8")->geometry()));

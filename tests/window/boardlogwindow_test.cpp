@@ -39,7 +39,7 @@ class BoardLogWindowTest : public test::WindowFixture {
 protected:
     MainWindow& open()
     {
-        return openOnRecordingPort(std::make_unique<FedPortFacts>());
+        return openOnFakeBoard(std::make_unique<FedPortFacts>());
     }
 
     // What a row shows, column by column.
@@ -77,13 +77,13 @@ TEST_F(BoardLogWindowTest, ShowsPrintedAndTypedLinesWithTheirTimesFromTheMenuAnd
     m_folder.write("Nubric.ini", "3\r\n");
     MainWindow& form = open();
     QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
-    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    clickIntoBox();
     box->setFocus();
     QTest::keyClicks(box, QStringLiteral("5"));
     QTest::keyClick(box, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_port->sent() == " 5\r"; }, 10000)) << m_port->sent();
-    m_port->queueFromBoard("12\r34\r");
-    ASSERT_EQ(form.session().log().size(), 4u);
+    m_port->print("12\r34\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.session().log().size() == 4; }, 10000));
 
     // The key opens it in the active main window; the menu has it too.
     form.activateWindow();
@@ -130,7 +130,7 @@ TEST_F(BoardLogWindowTest, ShowsPrintedAndTypedLinesWithTheirTimesFromTheMenuAnd
     EXPECT_EQ(child<QLabel>("LogStatus")->text(), window->statusText());
 
     // New lines come in while it is open.
-    m_port->queueFromBoard("56\r");
+    m_port->print("56\r");
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.model()->rowCount() == 5; }, 10000));
     EXPECT_EQ(line(view, 4), "56");
     EXPECT_EQ(m_port->actions(), std::vector<std::string>{}) << "the log window never touches the port";

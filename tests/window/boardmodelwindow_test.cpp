@@ -59,7 +59,7 @@ protected:
     BoardModelWindow& openModel()
     {
         { std::ofstream("answer.nubr", std::ios::binary) << kProgram; }
-        MainWindow& form = openOnRecordingPort();
+        MainWindow& form = openOnFakeBoard();
         form.openProgramNamed(QStringLiteral("answer.nubr"));
         EXPECT_EQ(form.boardModelWindow(), nullptr) << "made before it was opened";
         EXPECT_EQ(form.modelRunner(), nullptr);
@@ -196,7 +196,7 @@ TEST_F(BoardModelWindowTest, AnEditAfterRunSaysSoAndTheListMarksNoLineUntilTheNe
 TEST_F(BoardModelWindowTest, TheProgramListsMenuSetsABreakpointAndOpensTheModel)
 {
     { std::ofstream("answer.nubr", std::ios::binary) << kProgram; }
-    MainWindow& form = openOnRecordingPort();
+    MainWindow& form = openOnFakeBoard();
     form.openProgramNamed(QStringLiteral("answer.nubr"));
     auto* list = child<QAbstractItemView>("List1");
     const QPoint at = list->visualRect(list->model()->index(4, 0)).center();

@@ -126,13 +126,13 @@ TEST_P(ContrastTest, EveryTextOfTheWindowReads)
     m_folder.write("Nubric.ini", "/dev/ttyUSB0\r\n");
     m_folder.write("blink.nubr", "0x4900  End \r\n");
     m_folder.write("count.nubr", "0x4900  End \r\n");
-    openOnRecordingPort();
+    openOnFakeBoard();
     m_port->failOpens(PortError{PortErrorKind::NoSuchPort, "/dev/ttyUSB0"});
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
     for (const char* button : {"Command1", "Command55", "Command12", "Command54"})
         click(button);
     clickRow("List1", 1);  // one row chosen
-    QTest::mouseClick(child<QPlainTextEdit>("Text8")->viewport(), Qt::LeftButton);
+    clickIntoBox();
     ASSERT_EQ(child<QPlainTextEdit>("Text8")->toPlainText(), "COM ERROR");
 
     // No text cursor: it stands out from the ground whether the text does or not.
@@ -161,7 +161,7 @@ TEST_P(ContrastTest, EveryTextOfTheWindowReads)
 
 TEST_P(ContrastTest, EveryNoticeAndTheMarkOfAJumpWithoutItsLabelRead)
 {
-    openOnRecordingPort();
+    openOnFakeBoard();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
     type("Text5", "4");
     click("Command17");  // Goto L4, which no line defines
@@ -190,7 +190,7 @@ TEST_P(ContrastTest, EveryNoticeAndTheMarkOfAJumpWithoutItsLabelRead)
 TEST_P(ContrastTest, EveryWindowKeepsTheToolsLightColoursInEveryScheme)
 {
     m_folder.write("blink.nubr", "0x4900  End \r\n");
-    MainWindow& form = openOnRecordingPort();
+    MainWindow& form = openOnFakeBoard();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     click("Command1");
     const QPalette light = QApplication::style()->standardPalette();
@@ -250,7 +250,8 @@ TEST_P(ContrastTest, ThePlotsAxesLabelsAndControlsRead)
     BoardPoints points;
     for (int i = 0; i < 200; ++i)
         points.append(Point{i * 0.1, 100.0 + 50.0 * ((i / 10) % 2), 0});
-    PlotWindow plot(points);
+    PointRecording recording(points);
+    PlotWindow plot(points, recording);
     plot.resize(700, 450);
     plot.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));
@@ -279,7 +280,7 @@ TEST_P(ContrastTest, ThePlotsAxesLabelsAndControlsRead)
 
 TEST_P(ContrastTest, TheBoardModelWindowAndTheMarksOfTheModelRead)
 {
-    openOnRecordingPort();
+    openOnFakeBoard();
     m_form->openBoardModel();
     BoardModelWindow& window = *m_form->boardModelWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -29,10 +29,10 @@ protected:
     {
         auto facts = std::make_unique<FedPortFacts>();
         m_facts = facts.get();
-        return openOnRecordingPort(std::move(facts));
+        return openOnFakeBoard(std::move(facts));
     }
 
-    void clickTerminal() { QTest::mouseClick(child<QPlainTextEdit>("Text8")->viewport(), Qt::LeftButton); }
+    void clickTerminal() { clickIntoBox(); }
 
     NoticeBar* notice() { return child<NoticeBar>("Notice"); }
     QLabel* noticeText() { return child<QLabel>("NoticeText"); }

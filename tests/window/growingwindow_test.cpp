@@ -121,7 +121,7 @@ class GrowingWindowTest : public test::WindowFixture {
 protected:
     MainWindow& open()
     {
-        return openOnRecordingPort();
+        return openOnFakeBoard();
     }
 
     std::map<std::string, QRect> geometries() const

@@ -50,7 +50,7 @@ class HelpAndHintsTest : public test::WindowFixture {
 protected:
     MainWindow& open()
     {
-        openOnRecordingPort();
+        openOnFakeBoard();
         QApplication::setActiveWindow(m_form.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
         return *m_form;

@@ -61,7 +61,7 @@ protected:
     // Opens the window, active, with its start-up done.
     MainWindow& open()
     {
-        openOnRecordingPort();
+        openOnFakeBoard();
         activate();
         return *m_form;
     }
@@ -465,12 +465,14 @@ TEST_F(KeepingWorkTest, ARecoveryCopyIsKeptWhileTheProgramIsUnsaved)
     EXPECT_EQ(kept(), std::vector<std::string>{"0x4900  End \r\n"});
     EXPECT_EQ(test::keptCopies(m_folder.path()).front().fileName, "Test1");
 
+    // Gone a moment later: the copy is deleted after the writes under way,
+    // the window not waiting for the disk.
     key("List1", Qt::Key_Z, Qt::ControlModifier);  // back at the start-up program
-    EXPECT_TRUE(kept().empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kept().empty(); }, kWaitMilliseconds));
     key("List1", Qt::Key_Y, Qt::ControlModifier);
     ASSERT_TRUE(waitUntilKept());
     click("Command62");  // Save
-    EXPECT_TRUE(kept().empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kept().empty(); }, kWaitMilliseconds));
     EXPECT_FALSE(child<QTimer>("RecoveryTimer")->isActive());
 
     // Discarded at the close: gone as well.
@@ -590,7 +592,7 @@ TEST_F(KeepingWorkTest, AKilledWindowLeavesACopyTheNextStartRestores)
     EXPECT_EQ(shownTitle(), kCaption + "*");
     click("Command62");  // Save writes it, as it writes a program opened
     EXPECT_EQ(readWholeFile("Test1.nubr").value(), "0x0105  A = 5\r\n0x4900  End \r\n");
-    EXPECT_TRUE(kept().empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kept().empty(); }, kWaitMilliseconds));
 }
 
 TEST_F(KeepingWorkTest, TwoWindowsInOneFolderNeverTouchEachOthersCopy)
@@ -608,7 +610,7 @@ TEST_F(KeepingWorkTest, TwoWindowsInOneFolderNeverTouchEachOthersCopy)
     click("Command64");
     ASSERT_TRUE(waitUntilKept(2));
     key("List1", Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(kept(), copyOfA);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kept() == copyOfA; }, kWaitMilliseconds));
     EXPECT_TRUE(closeAnswering([](QMessageBox&) {}));
     EXPECT_FALSE(m_asked);
     EXPECT_EQ(kept(), copyOfA);
@@ -723,8 +725,8 @@ TEST_F(KeepingWorkTest, OpenAndNewAskAboutUnsavedWorkFirst)
         EXPECT_EQ(asked, QStringList{open ? "OpenQuestion" : "NewQuestion"});
         if (c.replaced) {
             EXPECT_EQ(rows(), open ? QStringList{"0x4800  Return "} : QStringList{});
-            // Saved or discarded, its copy is gone.
-            EXPECT_TRUE(kept().empty());
+            // Saved or discarded, its copy is gone a moment later.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return kept().empty(); }, kWaitMilliseconds));
         } else {
             EXPECT_EQ(rows(), (QStringList{unsaved, "0x4900  End "}));
             EXPECT_EQ(shownTitle(), kCaption + "*");
@@ -796,7 +798,7 @@ TEST_F(KeepingWorkTest, TheCopyHoldsTheProgramInTheWindowAndNoOther)
     // Discard: it is no longer wanted, and neither is its copy.
     EXPECT_EQ(answeringOpen(QMessageBox::Discard), QStringList{"OpenQuestion"});
     EXPECT_EQ(rows(), QStringList{"0x4800  Return "});
-    EXPECT_TRUE(kept().empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kept().empty(); }, kWaitMilliseconds));
     activate();
 
     // An edit of the program opened starts a copy of that program.
@@ -817,7 +819,7 @@ TEST_F(KeepingWorkTest, TheCopyHoldsTheProgramInTheWindowAndNoOther)
     type("Text9", "restored");
     click("Command62");
     EXPECT_EQ(readWholeFile("restored.nubr").value(), rekept);
-    EXPECT_TRUE(kept().empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kept().empty(); }, kWaitMilliseconds));
     EXPECT_EQ(readWholeFile("other.nubr").value(), "0x4800  Return \r\n");
 }
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "doubles/recordingserialport.h"
+#include "doubles/fakeboard.h"
 #include "editor/editor.h"
 #include "files/programfile.h"
 #include "recoveryfiles.h"
@@ -33,7 +33,8 @@ QStringList killedProgram()
 int editUntilKept(const char* folder)
 {
     std::filesystem::current_path(folder);
-    MainWindow window(std::make_unique<RecordingSerialPort>());
+    FakeBoard board;
+    MainWindow window(board.maker());
     window.show();
     QTest::qWait(10);  // the start-up offer: there is no copy yet
     window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("5"));

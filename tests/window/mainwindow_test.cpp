@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QContextMenuEvent>
@@ -25,10 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include "common/numberreading.h"
 #include "common/pointhistory.h"
 #include "common/printabletext.h"
 #include "doubles/fedportfacts.h"
-#include "doubles/recordingserialport.h"
+#include "doubles/fakeboard.h"
 #include "editor/editor.h"
 #include "files/programfile.h"
 #include "files/wholefile.h"
@@ -36,11 +38,13 @@
 #include "port/portfacts.h"
 #include "port/qtserialport.h"
 #include "plot/plotwindow.h"
+#include "session/boardlog.h"
 #include "session/boardsession.h"
 #include "support/portinfos.h"
 #include "support/pseudoterminal.h"
 #include "support/tempdir.h"
 #include "window/controlnames.h"
+#include "window/programfilelist.h"
 #include "window/mainwindow.h"
 #include "window/noticebar.h"
 #include "windowfixture.h"
@@ -68,7 +72,7 @@ protected:
         }
         auto facts = std::make_unique<FedPortFacts>();
         m_facts = facts.get();
-        return openOnRecordingPort(std::move(facts));
+        return openOnFakeBoard(std::move(facts));
     }
 
     // The right-click menu of the terminal box, as a right-click opens it.
@@ -270,7 +274,7 @@ TEST_F(MainWindowTest, StartUpTakesTheCaptionFromTheSettingsFile)
         open();
         EXPECT_EQ(shownTitle(), c.caption);
         EXPECT_EQ(rows(), QStringList{QString()});
-        EXPECT_EQ(m_port->actions(), std::vector<std::string>{"initTiming"});  // the port stays closed
+        EXPECT_EQ(m_port->actions(), std::vector<std::string>{});  // no port is made, none opened
     }
     m_folder.write("Nubric.ini", "/dev/" + std::string(300, 'x'));
     open();
@@ -309,7 +313,7 @@ TEST_F(MainWindowTest, TheCaptionNamesThePortAClickUsesNow)
     m_folder.write("Nubric.ini", "3\r\n");
     open();
     m_folder.write("Nubric.ini", "/dev/ttyUSB7\r\n");
-    QTest::mouseClick(child<QPlainTextEdit>("Text8")->viewport(), Qt::LeftButton);
+    clickIntoBox();
     EXPECT_EQ(shownTitle(), "Nubric 1.1  /dev/ttyUSB7");
     const std::vector<std::string> actions = m_port->actions();
     EXPECT_TRUE(std::any_of(actions.begin(), actions.end(),
@@ -403,6 +407,23 @@ TEST_F(MainWindowTest, SaveThenOpenBringsTheProgramBack)
     EXPECT_EQ(rows(), program);
     EXPECT_EQ(child<QLineEdit>("Text5")->text(), " 1");
     EXPECT_EQ(m_form->findChild<QMessageBox*>(), nullptr);
+}
+
+TEST(ProgramFileList, AFolderThatCannotBeListedSaysWhyInAnEntryNoClickTakes)
+{
+    QListWidget list;
+    showProgramFiles(list, std::vector<std::string>{"a.nubr", "b.nubr"});
+    list.setCurrentRow(1);
+    showProgramFiles(list, FileError{FileErrorKind::PermissionDenied, "Permission denied"});
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_TRUE(list.item(0)->text().startsWith("Cannot list the programs of this folder: "))
+        << list.item(0)->text().toStdString();
+    EXPECT_FALSE(list.item(0)->flags().testFlag(Qt::ItemIsEnabled));
+    EXPECT_FALSE(list.item(0)->flags().testFlag(Qt::ItemIsSelectable));
+    showProgramFiles(list, std::vector<std::string>{"a.nubr"});
+    EXPECT_EQ(list.count(), 1);
+    EXPECT_EQ(list.item(0)->text(), "a.nubr");
+    EXPECT_TRUE(list.item(0)->flags().testFlag(Qt::ItemIsEnabled));
 }
 
 TEST_F(MainWindowTest, FileProblemsAreShownAndTheProgramIsKept)
@@ -564,7 +585,7 @@ TEST_F(MainWindowTest, ABoardHeldUnderAnotherNameIsNotOpenedTwice)
     m_folder.write("Nubric.ini", link.string() + "\r\n");
     open(true);
     QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
-    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    clickIntoBox();
     EXPECT_EQ(text8(), "COM ERROR");
     EXPECT_TRUE(shownTip(box).starts_with("held by another program: " + link.string())) << shownTip(box);
     click("Command54");  // End
@@ -579,7 +600,7 @@ TEST_F(MainWindowTest, TerminalAnswersTypedNumbersAndShowsBoardOutput)
     m_folder.write("Nubric.ini", "3\r\n");
     open();
     QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
-    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    clickIntoBox();
     EXPECT_TRUE(child<QTimer>("Timer1")->isActive());
     EXPECT_EQ(text8(), "");
 
@@ -588,9 +609,58 @@ TEST_F(MainWindowTest, TerminalAnswersTypedNumbersAndShowsBoardOutput)
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_port->sent() == " 5\r"; }, 10000)) << m_port->sent();
 
-    m_port->queueFromBoard("12\r");
+    m_port->print("12\r");
     EXPECT_TRUE(QTest::qWaitFor([&] { return text8() == "5\n12  "; }, 10000))
         << text8().toStdString();
+}
+
+// The board gets what was typed on the line just entered, whatever it
+// printed meanwhile and however the box cleared; a line too long, and a
+// number the board reads otherwise than it looks, are said in the notice bar,
+// and the board log keeps the value sent.
+TEST_F(MainWindowTest, ATypedAnswerIsSentExactlyAsTypedAndWhatBecameOfItIsSaid)
+{
+    PseudoTerminal board;
+    m_folder.write("Nubric.ini", board.slavePath() + "\r\n");
+    open(true);
+    QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
+    clickIntoBox();
+    ASSERT_TRUE(m_form->session().connected());
+    box->setFocus();
+    const auto notice = [&] { return m_form->findChild<QLabel*>(QStringLiteral("NoticeText"))->text().toStdString(); };
+    // What the board gets, read while the window runs: its timer makes the answers.
+    const auto boardGets = [&](std::size_t count) {
+        std::string got;
+        [[maybe_unused]] const bool all = QTest::qWaitFor([&] {
+            got += board.read(count - got.size(), 10ms);  // a shorter time rounds to none
+            return got.size() >= count;
+        }, 10000);
+        return got;
+    };
+
+    board.write("10\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text8() == "10  "; }, 10000)) << text8().toStdString();
+    QTest::keyClicks(box, QStringLiteral("1"));
+    board.write("42\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text8() == "10  142  "; }, 10000)) << text8().toStdString();
+    // The idle clear a second after the last digit keeps what was typed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text8() == "1"; }, 10000)) << text8().toStdString();
+    QTest::keyClicks(box, QStringLiteral("000"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(boardGets(3), " 8\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice() == numberReadingNote("1000").value(); }, 10000)) << notice();
+    const BoardLog& log = m_form->session().log();
+    ASSERT_GT(log.size(), 0u);
+    EXPECT_EQ(log[log.size() - 1].kind, LogKind::Typed);
+    EXPECT_EQ(log[log.size() - 1].text, "8");
+
+    QTest::keyClicks(box, QStringLiteral("1234567890123456"));
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice().starts_with("Not sent: "); }, 10000)) << notice();
+    EXPECT_EQ(notice(), "Not sent: " + Terminal::tooLongText("1234567890123456") + ". The next answer goes out.");
+    QTest::keyClicks(box, QStringLiteral("7"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(boardGets(3), " 7\r");  // and nothing of the long line before it
 }
 
 TEST_F(MainWindowTest, TheTerminalConnectsAgainByItselfWhenTheBoardComesBackAndSaysSo)
@@ -601,8 +671,8 @@ TEST_F(MainWindowTest, TheTerminalConnectsAgainByItselfWhenTheBoardComesBackAndS
     m_folder.write("Nubric.ini", link.string() + "\r\n");
     MainWindow& form = open(true);
     QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
-    QTest::mouseClick(box->viewport(), Qt::LeftButton);
-    ASSERT_TRUE(form.terminal().connected());
+    clickIntoBox();
+    ASSERT_TRUE(form.session().connected());
     first->write("12\r");
     ASSERT_TRUE(QTest::qWaitFor([&] { return text8() == "12  "; }, 10000)) << text8().toStdString();
 
@@ -622,7 +692,7 @@ TEST_F(MainWindowTest, TheTerminalConnectsAgainByItselfWhenTheBoardComesBackAndS
     // Plugged in again: the same path leads to a new device, opened without a click.
     PseudoTerminal second;
     std::filesystem::create_symlink(second.slavePath(), link);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.terminal().connected(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.session().connected(); }, 10000));
     EXPECT_TRUE(notice.isVisible());
     EXPECT_EQ(notice.level(), NoticeBar::Level::Information);
     EXPECT_EQ(notice.text().toStdString(), link.string() + ": the board is back");
@@ -649,7 +719,7 @@ TEST_F(MainWindowTest, AFailedConnectSaysWhyBesideComError)
     open();
     m_port->failOpens(PortError{PortErrorKind::NoSuchPort, "/dev/ttyS2"});
     QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
-    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    clickIntoBox();
     EXPECT_EQ(text8(), "COM ERROR");
     EXPECT_TRUE(box->toolTip().contains("no such port")) << box->toolTip().toStdString();
     EXPECT_TRUE(child<QTimer>("Timer1")->isActive());  // the terminal still polls
@@ -659,7 +729,7 @@ TEST_F(MainWindowTest, AFailedConnectSaysWhyBesideComError)
 // watch) must not wait for ever on a window that is never painted.
 TEST_F(MainWindowTest, WhatWaitsForTheFirstFrameStartsAlsoWhenNoneComes)
 {
-    MainWindow unseen(std::make_unique<RecordingSerialPort>(), std::make_unique<FedPortFacts>());
+    MainWindow unseen(m_board.maker(), std::make_unique<FedPortFacts>());
     EXPECT_TRUE(unseen.windowIcon().isNull());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !unseen.windowIcon().isNull(); }, 5000));
 }
@@ -697,9 +767,8 @@ TEST_F(MainWindowTest, NumbersFromTheBoardReachThePlotWhetherItIsOpenOrNot)
 {
     m_folder.write("Nubric.ini", "3\r\n");
     MainWindow& form = open();
-    QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
-    QTest::mouseClick(box->viewport(), Qt::LeftButton);
-    m_port->queueFromBoard("12\r34\r");
+    clickIntoBox();
+    m_port->print("12\r34\r");
     // The numbers are kept at once; the box shows them one character a tick.
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.points().size() == 2; }, 10000));
     EXPECT_EQ(form.points()[0].value, 12);
@@ -717,12 +786,16 @@ TEST_F(MainWindowTest, NumbersFromTheBoardReachThePlotWhetherItIsOpenOrNot)
     EXPECT_EQ(plot->shownPoints().size(), 2u);
     EXPECT_TRUE(plot->statusText().startsWith("2 points")) << plot->statusText().toStdString();
 
-    // Closed, it goes on being fed; opened again, it shows the whole session.
+    // Closed, it goes on being fed, and so does a recording started in it;
+    // opened again, it shows the whole session.
+    ASSERT_TRUE(plot->startRecording(QString::fromStdString((m_folder.path() / "rec.csv").string())));
     plot->close();
-    m_port->queueFromBoard("56\r");
+    m_port->print("56\r");
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.points().size() == 3; }, 10000));
+    EXPECT_TRUE(readWholeFile(m_folder.path() / "rec.csv").value().ends_with(",56\n"));
     form.openPlot();
     EXPECT_EQ(form.plotWindow(), plot);
+    EXPECT_TRUE(plot->recording());
     EXPECT_EQ(plot->shownPoints().newest().value, 56);
     EXPECT_TRUE(QTest::qWaitFor([&] { return text8() == "12  34  56  "; }, 10000)) << text8().toStdString();
 }
@@ -731,7 +804,7 @@ TEST_F(MainWindowTest, OpeningAndClosingThePlotLeavesThePortAlone)
 {
     m_folder.write("Nubric.ini", "3\r\n");
     MainWindow& form = open();
-    QTest::mouseClick(child<QPlainTextEdit>("Text8")->viewport(), Qt::LeftButton);
+    clickIntoBox();
     ASSERT_TRUE(m_port->isOpen());
     m_port->clearRecord();
 
@@ -758,8 +831,8 @@ TEST_F(MainWindowTest, ARightClickOpensTheBoxMenuWithPlotAndKeepsTheBox)
     m_folder.write("Nubric.ini", "3\r\n");
     MainWindow& form = open();
     QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
-    QTest::mouseClick(box->viewport(), Qt::LeftButton);
-    m_port->queueFromBoard("7\r");
+    clickIntoBox();
+    m_port->print("7\r");
     ASSERT_TRUE(QTest::qWaitFor([&] { return text8() == "7  "; }, 10000));
     m_port->clearRecord();
 
@@ -790,8 +863,8 @@ TEST_F(MainWindowTest, ARightClickOpensTheMenuWithThePortsPresentAndLeavesTheTer
                         portInfo("/dev/ttyACM0", 0xcafe, 0x4001, "USB board")};
     // The terminal runs on the port the file names and shows what the board printed.
     QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
-    QTest::mouseClick(box->viewport(), Qt::LeftButton);
-    m_port->queueFromBoard("12\r");
+    clickIntoBox();
+    m_port->print("12\r");
     ASSERT_TRUE(QTest::qWaitFor([&] { return text8() == "12  "; }, 10000)) << text8().toStdString();
     m_port->clearRecord();
 
@@ -823,7 +896,8 @@ TEST_F(MainWindowTest, ARightClickOpensTheMenuWithThePortsPresentAndLeavesTheTer
     ports->actions().at(0)->trigger();
     EXPECT_EQ(settingsText(), "/dev/ttyACM0, 9600\r\nkept\r\n");
     EXPECT_EQ(shownTitle(), "Nubric 1.1  /dev/ttyACM0");
-    EXPECT_FALSE(m_port->isOpen());
+    EXPECT_FALSE(m_form->session().connected());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_port->isOpen(); }, 10000));
     EXPECT_FALSE(child<QTimer>("Timer1")->isActive());
     closeMenu(menu);
 
@@ -838,9 +912,9 @@ TEST_F(MainWindowTest, ARightClickOpensTheMenuWithThePortsPresentAndLeavesTheTer
     closeMenu(menu);
 
     // The choice let go of the old port; the next click into the box connects to the chosen one.
-    QTest::mouseClick(box->viewport(), Qt::LeftButton);
-    EXPECT_EQ(m_port->actions(), (std::vector<std::string>{"close", "delay 100", "open /dev/ttyACM0 9600 N 8 2",
-                                                           "setDtr 1", "setRts 1"}));
+    clickIntoBox();
+    EXPECT_EQ(m_port->actions(),
+              (std::vector<std::string>{"close", "open /dev/ttyACM0 9600 N 8 2", "setDtr 1", "setRts 1"}));
 }
 
 TEST_F(MainWindowTest, ThePortMenuShowsWhereTheSettingsPointWhenNothingIsThere)
@@ -938,7 +1012,7 @@ TEST_F(MainWindowTest, AFolderWithoutSettingsUsesThePortChosenLastAndTheCaptionS
     std::filesystem::remove("Nubric.ini");
     open();
     EXPECT_EQ(shownTitle(), "Nubric 1.1  /dev/ttyUSB0 (your last port)");
-    QTest::mouseClick(child<QPlainTextEdit>("Text8")->viewport(), Qt::LeftButton);
+    clickIntoBox();
     const std::vector<std::string> actions = m_port->actions();
     EXPECT_NE(std::find(actions.begin(), actions.end(), "open /dev/ttyUSB0 9600 N 8 2"), actions.end());
     m_facts->present = {portInfo("/dev/ttyUSB0", 0x10c4, 0xea60)};
@@ -977,15 +1051,15 @@ TEST_F(MainWindowTest, AfterAFailedConnectTheNextClickTriesAgain)
     m_facts->present = {portInfo("/dev/ttyACM0", 0xcafe, 0x4001, "USB board")};
     m_port->failOpens(PortError{PortErrorKind::NoSuchPort, "/dev/ttyUSB0"});
     QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
-    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    clickIntoBox();
     EXPECT_EQ(text8(), "COM ERROR");
     EXPECT_EQ(shownTip(box), "no such port: /dev/ttyUSB0; present: /dev/ttyACM0 (USB board, cafe:4001). "
                              "Right-click the terminal box to choose it.");
 
     m_port->failOpens(std::nullopt);  // the board is plugged in
     m_port->clearRecord();
-    QTest::mouseClick(box->viewport(), Qt::LeftButton);
-    EXPECT_EQ(m_port->actions().at(1), "open /dev/ttyUSB0 9600 N 8 2");
+    clickIntoBox();
+    EXPECT_EQ(m_port->opens(), std::vector<std::string>{"open /dev/ttyUSB0 9600 N 8 2"});
     EXPECT_TRUE(m_port->isOpen());
     EXPECT_EQ(text8(), "");
     // The reason is gone; the tip says again how to connect.
@@ -1001,7 +1075,7 @@ TEST_F(MainWindowTest, ALongReasonIsBrokenIntoLinesAtBlanks)
     m_facts->present = {portInfo("/dev/ttyACM0", 0xcafe, 0x4001, "USB board"), portInfo("/dev/ttyS0")};
     QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
     m_port->failOpens(PortError{PortErrorKind::NoSuchPort, path});
-    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    clickIntoBox();
     const QString tip = box->toolTip();
     const QStringList lines = tip.split('\n');
     EXPECT_GT(lines.size(), 2);
@@ -1018,7 +1092,7 @@ TEST_F(MainWindowTest, MarkupInTheReasonIsShownAsWritten)
     m_folder.write("Nubric.ini", "<b>COM</b>\r\n");
     open();
     QPlainTextEdit* box = child<QPlainTextEdit>("Text8");
-    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    clickIntoBox();
     EXPECT_EQ(text8(), "COM ERROR");
     EXPECT_EQ(shownTip(box), "no port named <b>COM</b>: Nubric.ini gives a port number, a device path such as "
                              "/dev/ttyUSB0, or a network port such as rfc2217://lab1:2001; no serial ports found: is the board plugged in? Then right-click the "

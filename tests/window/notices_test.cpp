@@ -128,7 +128,7 @@ TEST_F(NoticeTest, LabelLMakesAFreeNumberAndAJumpToALabelGoneIsShownAndWarnedOf)
 
 TEST_F(NoticeTest, ANumberReadOtherwiseThanItLooksIsSaidAndTheClickStoresWhatItAlwaysDid)
 {
-    openOnRecordingPort();
+    openOnFakeBoard();
     struct Case {
         const char* box;
         const char* text;
@@ -185,7 +185,7 @@ TEST_F(NoticeTest, ANumberReadOtherwiseThanItLooksIsSaidAndTheClickStoresWhatItA
 
 TEST_F(NoticeTest, TheBarCoversNoControlAndTheWindowGivesItsHeightBack)
 {
-    openOnRecordingPort();
+    openOnFakeBoard();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
     const QSize start = defaultWindowSize();
     ASSERT_EQ(m_form->size(), start);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
@@ -14,11 +15,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include <gtest/gtest.h>
 
-#include "doubles/recordingserialport.h"
+#include "doubles/fakeboard.h"
+#include "session/boardsession.h"
 #include "support/ownusersettings.h"
 #include "support/tempdir.h"
 #include "window/mainwindow.h"
@@ -38,15 +41,15 @@ protected:
     {
         m_form.reset();
         std::filesystem::current_path(m_oldFolder);
+        // Whatever the test did, the window's thread never touched a port.
+        EXPECT_EQ(m_board.callsOn(std::this_thread::get_id()), 0u);
     }
 
-    // Opens and shows the window on a recording port (m_port), and on the
-    // facts given, or the system's.
-    MainWindow& openOnRecordingPort(std::unique_ptr<PortFacts> facts = nullptr)
+    // Opens and shows the window on a board stand-in (m_port) that every
+    // port the window makes reaches, and on the facts given, or the system's.
+    MainWindow& openOnFakeBoard(std::unique_ptr<PortFacts> facts = nullptr)
     {
-        auto port = std::make_unique<RecordingSerialPort>();
-        m_port = port.get();
-        m_form = std::make_unique<MainWindow>(std::move(port), std::move(facts));
+        m_form = std::make_unique<MainWindow>(m_board.maker(), std::move(facts));
         m_form->show();
         return *m_form;
     }
@@ -74,6 +77,16 @@ protected:
     }
 
     void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+    // A click into the terminal box, and the wait until its connect has ended, opened or not.
+    void clickIntoBox()
+    {
+        QTest::mouseClick(child<QPlainTextEdit>("Text8")->viewport(), Qt::LeftButton);
+        waitForConnect();
+    }
+    void waitForConnect()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_form->session().connecting(); }, 10000));
+    }
     void type(const char* box, const QString& text) { child<QLineEdit>(box)->setText(text); }
 
     void clickRow(const char* list, int row)
@@ -124,8 +137,9 @@ protected:
     OwnUserSettings m_userSettings;
     TempDir m_folder;
     std::filesystem::path m_oldFolder;
+    FakeBoard m_board;
+    FakeBoard* const m_port = &m_board;
     std::unique_ptr<MainWindow> m_form;
-    RecordingSerialPort* m_port = nullptr;
 };
 
 }  // namespace nubric::test

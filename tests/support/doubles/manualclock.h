@@ -1,18 +1,21 @@
 #pragma once
 
+#include <atomic>
+
 #include "common/clock.h"
 
 namespace nubric {
 
-// A clock that shows what it is told, for tests and fuzzing.
+// A clock that shows what it is told, for tests and fuzzing; read on any
+// thread (a channel reads it where it reads the port).
 class ManualClock final : public Clock {
 public:
-    double seconds() override { return m_seconds; }
-    void set(double seconds) { m_seconds = seconds; }
-    void advance(double seconds) { m_seconds += seconds; }
+    double seconds() override { return m_seconds.load(); }
+    void set(double seconds) { m_seconds.store(seconds); }
+    void advance(double seconds) { m_seconds.store(m_seconds.load() + seconds); }
 
 private:
-    double m_seconds = 0;
+    std::atomic<double> m_seconds{0};
 };
 
 }  // namespace nubric

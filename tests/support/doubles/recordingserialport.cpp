@@ -53,18 +53,24 @@ void RecordingSerialPort::setRts(bool on)
     record(on ? "setRts 1" : "setRts 0");
 }
 
-void RecordingSerialPort::sendText(std::string_view text)
+bool RecordingSerialPort::sendText(std::string_view text)
 {
     record("sendText " + std::string(text));
-    if (m_open && m_stalling)
+    if (m_interrupted || !m_open)
+        return false;
+    if (m_stalling) {
         stallNow();
-    else if (m_open)
-        m_sent.append(text);
+        return false;
+    }
+    m_sent.append(text);
+    return true;
 }
 
 void RecordingSerialPort::sendByte(std::uint8_t byte)
 {
     record("sendByte " + std::to_string(byte));
+    if (m_interrupted)
+        return;
     if (m_open && m_stalling)
         stallNow();
     else if (m_open)
@@ -104,6 +110,12 @@ std::optional<PortError> RecordingSerialPort::takeLost()
 void RecordingSerialPort::setArrivalListener(ArrivalListener listener)
 {
     m_arrival = std::move(listener);
+}
+
+void RecordingSerialPort::interrupt()
+{
+    record("interrupt");
+    m_interrupted = true;
 }
 
 void RecordingSerialPort::failOpens(std::optional<PortError> error)

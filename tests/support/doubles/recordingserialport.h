@@ -10,8 +10,8 @@
 
 namespace nubric {
 
-// A serial port without a device, for tests and fuzzing. It records every call
-// in order ("open /dev/ttyS2 9600 N 8 2", "setDtr 1", "sendText  5",
+// A serial port without a device, for tests and fuzzing on one thread (see
+// FakeBoard for ports on threads of their own). It records every call in order ("open /dev/ttyS2 9600 N 8 2", "setDtr 1", "sendText  5",
 // "sendByte 13", "bytesWaiting", "readByte", "delay 300", "close", ...) and
 // every byte sent, hands out bytes queued "from the board" while open, and can
 // be told to fail opening or to lose its device. Like the real port it refuses
@@ -23,13 +23,15 @@ public:
     void close() override;
     void setDtr(bool on) override;
     void setRts(bool on) override;
-    void sendText(std::string_view text) override;
+    bool sendText(std::string_view text) override;
     void sendByte(std::uint8_t byte) override;
     std::size_t bytesWaiting() override;
     std::uint8_t readByte() override;
     void delay(double milliseconds) override;
     std::optional<PortError> takeLost() override;
     void setArrivalListener(ArrivalListener listener) override;
+    // Recorded; sends after it do nothing.
+    void interrupt() override;
 
     // Every open from now on fails with this error; no error lets them succeed again.
     void failOpens(std::optional<PortError> error);
@@ -66,6 +68,7 @@ private:
     double m_delayed = 0;
     bool m_open = false;
     bool m_stalling = false;
+    bool m_interrupted = false;
 };
 
 }  // namespace nubric

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "link/textbox.h"
+#include "session/textbox.h"
 
 namespace nubric {
 

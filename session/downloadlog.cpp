@@ -1,4 +1,4 @@
-#include "link/downloadlog.h"
+#include "session/downloadlog.h"
 
 #include <string>
 
@@ -15,22 +15,22 @@ constexpr std::string_view kLogIndent = "    ";
 void DownloadLog::opened()
 {
     m_box.showReason("");
-    m_box.setText(std::to_string(m_plan.lineCount));
+    m_text.setText(std::to_string(m_plan.lineCount));
     if (m_plan.lineCount > 0)
-        m_box.setText(std::string(kLogIndent) + m_plan.command);
+        m_text.setText(std::string(kLogIndent) + m_plan.command);
 }
 
 void DownloadLog::sent(std::size_t sent)
 {
     if (sent >= 1 && sent <= m_plan.codeWords.size())
-        m_box.append(numText(m_plan.codeWords[sent - 1]));
+        m_text.appendText(numText(m_plan.codeWords[sent - 1]));
 }
 
 void DownloadLog::refused()
 {
     if (!m_plan.refusal)
         return;
-    m_box.setText(std::string(kJumpError) + ": " + farJumpText(*m_plan.refusal));
+    m_text.setText(std::string(kJumpError) + ": " + farJumpText(*m_plan.refusal));
     m_box.showReason(farJumpAdvice(*m_plan.refusal));
 }
 

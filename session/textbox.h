@@ -5,8 +5,9 @@
 
 namespace nubric {
 
-// The multi-line box that the terminal and the download write to. Its text is
-// single-byte with CR LF line ends, whatever the widget keeps internally.
+// The multi-line box that shows the terminal's text (the board's digits, the
+// download log, "COM ERROR") and beside it the reason for an error. Its text
+// is single-byte with CR LF line ends, whatever the widget keeps internally.
 class TextBox {
 public:
     virtual ~TextBox() = default;
