@@ -3,6 +3,7 @@
 #include <QThread>
 #include <QTimer>
 #include <deque>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -194,8 +195,11 @@ private:
 };
 
 // The channel's thread: its worker lives there and is destroyed there, so
-// that the port and its notifiers never leave it. Starting it waits for
-// nothing: what is asked of the worker waits in its queue until it runs.
+// that the port and its notifiers never leave it. Starting it waits only for
+// the thread to be running, never for a device: the wake-up a post sends
+// belongs to the thread's event loop, which must exist, in a way that
+// ThreadSanitizer sees, before the first post. What is asked of the worker
+// then waits in its queue until it runs.
 class ChannelThread final : public QThread {
 public:
     ChannelThread(BoardChannel& owner, Mailbox& ownerInbox, PortMaker makePort, Clock& clock)
@@ -203,7 +207,9 @@ public:
     {
         setObjectName(QStringLiteral("BoardChannel"));
         m_worker->moveToThread(this);
+        std::future<void> running = m_running.get_future();
         start();
+        running.wait();
     }
 
     ~ChannelThread() override
@@ -230,11 +236,14 @@ public:
 protected:
     void run() override
     {
+        // The thread's event dispatcher exists before run() is called.
+        m_running.set_value();
         exec();
         delete m_worker;
     }
 
 private:
+    std::promise<void> m_running;
     PortSlot m_slot;
     ChannelWorker* m_worker;  // deleted on its thread as it ends
 };
