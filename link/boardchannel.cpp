@@ -2,6 +2,7 @@
 
 #include <QThread>
 #include <QTimer>
+#include <chrono>
 #include <deque>
 #include <future>
 #include <mutex>
@@ -201,6 +202,8 @@ private:
 // ThreadSanitizer sees, before the first post. What is asked of the worker
 // then waits in its queue until it runs.
 class ChannelThread final : public QThread {
+    static constexpr std::chrono::seconds kStartDeadline{5};
+
 public:
     ChannelThread(BoardChannel& owner, Mailbox& ownerInbox, PortMaker makePort, Clock& clock)
         : m_worker(new ChannelWorker(owner, ownerInbox, std::move(makePort), clock, m_slot))
@@ -209,7 +212,9 @@ public:
         m_worker->moveToThread(this);
         std::future<void> running = m_running.get_future();
         start();
-        running.wait();
+        // A thread the system cannot start leaves nothing to wait for; what
+        // is posted then waits in the queue as before.
+        running.wait_for(kStartDeadline);
     }
 
     ~ChannelThread() override
