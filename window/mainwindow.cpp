@@ -347,6 +347,14 @@ void MainWindow::connectActions()
     showHistory();
     connect(m_session, &BoardSession::sendStarted, this, &MainWindow::showSending);
     connect(m_session, &BoardSession::sendEnded, this, &MainWindow::showSending);
+    // A board plugged in again may have lost what it ran: offer Run, and send nothing by itself.
+    connect(m_session, &BoardSession::boardBack, this, [this] {
+        if (!m_portNotice.isEmpty())
+            showPortReason(m_portNotice + QStringLiteral(". Press Run (%1) to send it the program again; nothing is "
+                                                         "sent until you do.")
+                                              .arg(keyName(ActionId::Run)),
+                           false);
+    });
 }
 
 void MainWindow::send(Destination destination)

@@ -695,8 +695,11 @@ TEST_F(MainWindowTest, TheTerminalConnectsAgainByItselfWhenTheBoardComesBackAndS
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.session().connected(); }, 10000));
     EXPECT_TRUE(notice.isVisible());
     EXPECT_EQ(notice.level(), NoticeBar::Level::Information);
-    EXPECT_EQ(notice.text().toStdString(), link.string() + ": the board is back");
+    // It offers to send the program again, and sends nothing by itself.
+    EXPECT_EQ(notice.text().toStdString(), link.string() + ": the board is back. Press Run (F5) to send it the "
+                                                           "program again; nothing is sent until you do.");
     EXPECT_EQ(text8(), "");
+    EXPECT_EQ(second.readAll(), "");
     EXPECT_TRUE(child<QTimer>("Timer1")->isActive());
 
     // A number typed then is answered, and only that: nothing the tool wrote counts.
