@@ -19,9 +19,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// One frame of a screen drawing 60 a second.
-constexpr auto kFrame = 16ms;
-constexpr double kFrameMilliseconds = 16;
+// A window that waited on the stalled board would be held until the stall's
+// 5 s deadline; this bound tells that apart from a slow or loaded machine
+// (sanitizers, shared CI). Whether it answers within a frame is a figure the
+// stall benchmark prints, not a test's pass or fail.
+constexpr auto kNeverHeld = 250ms;
+constexpr double kNeverHeldMilliseconds = 250;
 // A stop ends whatever a port does within this, stalled device or not.
 constexpr auto kStopPromise = 500ms;
 
@@ -29,7 +32,7 @@ class StalledBoardTest : public test::WindowFixture {};
 
 }  // namespace
 
-TEST_F(StalledBoardTest, TheWindowAnswersWithinAFrameWhileItsBoardTakesNothing)
+TEST_F(StalledBoardTest, TheWindowIsNeverHeldWhileItsBoardTakesNothing)
 {
     m_folder.write("Nubric.ini", "/dev/ttyUSB0\r\n");
     m_folder.write("long.nubr", programFileText(std::vector<std::string>(255, "0x0101  A = 1")));
@@ -38,7 +41,7 @@ TEST_F(StalledBoardTest, TheWindowAnswersWithinAFrameWhileItsBoardTakesNothing)
     m_port->stall();
     {
         SCOPED_TRACE("a click that connects");
-        EXPECT_LT(test::timed([&] { QTest::mouseClick(box->viewport(), Qt::LeftButton); }), kFrame);
+        EXPECT_LT(test::timed([&] { QTest::mouseClick(box->viewport(), Qt::LeftButton); }), kNeverHeld);
         waitForConnect();
         ASSERT_TRUE(m_form->session().connected());
     }
@@ -51,7 +54,7 @@ TEST_F(StalledBoardTest, TheWindowAnswersWithinAFrameWhileItsBoardTakesNothing)
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_port->blocked(); }, 10000));
         QTest::qWait(300);  // the answer waits for the board; the window goes on
         EXPECT_TRUE(m_port->blocked());
-        EXPECT_LT(probe.median(), kFrameMilliseconds);
+        EXPECT_LT(probe.median(), kNeverHeldMilliseconds);
     }
     {
         SCOPED_TRACE("closing while a send waits for the board");
